@@ -1,0 +1,7 @@
+// The entry point of every test program: GoogleTest under the Unicode entry point.
+#include <gtest/gtest.h>
+
+int wmain(int argc, wchar_t **argv) {
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

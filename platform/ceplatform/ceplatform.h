@@ -1,0 +1,68 @@
+// The handheld platform's calls that desktop Win32 lacks or answers differently. Include it
+// after <windows.h>; GetVersionExW and SystemParametersInfoW then answer as the device does.
+#pragma once
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifndef VER_PLATFORM_WIN32_CE
+#define VER_PLATFORM_WIN32_CE 3
+#endif
+
+// System parameters of the handheld platform.
+#define SPI_SETBATTERYIDLETIMEOUT 251
+#define SPI_GETBATTERYIDLETIMEOUT 252
+#define SPI_SETEXTERNALIDLETIMEOUT 253
+#define SPI_GETEXTERNALIDLETIMEOUT 254
+#define SPI_SETSIPINFO 224
+#define SPI_GETSIPINFO 225
+
+// Power status with the backup battery, as the handheld reports it.
+typedef struct _SYSTEM_POWER_STATUS_EX {
+    BYTE ACLineStatus;
+    BYTE BatteryFlag;
+    BYTE BatteryLifePercent;
+    BYTE Reserved1;
+    DWORD BatteryLifeTime;
+    DWORD BatteryFullLifeTime;
+    BYTE Reserved2;
+    BYTE BackupBatteryFlag;
+    BYTE BackupBatteryLifePercent;
+    BYTE Reserved3;
+    DWORD BackupBatteryLifeTime;
+    DWORD BackupBatteryFullLifeTime;
+} SYSTEM_POWER_STATUS_EX, *PSYSTEM_POWER_STATUS_EX;
+
+// The platform's power status: the device's simulated battery when one is set up, the
+// host's figures otherwise. fUpdate asks for fresh figures (always fresh here).
+BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX status, BOOL fUpdate);
+
+// The platform version the suite sees: 3.0, or 2.11 when the device is set up so.
+BOOL WINAPI CeGetVersionExW(LPOSVERSIONINFOW info);
+
+// SystemParametersInfoW with the handheld's battery and external idle time-outs.
+BOOL WINAPI CeSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT winIni);
+
+// Registers the window class "Dialog" (the dialog procedure of the platform) for this
+// process, so dialog templates naming it and FindWindowW("Dialog", ...) work.
+BOOL WINAPI CeRegisterDialogClass(HINSTANCE instance);
+
+// The device's own settings, under HKEY_LOCAL_MACHINE "Software\WrenDevice".
+#define CE_DEVICE_KEY L"Software\\WrenDevice"
+DWORD CeDeviceDword(const wchar_t *subkey, const wchar_t *name, DWORD fallback, BOOL *found);
+BOOL CeDeviceString(const wchar_t *subkey, const wchar_t *name, wchar_t *buf, DWORD chars);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifndef CEPLATFORM_IMPLEMENTATION
+#undef GetVersionEx
+#define GetVersionExW CeGetVersionExW
+#define GetVersionEx CeGetVersionExW
+#undef SystemParametersInfo
+#define SystemParametersInfoW CeSystemParametersInfoW
+#define SystemParametersInfo CeSystemParametersInfoW
+#endif
