@@ -36,7 +36,8 @@ build() {
     install_deps
     if [ ! -f "$BUILD/build.ninja" ]; then
         cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-mingw.cmake" >/dev/null
+            -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-mingw.cmake" \
+            ${WREN_DIRS:+-DWREN_DIRS="$WREN_DIRS"} >/dev/null
     fi
     cmake --build "$BUILD" -- -j"$(nproc)"
 }
