@@ -2,8 +2,13 @@
 # the handheld's file system; its screen is 240 x 320. Sourced by ./wren and device/in-device.
 
 WREN_CACHE="${WREN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wren}"
-WREN_WINE_VERSION="$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')"
-WREN_PRISTINE="${WREN_PRISTINE:-$WREN_CACHE/pristine-$WREN_WINE_VERSION}"
+
+# The pristine device belongs to one Wine version; call this once Wine is installed.
+wren_paths() {
+    local version
+    version="$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')"
+    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version}"
+}
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
@@ -41,7 +46,16 @@ REG
 # Make the pristine device once per Wine version: boot a prefix, apply the settings, add the
 # device's folders. Every other device is a copy of it.
 wren_make_pristine() {
+    wren_paths
     [ -f "$WREN_PRISTINE/.ready" ] && return 0
+    mkdir -p "$WREN_CACHE"
+    (
+        flock 9
+        [ -f "$WREN_PRISTINE/.ready" ] || wren_boot_pristine
+    ) 9>"$WREN_CACHE/pristine.lock"
+}
+
+wren_boot_pristine() {
     local tmp="$WREN_PRISTINE.tmp.$$"
     rm -rf "$tmp"
     mkdir -p "$WREN_CACHE"
@@ -58,7 +72,7 @@ wren_make_pristine() {
         mkdir -p "$c/windows/StartUp" "$c/windows/Start Menu/Programs" "$c/My Documents" \
                  "$c/Program Files/Marlin" "$c/windows/Fonts"
         ln -sf /usr/share/wine/fonts/*.ttf "$c/windows/Fonts/" 2>/dev/null || true
-    )
+    ) 9>&-
     touch "$tmp/.ready"
     rm -rf "$WREN_PRISTINE"
     mv "$tmp" "$WREN_PRISTINE"
