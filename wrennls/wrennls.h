@@ -1,0 +1,100 @@
+// The exports of the shared library wrennls.dll: strings by number, registry path lists and
+// the shared records, task helpers, dialog, font, bitmap and help helpers. Programs do not
+// link against the library; they bind every export by name (common/nlsbind.h).
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include "records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Registry path list modes of GetSetDelRegData.
+#define REGDATA_READ 0
+#define REGDATA_WRITE 1
+#define REGDATA_DELETE 2
+
+// The font usages of GetSetSysFontID (0 to 3 are the platform's system fonts).
+#define FONT_USAGE_FIRST_SUITE 4
+#define FONT_USAGE_JOBTRAY 7
+#define FONT_USAGE_DIALOG_TITLE 8
+#define FONT_USAGE_LAST 16
+#define SUITE_FONT_COUNT 13
+
+// The device's font faces as LoadFontNamesD lists them: a 1024-byte table of at most 16
+// entries of 32 units (unit 0 is 1 for TrueType, units 1 to 31 the face name).
+struct FontFaceList {
+    WCHAR *faces;
+    DWORD reserved1;
+    DWORD count;
+    DWORD reserved2;
+};
+#define FONT_FACE_MAX 16
+#define FONT_FACE_ENTRY_CHARS 32
+
+// Strings by number.
+int WINAPI InitNLS(void);
+int WINAPI CloseNLS(void);
+const WCHAR *WINAPI GetNLS(UINT number);
+int WINAPI CopyNLS(WCHAR *dest, UINT number);
+int WINAPI SetNLSChildText(HWND window);
+int WINAPI SetNLSDlgText(HWND window, UINT number);
+
+// Registry, paths and the shared records.
+LONG WINAPI GetSetDelRegData(HKEY root, const WCHAR *pathList, void *data, DWORD *size, DWORD type,
+                             int mode);
+int WINAPI RegStrAppend(WCHAR *pathList, const WCHAR *item);
+int WINAPI GetOurPathD(WCHAR *buffer, HMODULE module);
+WCHAR *WINAPI GetFileName(const WCHAR *path);
+WCHAR *WINAPI GetFileExt(WCHAR *path);
+int WINAPI GetSetSysFontID(int id, SysFontSetting *setting, BYTE write);
+int WINAPI InitStubInfo(StubInfo *info);
+int WINAPI GetStubInfo(StubInfo *info);
+int WINAPI SetStubInfo(StubInfo *info);
+int WINAPI GetSettingsD(ShellSettings *settings);
+int WINAPI GetColorModeD(DWORD *size, BYTE *color, BYTE *version211, BYTE *version30);
+int WINAPI SetVars(BYTE color, ShellSettings *settings);
+
+// Tasks.
+HWND WINAPI GetTopTask(void);
+int WINAPI GoToTask(int n);
+int WINAPI DoNextTask(void);
+int WINAPI CloseTask(HWND window);
+int WINAPI CheckMessages(void);
+
+// Dialogs, fonts, message boxes and help.
+int WINAPI SetDlgChildFonts(HWND dialog);
+int WINAPI LoadFontNamesD(FontFaceList *list);
+int WINAPI MakeFontDesc(LOGFONTW *font, const WCHAR *face, int height, int weight, BYTE italic);
+int WINAPI MakeMarlinFontsD(HFONT *fonts);
+int WINAPI ShowMessageD(int kind, const WCHAR *text, HWND owner);
+int WINAPI HelpGannetD(const WCHAR *topic, HMODULE module);
+int WINAPI ContextHelpD(HMODULE module, int topic);
+int WINAPI SetContextHelp(HWND window);
+int WINAPI SetSipD(int show, DWORD *state);
+int WINAPI SubClass(HWND dialog, int id, WNDPROC *oldProc, WNDPROC newProc);
+int WINAPI UnSubClass(HWND dialog, int id, WNDPROC proc);
+int WINAPI SetWindStyle(HWND window, DWORD mask, DWORD bits);
+int WINAPI SelectAllText(HWND edit, int line);
+int WINAPI RectToWind(HWND window, const RECT *rect, BYTE repaint);
+int WINAPI InitCombo(HWND dialog, int id, const WCHAR *list);
+
+// Tool bars and bitmaps.
+int WINAPI InitToolBarStruct(int count, TBBUTTON *buttons, const int *commands, const int *images);
+HWND WINAPI MakeToolBar(HINSTANCE instance, int count, TBBUTTON *buttons, const int *commands,
+                        const int *images, HWND parent, int toolBarId, int imageCount,
+                        UINT bitmapId, int imageWidth, int imageHeight);
+int WINAPI SetBmiHead(BITMAPINFO *info);
+int WINAPI SetBmiHeadM(BITMAPINFO *info);
+int WINAPI SetBmiPal2(BITMAPINFO *info);
+int WINAPI SetBmpToSysCol(HBITMAP *bitmap);
+int WINAPI CaptureScreen(void);
+
+// Kept for older callers; they take no action.
+int WINAPI PlaceNotifyIcon(void);
+int WINAPI RemoveNotifyIcon(void);
+
+#ifdef __cplusplus
+}
+#endif
