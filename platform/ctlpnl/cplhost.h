@@ -1,0 +1,26 @@
+// Driving one control-panel applet: load the ".cpl", ask it about its applets, open the one
+// asked for (on the asked-for page) and let it go again.
+#pragma once
+#include <windows.h>
+#include "cplargs.h"
+
+// Why an applet could not be opened.
+enum CplHostResult {
+    CPLHOST_OPENED = 0,     // the applet ran
+    CPLHOST_MISSING = 1,    // no such file on the device
+    CPLHOST_NOT_APPLET = 2, // the file is no applet, or refused to start (CPL_INIT)
+    CPLHOST_NO_SUCH = 3,    // the file has fewer applets than the number asked for
+    CPLHOST_NO_FILE = 4     // the command line named no file
+};
+
+// The most applets of one file that the host asks about.
+#define CPLHOST_MAX_APPLETS 64
+
+// The device path of the applet file: bare names are looked for in "\Windows\".
+void CplDevicePath(const wchar_t *file, wchar_t *path, int chars);
+// The path to load: a device path beginning with one backslash is taken on the drive the host
+// itself runs from, whatever the current folder.
+void CplLoadPath(const wchar_t *devicePath, wchar_t *path, int chars);
+
+// Loads the applet file at path and runs applet args->applet; returns a CplHostResult.
+int CplRunApplet(const wchar_t *path, const CplArgs *args);

@@ -1,0 +1,21 @@
+// CtlPnl.exe, the device's control-panel host: "\Windows\CtlPnl.exe" with an applet file and
+// optionally the applet's number and page ("cplmain.cpl,5,0") opens that applet. The exit
+// code is 0 when the applet ran, else the CplHostResult shown on the host's own page.
+#include <windows.h>
+#include "cplargs.h"
+#include "cplhost.h"
+#include "unavailable.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+    CplArgs args;
+    wchar_t path[MAX_PATH] = L"", load[MAX_PATH + 2];
+    int result = CPLHOST_NO_FILE;
+    if (ParseCplArgs(commandLine, &args)) {
+        CplDevicePath(args.file, path, MAX_PATH);
+        CplLoadPath(path, load, MAX_PATH + 2);
+        result = CplRunApplet(load, &args);
+    }
+    if (result != CPLHOST_OPENED)
+        ShowUnavailablePage(instance, path, args.applet, result);
+    return result;
+}

@@ -1,0 +1,155 @@
+// The control-panel host: its command line, and the test applet cplprobe.cpl opened through
+// "\Windows\CtlPnl.exe" on the asked-for applet and page; missing applets get the host's page.
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include <commctrl.h>
+#include "cplargs.h"
+#include "cplprobe.h"
+
+namespace {
+
+const wchar_t kHost[] = L"C:\\Windows\\CtlPnl.exe";
+
+struct ArgsCase {
+    const wchar_t *text;
+    int ok;
+    const wchar_t *file;
+    int applet;
+    int hasPage;
+    int page;
+    const wchar_t *pageText;
+};
+
+std::vector<std::string> LogLines() {
+    std::string bytes;
+    std::vector<std::string> lines;
+    if (!wt::ReadFileBytes(L"C:\\cplprobe.log", &bytes))
+        return lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); i++) {
+        if (bytes[i] == '\n') {
+            lines.push_back(bytes.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+// The sheet's current page, read through its tab control.
+int SheetPage(HWND sheet) {
+    HWND tab = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
+    return tab ? (int)SendMessageW(tab, TCM_GETCURSEL, 0, 0) : -1;
+}
+
+// Opens the host with args, expects the probe's sheet titled title on page, closes it and
+// returns the host's exit code.
+DWORD OpenProbe(const std::wstring &args, const wchar_t *title, int page) {
+    wt::Program host;
+    EXPECT_TRUE(wt::Start(kHost, args, &host));
+    HWND sheet = wt::WaitForWindow(NULL, title);
+    EXPECT_TRUE(sheet != NULL) << "no sheet for " << std::string(args.begin(), args.end());
+    if (!sheet) {
+        host.Kill();
+        return 255;
+    }
+    EXPECT_EQ(page, SheetPage(sheet));
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    return host.Wait();
+}
+
+std::wstring UnavailableText(HWND page) {
+    wchar_t text[512] = L"";
+    GetDlgItemTextW(page, 101, text, 512);
+    return text;
+}
+
+} // namespace
+
+TEST(CtlPnlArgs, ParsesFileAppletAndPage) {
+    const ArgsCase cases[] = {
+        {L"wrensi.cpl", 1, L"wrensi.cpl", 0, 0, 0, L""},
+        {L"\\Windows\\cplmain.cpl,5,0", 1, L"\\Windows\\cplmain.cpl", 5, 1, 0, L"0"},
+        {L"\\Windows\\passwrd.cpl,x,1,0", 1, L"\\Windows\\passwrd.cpl", 0, 1, 1, L"1,0"},
+        {L"  \"\\My Documents\\a, b.cpl\" ,12", 1, L"\\My Documents\\a, b.cpl", 12, 0, 0, L""},
+        {L"cplmain.cpl,18", 1, L"cplmain.cpl", 18, 0, 0, L""},
+        {L"probe.cpl ,3,2", 1, L"probe.cpl", 3, 1, 2, L"2"},
+        {L"", 0, L"", 0, 0, 0, L""},
+        {L"   ", 0, L"", 0, 0, 0, L""},
+        {L",1,2", 0, L"", 1, 1, 2, L"2"},
+    };
+    for (const ArgsCase &c : cases) {
+        CplArgs a;
+        SCOPED_TRACE(std::wstring(L"[") + c.text + L"]");
+        EXPECT_EQ(c.ok, ParseCplArgs(c.text, &a));
+        EXPECT_STREQ(c.file, a.file);
+        EXPECT_EQ(c.applet, a.applet);
+        EXPECT_EQ(c.hasPage, a.hasPage);
+        EXPECT_EQ(c.page, a.page);
+        EXPECT_STREQ(c.pageText, a.pageText);
+    }
+    std::wstring tooLong(CPL_ARGS_PATH_MAX + 5, L'a');
+    CplArgs a;
+    EXPECT_EQ(0, ParseCplArgs(tooLong.c_str(), &a));
+    EXPECT_STREQ(L"", a.file);
+}
+
+TEST(CtlPnl, OpensTheAskedForAppletOnTheAskedForPage) {
+    EXPECT_EQ(0u, OpenProbe(L"cplprobe.cpl,1,2", CPLPROBE_TITLE_1, 2));
+    std::vector<std::string> expected = {
+        "INIT",       "GETCOUNT",   "NEWINQUIRE 0", "NEWINQUIRE 1", "STARTWPARMS 1 2",
+        "STOP 0 500", "STOP 1 501", "EXIT"};
+    EXPECT_EQ(expected, LogLines());
+}
+
+TEST(CtlPnl, WithoutAPageTheAppletIsDoubleClicked) {
+    EXPECT_EQ(0u, OpenProbe(L"\\Windows\\cplprobe.cpl", CPLPROBE_TITLE_0, 0));
+    std::vector<std::string> expected = {"INIT",         "GETCOUNT",     "NEWINQUIRE 0",
+                                         "NEWINQUIRE 1", "DBLCLK 0 500", "STOP 0 500",
+                                         "STOP 1 501",   "EXIT"};
+    EXPECT_EQ(expected, LogLines());
+}
+
+TEST(CtlPnl, OlderFormOpensTheFirstAppletOnPageOne) {
+    EXPECT_EQ(0u, OpenProbe(L"\\Windows\\cplprobe.cpl,x,1,0", CPLPROBE_TITLE_0, 1));
+    std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ("STARTWPARMS 0 1,0", lines[4]);
+}
+
+TEST(CtlPnl, QuotedPathWithBlanksOnTheHostsDrive) {
+    std::string applet;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Windows\\cplprobe.cpl", &applet));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\probe copy.cpl", applet));
+    EXPECT_EQ(0u, OpenProbe(L"\"\\My Documents\\probe copy.cpl\",1", CPLPROBE_TITLE_1, 0));
+}
+
+TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\bogus.cpl", "not a library"));
+    struct {
+        const wchar_t *args;
+        DWORD code;
+        const wchar_t *says;
+    } cases[] = {
+        {L"cplmain.cpl,5,0", 1, L"\"\\Windows\\cplmain.cpl\" is not available on this device"},
+        {L"\\Windows\\bogus.cpl", 2, L"is not a control-panel applet"},
+        {L"cplprobe.cpl,7", 3, L"Applet 7 of \"\\Windows\\cplprobe.cpl\" is not available"},
+        {L"", 4, L"No control-panel applet was named."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::wstring(L"[") + c.args + L"]");
+        wt::Program host;
+        ASSERT_TRUE(wt::Start(kHost, c.args, &host));
+        HWND page = wt::WaitForWindow(L"Dialog", L"Control Panel");
+        ASSERT_TRUE(page != NULL);
+        EXPECT_NE(std::wstring::npos, UnavailableText(page).find(c.says)) << UnavailableText(page);
+        if (c.code == 1) {
+            EXPECT_TRUE(wt::Screenshot(L"C:\\unavailable.bmp"));
+        }
+        PostMessageW(page, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(c.code, host.Wait());
+    }
+    // The applet asked for a number it does not have is still let go properly.
+    std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("EXIT", lines.back());
+}
