@@ -1,25 +1,6 @@
 // Temporary: the string and settings exports answer their failure value until they are built.
 #include "wrennls.h"
 
-int WINAPI InitNLS(void) {
-    return 0;
-}
-int WINAPI CloseNLS(void) {
-    return 1;
-}
-const WCHAR *WINAPI GetNLS(UINT) {
-    return L"";
-}
-int WINAPI CopyNLS(WCHAR *dest, UINT) {
-    dest[0] = dest[1] = 0;
-    return 0;
-}
-int WINAPI SetNLSChildText(HWND) {
-    return 1;
-}
-int WINAPI SetNLSDlgText(HWND, UINT) {
-    return 1;
-}
 LONG WINAPI GetSetDelRegData(HKEY, const WCHAR *, void *, DWORD *, DWORD, int) {
     return ERROR_CALL_NOT_IMPLEMENTED;
 }
