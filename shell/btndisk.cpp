@@ -1,0 +1,225 @@
+// The button file on the device: creating and opening "Marlin.btn", backup, restore,
+// deletion and the compaction that replaces it, and the registry value of the positions.
+#include "btndisk.h"
+#include "btnwalk.h"
+#include <string.h>
+#include <wchar.h>
+
+#define BTN_SUITE_KEY L"Software\\Quillmoor\\Marlin"
+#define BTN_POSITIONS_VALUE L"spShortPos"
+#define BTN_ERROR_EXISTS 183
+#define BTN_ERROR_FILE_EXISTS 80
+
+BtnWinIo::~BtnWinIo() {
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+}
+
+uint32_t BtnWinIo::Read(uint32_t at, void *buf, uint32_t n) {
+    if (SetFilePointer(file, (LONG)at, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return 0;
+    DWORD got = 0;
+    if (!ReadFile(file, buf, n, &got, NULL))
+        return 0;
+    return got;
+}
+
+int BtnWinIo::Write(uint32_t at, const void *buf, uint32_t n) {
+    if (SetFilePointer(file, (LONG)at, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return 0;
+    DWORD put = 0;
+    return WriteFile(file, buf, n, &put, NULL) && put == n;
+}
+
+uint32_t BtnWinIo::Size() {
+    DWORD size = GetFileSize(file, NULL);
+    return size == INVALID_FILE_SIZE ? 0 : size;
+}
+
+int BtnWinIo::Truncate(uint32_t size) {
+    if (SetFilePointer(file, (LONG)size, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return 0;
+    return SetEndOfFile(file) != 0;
+}
+
+void BtnFilePath(ButtonFile *bf, uint32_t text, wchar_t *path) {
+    wchar_t name[MAX_PATH];
+    BtnName(bf, NULL, text, name, MAX_PATH);
+    path[0] = 0;
+    if (wcslen(bf->folder) + wcslen(name) < MAX_PATH) {
+        wcscpy(path, bf->folder);
+        wcscat(path, name);
+    }
+}
+
+static int Reopen(ButtonFile *bf) {
+    wchar_t folder[MAX_PATH];
+    wcscpy(folder, bf->folder);
+    return BtnOpenFile(bf, folder);
+}
+
+int BtnOpenFile(ButtonFile *bf, const wchar_t *folder) {
+    if (bf->io)
+        BtnCloseFile(bf);
+    if (wcslen(folder) >= MAX_PATH)
+        return 0;
+    wcscpy(bf->folder, folder);
+    wchar_t path[MAX_PATH];
+    BtnFilePath(bf, BTN_TEXT_FILE, path);
+    HANDLE h = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    int existing = 0;
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error != BTN_ERROR_EXISTS && error != BTN_ERROR_FILE_EXISTS)
+            return 0;
+        h = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            return 0;
+        existing = 1;
+    }
+    BtnWinIo *io = new BtnWinIo(h);
+    bf->io = io;
+    bf->disk = io;
+    int ok = existing ? BtnOpenExisting(bf) : BtnCreateNew(bf);
+    if (!ok) {
+        delete io;
+        bf->io = NULL;
+        bf->disk = NULL;
+    }
+    return ok;
+}
+
+void BtnCloseFile(ButtonFile *bf) {
+    if (!bf->io)
+        return;
+    BtnWriteReserved(bf);
+    delete (BtnWinIo *)bf->disk;
+    bf->io = NULL;
+    bf->disk = NULL;
+}
+
+int BtnBackup(ButtonFile *bf, int overwrite) {
+    if (!bf->io)
+        return 0;
+    wchar_t file[MAX_PATH], backup[MAX_PATH];
+    BtnFilePath(bf, BTN_TEXT_FILE, file);
+    BtnFilePath(bf, BTN_TEXT_BACKUP, backup);
+    uint32_t current = bf->current.self;
+    BtnCloseFile(bf);
+    int copied = CopyFileW(file, backup, !overwrite) != 0;
+    if (!Reopen(bf))
+        return 0;
+    if (!BtnNodeAt(bf, current, &bf->current, 0))
+        BtnNodeAt(bf, BTN_ROOT_OFFSET, &bf->current, 0);
+    return copied;
+}
+
+int BtnRestore(ButtonFile *bf) {
+    wchar_t file[MAX_PATH], backup[MAX_PATH];
+    BtnFilePath(bf, BTN_TEXT_FILE, file);
+    BtnFilePath(bf, BTN_TEXT_BACKUP, backup);
+    if (GetFileAttributesW(backup) == INVALID_FILE_ATTRIBUTES) {
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
+        return 0;
+    }
+    BtnCloseFile(bf);
+    int copied = CopyFileW(backup, file, FALSE) != 0;
+    if (!Reopen(bf))
+        return 0;
+    if (!copied) {
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
+        return 0;
+    }
+    BtnPosDeleteAll(bf);
+    BtnEmptyJournal(bf);
+    bf->cutMarker = 0;
+    return 1;
+}
+
+int BtnDeleteButtonFile(ButtonFile *bf) {
+    if (BtnMessage(bf, BTN_STYLE_YESNO, BTN_TEXT_ASK_DELETE_FILE) == BTN_ANSWER_NO)
+        return 0;
+    BtnBackup(bf, 0);
+    wchar_t file[MAX_PATH];
+    BtnFilePath(bf, BTN_TEXT_FILE, file);
+    BtnCloseFile(bf);
+    int deleted = DeleteFileW(file) != 0;
+    Reopen(bf);
+    if (!deleted)
+        return 0;
+    BtnEmptyJournal(bf);
+    bf->cutMarker = 0;
+    // The stored positions belonged to the records of the old file.
+    BtnPosDeleteAll(bf);
+    return bf->io != NULL;
+}
+
+int BtnCompactFile(ButtonFile *bf) {
+    if (!bf->io)
+        return 0;
+    wchar_t file[MAX_PATH], work[MAX_PATH];
+    BtnFilePath(bf, BTN_TEXT_FILE, file);
+    BtnFilePath(bf, BTN_TEXT_COMPACT, work);
+    DeleteFileW(work);
+    HANDLE h = CreateFileW(work, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    BtnCompaction result;
+    int ok = 0;
+    if (h != INVALID_HANDLE_VALUE) {
+        BtnWinIo out(h);
+        ok = BtnCompactCopy(bf, &out, &result) && FlushFileBuffers(h);
+        if (!ok)
+            BtnCompactFree(&result);
+    }
+    if (!ok) {
+        DeleteFileW(work);
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
+        return 0;
+    }
+    ButtonNode current = bf->current;
+    BtnCloseFile(bf);
+    if (!DeleteFileW(file)) {
+        DeleteFileW(work);
+        Reopen(bf);
+        BtnCompactFree(&result);
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
+        return 0;
+    }
+    if (!MoveFileW(work, file))
+        CopyFileW(work, file, FALSE);
+    DeleteFileW(work);
+    int cut = result.chainCut;
+    if (!Reopen(bf)) {
+        BtnCompactFree(&result);
+        return 0;
+    }
+    bf->current = current; // remapped by the commit
+    BtnCompactCommit(bf, &result);
+    if (cut)
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COMPACT_PROBLEM);
+    return 1;
+}
+
+int BtnCompactHost(void *, ButtonFile *bf) {
+    return BtnCompactFile(bf);
+}
+
+long BtnRegPositions(void *, int mode, void *data, uint32_t *bytes) {
+    HKEY key;
+    LONG r = RegCreateKeyExW(HKEY_CURRENT_USER, BTN_SUITE_KEY, 0, NULL, 0, KEY_ALL_ACCESS, NULL,
+                             &key, NULL);
+    if (r != ERROR_SUCCESS)
+        return r;
+    DWORD size = *bytes;
+    if (mode == BTN_REG_READ)
+        r = RegQueryValueExW(key, BTN_POSITIONS_VALUE, NULL, NULL, (BYTE *)data, &size);
+    else if (mode == BTN_REG_WRITE)
+        r = RegSetValueExW(key, BTN_POSITIONS_VALUE, 0, REG_BINARY, (const BYTE *)data, size);
+    else
+        r = RegDeleteValueW(key, BTN_POSITIONS_VALUE);
+    *bytes = size;
+    RegCloseKey(key);
+    return r;
+}

@@ -1,0 +1,38 @@
+// The button file on the device: "Marlin.btn" in the installation folder, kept open with
+// read sharing for the whole run, its backup "Marlin.btb" and the compaction file
+// "Marlin.Btc"; and the positions value "spShortPos" of the suite key.
+#pragma once
+#include <windows.h>
+#include "btnfile.h"
+
+// Opens (or creates) the button file of folder (with its trailing backslash); the current
+// folder is the root.
+int BtnOpenFile(ButtonFile *bf, const wchar_t *folder);
+// Writes the reserved header bytes back and closes the file.
+void BtnCloseFile(ButtonFile *bf);
+// Copies the file to "Marlin.btb" and reopens it; overwrite replaces an existing backup.
+int BtnBackup(ButtonFile *bf, int overwrite);
+// Copies "Marlin.btb" over the file, reopens it and forgets the icon positions.
+int BtnRestore(ButtonFile *bf);
+// Asks (1392), backs up without overwriting, deletes the file and starts a new one.
+int BtnDeleteButtonFile(ButtonFile *bf);
+// Compacts into "Marlin.Btc", which replaces the file only once it is complete and checked.
+int BtnCompactFile(ButtonFile *bf);
+// The full path of one of the button files (string 1256, 1257 or 1338).
+void BtnFilePath(ButtonFile *bf, uint32_t text, wchar_t *path);
+
+// The positions value in the suite key, for BtnHost.PositionsValue.
+long BtnRegPositions(void *ctx, int mode, void *data, uint32_t *bytes);
+// For BtnHost.Compact.
+int BtnCompactHost(void *ctx, ButtonFile *bf);
+
+// A file of the device under the file interface.
+struct BtnWinIo : BtnIo {
+    HANDLE file;
+    explicit BtnWinIo(HANDLE h) : file(h) {}
+    ~BtnWinIo() override;
+    uint32_t Read(uint32_t at, void *buf, uint32_t n) override;
+    int Write(uint32_t at, const void *buf, uint32_t n) override;
+    uint32_t Size() override;
+    int Truncate(uint32_t size) override;
+};

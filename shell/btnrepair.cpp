@@ -1,0 +1,84 @@
+// Validation and repair of a folder before it is shown: links that lead out of the file,
+// records of impossible lengths, nodes that do not stand at their own offset and loops are
+// cut at the first bad item (message 1360); wrong parent fields are corrected (1361). Only
+// the folder's own node and the items of its chain are ever written.
+#include "btnwalk.h"
+
+static int NodeValid(const ButtonNode *n, uint32_t at, uint32_t size) {
+    return n->link < size && n->parent < size && n->next < size && n->length < size &&
+           n->self < size && n->parent != n->self && n->link != n->self && n->next != n->self &&
+           n->self == at && n->length >= BTN_MIN_RECORD && n->length <= BTN_MAX_RECORD &&
+           (uint64_t)at + n->length <= size;
+}
+
+// Cuts the chain behind prev: the folder's link when prev is the folder, else prev's next.
+static void CutAfter(ButtonFile *bf, ButtonNode *prev, uint32_t folder) {
+    if (prev->self == folder)
+        prev->link = 0;
+    else
+        prev->next = 0;
+    BtnWriteNodeQuietly(bf, prev);
+}
+
+int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode) {
+    if (!bf->io)
+        return 0;
+    uint32_t size = bf->io->Size();
+    ButtonNode f;
+    if (folder < BTN_ROOT_OFFSET || !BtnNodeAt(bf, folder, &f, 1) || !BtnIsFolder(&f))
+        return 0;
+    int corrupted = 0;
+    if (!NodeValid(&f, folder, size)) {
+        // The folder's own contents cannot be trusted; its place among its siblings is kept
+        // when that link is sound.
+        f.self = folder;
+        f.link = 0;
+        if (f.next >= size || f.next == folder)
+            f.next = 0;
+        BtnWriteNodeQuietly(bf, &f);
+        corrupted = 1;
+    }
+    ButtonNode prev = f;
+    uint32_t at = f.link, mark = f.link, power = 1, lam = 0;
+    while (at != 0) {
+        ButtonNode n;
+        if (!BtnNodeAt(bf, at, &n, 1) || !NodeValid(&n, at, size)) {
+            CutAfter(bf, &prev, folder);
+            corrupted = 1;
+            break;
+        }
+        prev = n;
+        at = n.next;
+        if (at == mark) { // the chain comes back to an item it has passed
+            CutAfter(bf, &prev, folder);
+            corrupted = 1;
+            break;
+        }
+        if (++lam == power) {
+            mark = at;
+            power *= 2;
+            lam = 0;
+        }
+    }
+    if (corrupted)
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_CORRUPTED);
+    BtnNodeAt(bf, folder, &f, 0);
+    int corrected = 0;
+    BtnWalk w;
+    if (BtnWalkFirst(&w, bf, &f)) {
+        do {
+            if (w.node.parent != folder) {
+                ButtonNode item = w.node;
+                item.parent = folder;
+                BtnWriteNodeQuietly(bf, &item);
+                corrected = 1;
+            }
+        } while (BtnWalkNext(&w));
+    }
+    if (corrected)
+        BtnMessage(bf, BTN_STYLE_DADDY, BTN_TEXT_PARENT_FIXED);
+    if (folder == bf->current.self)
+        BtnRefreshCurrent(bf);
+    *folderNode = f;
+    return 1;
+}

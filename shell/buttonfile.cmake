@@ -1,0 +1,32 @@
+# The shell's button file: a static library that Marlin.exe links, with the "Which is it?"
+# dialog in btndialogs.rc (BUTTONFILE_RC), which the program compiles in.
+add_library(buttonfile STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/btnmemio.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btnformat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btntree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btnrepair.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btnedit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btnundo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btncompact.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btnpos.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btndisk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btnwhich.cpp)
+target_include_directories(buttonfile PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(buttonfile PUBLIC ceplatform user32 kernel32 advapi32)
+set(BUTTONFILE_RC ${CMAKE_CURRENT_LIST_DIR}/btndialogs.rc)
+# The shell's side (messages and names through the shared library) needs its binding.
+if(TARGET wrencommon)
+    target_sources(buttonfile PRIVATE ${CMAKE_CURRENT_LIST_DIR}/btnhost.cpp)
+    target_link_libraries(buttonfile PUBLIC wrencommon)
+endif()
+
+wren_test(buttonfile_test
+    ${CMAKE_CURRENT_LIST_DIR}/tests/btn_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/btn_format_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/btn_tree_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/btn_repair_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/btn_compact_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/btn_disk_test.cpp
+    ${BUTTONFILE_RC}
+    LIBS buttonfile)
+target_include_directories(buttonfile_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests)

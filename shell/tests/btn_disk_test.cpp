@@ -1,0 +1,1 @@
+// Tests of the button file's disk operations (filled in as they come).

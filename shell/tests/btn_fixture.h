@@ -1,0 +1,53 @@
+// Small fixtures for the button file's tests: a host that records the messages it is asked
+// to show and answers questions as told (the positions go to the device's registry), files
+// in memory and on the device, and readable views of a folder's items.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+#include "btndisk.h"
+#include "btnfile.h"
+
+struct TestHost {
+    std::vector<std::pair<int, uint32_t>> messages; // kind, string number
+    int yesNo = 6;
+    int recycleAnswer = BTN_RECYCLE_CANCEL;
+    int asked = 0;
+    int (*ask)(TestHost *host) = nullptr; // when set, answers the Recycle Bin question
+    BtnHost host = {};
+    TestHost();
+    bool Saw(uint32_t text) const;
+};
+
+// A button file held in memory (colour layout unless told otherwise).
+struct MemFile {
+    TestHost test;
+    BtnMemIo io;
+    ButtonFile bf;
+    explicit MemFile(int colour = 1);
+    ~MemFile();
+};
+
+// A button file of the device in the installation folder.
+struct DiskFile {
+    TestHost test;
+    ButtonFile bf;
+    DiskFile(int colour = 1);
+    ~DiskFile();
+    bool Open();
+};
+
+std::string FileBytes(ButtonFile *bf);
+// The labels of a folder's items in chain order: the name, or "<bin>" and "<cpl>" for the
+// special folders, "^" for a Parent link.
+std::vector<std::wstring> Labels(ButtonFile *bf, uint32_t folder);
+// The offset of the item of folder with that label, or 0.
+uint32_t Find(ButtonFile *bf, uint32_t folder, const std::wstring &label);
+int IndexOf(ButtonFile *bf, uint32_t folder, const std::wstring &label);
+uint32_t MakeButton(ButtonFile *bf, uint32_t folder, const wchar_t *name);
+// A folder made as the Button Properties dialog makes it: it gets its Parent link at once.
+uint32_t MakeFolder(ButtonFile *bf, uint32_t folder, const wchar_t *name);
+uint32_t RecycleBin(ButtonFile *bf);
+void Show(ButtonFile *bf, uint32_t folder); // validated and given its Parent link, as shown
+void PutWord(ButtonFile *bf, uint32_t at, uint32_t value);
+uint32_t GetWord(ButtonFile *bf, uint32_t at);
