@@ -1,0 +1,170 @@
+// The registry text module over the device's registry and files: the RegStore functions on
+// HKEYs, the file sink of Export and the 4096-byte reads of Import.
+#include "regwin.h"
+#include <stdlib.h>
+
+static const HKEY kRoots[kRootCount] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
+                                        HKEY_USERS};
+
+HKEY RootKey(int index) {
+    return index >= 0 && index < kRootCount ? kRoots[index] : NULL;
+}
+
+static int IsRoot(HKEY key) {
+    for (int i = 0; i < kRootCount; i++)
+        if (key == kRoots[i])
+            return 1;
+    return 0;
+}
+
+static RegRef OnRoot(void *, int index) {
+    return (RegRef)RootKey(index);
+}
+
+static int OnOpen(void *, RegRef parent, const wchar_t *name, int forWriting, RegRef *key) {
+    HKEY k;
+    REGSAM access = forWriting ? KEY_ALL_ACCESS : KEY_READ;
+    if (RegOpenKeyExW((HKEY)parent, name, 0, access, &k) != ERROR_SUCCESS)
+        return 0;
+    *key = (RegRef)k;
+    return 1;
+}
+
+static int OnCreate(void *, RegRef parent, const wchar_t *name, RegRef *key) {
+    HKEY k;
+    if (RegCreateKeyExW((HKEY)parent, name, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &k, NULL) !=
+        ERROR_SUCCESS)
+        return 0;
+    *key = (RegRef)k;
+    return 1;
+}
+
+static void OnClose(void *, RegRef key) {
+    if (key && !IsRoot((HKEY)key))
+        RegCloseKey((HKEY)key);
+}
+
+static int EnumResult(LONG rc) {
+    if (rc == ERROR_SUCCESS)
+        return kRegEnumOk;
+    return rc == ERROR_MORE_DATA ? kRegEnumSkip : kRegEnumEnd;
+}
+
+static int OnEnumKey(void *, RegRef key, unsigned index, wchar_t *name, unsigned chars) {
+    DWORD length = chars;
+    return EnumResult(RegEnumKeyExW((HKEY)key, index, name, &length, NULL, NULL, NULL, NULL));
+}
+
+static int OnEnumValue(void *, RegRef key, unsigned index, wchar_t *name, unsigned chars,
+                       unsigned *type, unsigned char *data, unsigned *size) {
+    DWORD length = chars, t = 0, bytes = *size;
+    LONG rc = RegEnumValueW((HKEY)key, index, name, &length, NULL, &t, data, &bytes);
+    *type = t;
+    *size = bytes;
+    return EnumResult(rc);
+}
+
+static int OnSetValue(void *, RegRef key, const wchar_t *name, unsigned type,
+                      const unsigned char *data, unsigned size) {
+    return RegSetValueExW((HKEY)key, name[0] ? name : NULL, 0, type, data, size) == ERROR_SUCCESS;
+}
+
+static int OnDeleteKey(void *, RegRef parent, const wchar_t *name) {
+    return RegDeleteKeyW((HKEY)parent, name) == ERROR_SUCCESS;
+}
+
+static int OnToAnsi(void *, const wchar_t *name, unsigned chars, char *text, unsigned cap) {
+    if (chars == 0)
+        return 0;
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, (int)chars, text, (int)cap,
+                                NULL, &lossy);
+    return n > 0 && !lossy ? n : -1;
+}
+
+static int OnFromAnsi(void *, const char *text, unsigned length, wchar_t *name, unsigned chars) {
+    if (length == 0) {
+        name[0] = 0;
+        return 0;
+    }
+    int n = MultiByteToWideChar(CP_ACP, 0, text, (int)length, name, (int)chars - 1);
+    if (n <= 0)
+        return -1;
+    name[n] = 0;
+    return n;
+}
+
+static const RegStore kRealRegistry = {NULL,        OnRoot,    OnOpen,      OnCreate,
+                                       OnClose,     OnEnumKey, OnEnumValue, OnSetValue,
+                                       OnDeleteKey, OnToAnsi,  OnFromAnsi};
+
+const RegStore *RealRegistry(void) {
+    return &kRealRegistry;
+}
+
+static int WriteToFile(void *context, const char *bytes, unsigned count) {
+    DWORD done = 0;
+    return WriteFile((HANDLE)context, bytes, count, &done, NULL) && done == count;
+}
+
+int ExportRegFile(const wchar_t *file, HKEY key, const wchar_t *path, int levels,
+                  RegWalkCounts *counts) {
+    HANDLE f = CreateFileW(file, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    if (f == INVALID_HANDLE_VALUE)
+        return 0;
+    TextSink sink = {(void *)f, WriteToFile};
+    RegWalk *walk = (RegWalk *)malloc(sizeof(RegWalk));
+    int ok = walk != NULL && RegTextWriteHeader(&sink);
+    if (ok) {
+        RegWalkReset(walk, RealRegistry(), &sink, kWalkExport);
+        if (key)
+            RegWalkRun(walk, (RegRef)key, path, levels);
+        else
+            RegWalkExportAll(walk);
+        if (counts)
+            *counts = walk->counts;
+    }
+    free(walk);
+    CloseHandle(f);
+    return ok;
+}
+
+int ImportRegFile(const wchar_t *file, RegImportCounts *counts) {
+    HANDLE f = CreateFileW(file, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    if (f == INVALID_HANDLE_VALUE)
+        f = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, NULL);
+    if (f == INVALID_HANDLE_VALUE)
+        return 0;
+    RegImport *import = (RegImport *)malloc(sizeof(RegImport));
+    if (!import) {
+        CloseHandle(f);
+        return 0;
+    }
+    RegImportBegin(import, RealRegistry());
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buffer, sizeof(buffer), &got, NULL) && got > 0)
+        RegImportFeed(import, buffer, got);
+    RegImportEnd(import);
+    if (counts)
+        *counts = import->counts;
+    free(import);
+    CloseHandle(f);
+    return 1;
+}
+
+int DeleteBelow(HKEY key, const wchar_t *path, int levels, RegWalkCounts *counts) {
+    RegWalk *walk = (RegWalk *)malloc(sizeof(RegWalk));
+    if (!walk)
+        return 0;
+    RegWalkReset(walk, RealRegistry(), NULL, kWalkDelete);
+    RegWalkRun(walk, (RegRef)key, path, levels);
+    if (counts)
+        *counts = walk->counts;
+    int ok = walk->counts.refused == 0;
+    free(walk);
+    return ok;
+}

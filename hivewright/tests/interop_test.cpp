@@ -1,0 +1,122 @@
+// Registry text files between this editor and the platform's own regedit (Wine's): a file
+// written here is read there to the same values, and REGEDIT4 text that regedit reads is read
+// here to the same values.
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include "regsnapshot.h"
+
+static const wchar_t kKey[] = L"Software\\HiveInterop";
+
+static void RunRegedit(const std::wstring &args) {
+    wt::Program p;
+    ASSERT_TRUE(wt::Start(L"C:\\windows\\regedit.exe", args, &p));
+    ASSERT_EQ(0u, p.Wait(60000)) << "regedit " << std::string(args.begin(), args.end());
+}
+
+static std::string Counting(unsigned n, unsigned step) {
+    std::string b;
+    for (unsigned i = 0; i < n; i++)
+        b += (char)(i * step + 3);
+    return b;
+}
+
+// A sample of everything the writer writes: every type, the default value, escapes, line
+// breaks, tabs, Latin-1 names, data the quotes cannot hold, long and empty hex lists, keys
+// with brackets in their names.
+static void WriteSample() {
+    const std::wstring sub = std::wstring(kKey) + L"\\Gr\u00f6\u00dfe [x]";
+    WriteEveryType(kKey, L"type");
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"", L"default \"value\"");
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"lines", L"one\r\ntwo\nthree\tfour\\");
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"latin", L"caf\u00e9 na\u00efve \u00ff");
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"cp1252", L"\u20ac\u0152\u2030");
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"empty", L"");
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"bin0", REG_BINARY, "", 0);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"bin51", REG_BINARY, Counting(51, 5).data(), 51);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"multi", REG_MULTI_SZ, "a\0\0\0b\0\0\0\0\0", 10);
+    wt::RegWriteDword(HKEY_CURRENT_USER, kKey, L"dword", 0x1A);
+    wt::RegWriteDword(HKEY_CURRENT_USER, sub, L"C:\\path \"q\"", 0xFFFFFFFF);
+    wt::RegWriteString(HKEY_CURRENT_USER, sub + L"\\deeper", L"\u00e9t\u00e9", L"x");
+}
+
+TEST(HiveInterop, FileWrittenHereIsReadByRegedit) {
+    WriteSample();
+    // Data only this writer puts into hex lists.
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"short dword", REG_DWORD, "\x1a\0", 2);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"unterminated", REG_SZ, "a\0b\0", 4);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"inner nul", REG_SZ, "a\0\0\0b\0\0\0", 8);
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, kKey);
+    HKEY k;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &k));
+    RegWalkCounts counts;
+    ASSERT_TRUE(
+        ExportRegFile(L"C:\\hive.reg", k, L"HKEY_CURRENT_USER\\Software\\HiveInterop", 3, &counts));
+    RegCloseKey(k);
+    EXPECT_EQ(0u, counts.refused);
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kKey));
+    RunRegedit(L"/S C:\\hive.reg");
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kKey)));
+}
+
+// regedit exports version 5 text in UTF-16; without the values whose hex lists differ between
+// the versions (the string types), the same text in 8 bits under "REGEDIT4" is a REGEDIT4
+// file that regedit itself reads to these values. This reader must do the same.
+TEST(HiveInterop, RegeditExportReadHere) {
+    WriteSample();
+    HKEY k;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &k));
+    for (const wchar_t *name : {L"type2", L"type7", L"multi"})
+        RegDeleteValueW(k, name);
+    RegCloseKey(k);
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, kKey);
+    RunRegedit(L"/E C:\\wine.reg HKEY_CURRENT_USER\\Software\\HiveInterop");
+    std::string utf16;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\wine.reg", &utf16));
+    ASSERT_GT(utf16.size(), 2u);
+    std::wstring wide((const wchar_t *)(utf16.data() + 2), (utf16.size() - 2) / 2);
+    std::string text(
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), (int)wide.size(), NULL, 0, NULL, NULL), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), (int)wide.size(), &text[0], (int)text.size(), NULL,
+                        NULL);
+    const std::string v5 = "Windows Registry Editor Version 5.00";
+    ASSERT_EQ(0u, text.find(v5));
+    text.replace(0, v5.size(), "REGEDIT4");
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\wine4.reg", text));
+
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kKey));
+    RunRegedit(L"/S C:\\wine4.reg");
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kKey))) << "regedit itself";
+
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kKey));
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\wine4.reg", &counts));
+    EXPECT_EQ(0u, counts.refused);
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kKey)));
+}
+
+// REGEDIT4 text written by hand, in the forms other writers use, read by both to the same.
+TEST(HiveInterop, HandWrittenRegedit4ReadAlikeByBoth) {
+    const std::string body = "\r\n[HKEY_CURRENT_USER\\Software\\HiveInterop\\KEY]\r\n"
+                             "@=\"default\"\r\n"
+                             "\"s\"=\"quote \\\" backslash \\\\ end\"\r\n"
+                             "\"lf\"=\"a\\nb\"\r\n"
+                             "\"d\"=dword:0000ff00\r\n"
+                             "\"h\"=hex:01,02,03,\\\r\n  04,05\r\n"
+                             "\"x\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+                             "\"m\"=hex(7):61,00,00,00,00,00\r\n"
+                             "\"q\"=hex(b):01,00,00,00,00,00,00,00\r\n"
+                             "\"C:\\\\dir\"=\"1\"\r\n"
+                             "\r\n[HKEY_CURRENT_USER\\Software\\HiveInterop\\KEY\\Sub Key]\r\n"
+                             "\"e\"=hex:\r\n";
+    std::string text = "REGEDIT4\r\n" + body;
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\hand.reg", text));
+    RunRegedit(L"/S C:\\hand.reg");
+    RegSnapshot theirs = Snapshot(HKEY_CURRENT_USER, kKey);
+    ASSERT_EQ(3u, theirs.size());
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kKey));
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\hand.reg", &counts));
+    EXPECT_EQ(0u, counts.refused);
+    EXPECT_EQ(10u, counts.values);
+    EXPECT_EQ(L"", Differences(theirs, Snapshot(HKEY_CURRENT_USER, kKey)));
+}

@@ -1,0 +1,294 @@
+// The registry text module on the device's registry: the writer's exact bytes, round trips
+// of every type through export, delete and import, the reader's tolerance and its limits.
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+#include "wrentest.h"
+#include "regsnapshot.h"
+
+static const wchar_t kTestKey[] = L"Software\\HiveText";
+static const wchar_t kTestPath[] = L"HKEY_CURRENT_USER\\Software\\HiveText";
+
+static std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    size_t at = 0, end;
+    while ((end = text.find("\r\n", at)) != std::string::npos) {
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    EXPECT_EQ(text.size(), at) << "every line ends with CR LF";
+    return lines;
+}
+
+static std::string Counting(unsigned n) {
+    std::string b;
+    for (unsigned i = 0; i < n; i++)
+        b += (char)(i * 7 + 1);
+    return b;
+}
+
+static HKEY OpenTestKey() {
+    HKEY k = NULL;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &k, NULL);
+    return k;
+}
+
+// The hex block: two blanks, "xx," groups, a backslash once a line has reached 77 characters
+// and more bytes follow; a full line holds 25 bytes.
+TEST(HiveText, HexBlockLineBreaks) {
+    struct Case {
+        unsigned bytes;
+        std::vector<size_t> lengths; // of the lines behind the prefix line
+    } cases[] = {
+        {0, {}}, {1, {4}}, {24, {73}}, {25, {76}}, {26, {78, 4}}, {50, {78, 76}}, {51, {78, 78, 4}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> lines = Lines(ValueText(L"b", REG_BINARY, Counting(c.bytes)));
+        ASSERT_EQ(c.lengths.size() + 1, lines.size()) << c.bytes;
+        EXPECT_EQ(c.bytes ? "\"b\"=hex:\\" : "\"b\"=hex:", lines[0]);
+        for (size_t i = 0; i < c.lengths.size(); i++) {
+            const std::string &line = lines[i + 1];
+            EXPECT_EQ(c.lengths[i], line.size()) << c.bytes << " bytes, line " << i;
+            EXPECT_EQ("  ", line.substr(0, 2));
+            EXPECT_EQ(i + 1 < c.lengths.size(), line.back() == '\\') << c.bytes;
+        }
+    }
+    EXPECT_EQ("\"b\"=hex:\\\r\n  01,08,0f\r\n", ValueText(L"b", REG_BINARY, Counting(3)));
+}
+
+TEST(HiveText, ValueLinesByType) {
+    struct Case {
+        const wchar_t *name;
+        DWORD type;
+        std::string data;
+        const char *text;
+    } cases[] = {
+        {L"", REG_SZ, Bytes(L"v"), "\"\"=\"v\"\r\n"},
+        {L"s", REG_SZ, Bytes(L"a\\b\"c"), "\"s\"=\"a\\\\b\\\"c\"\r\n"},
+        {L"s", REG_SZ, Bytes(L"1\r\n2\t3"), "\"s\"=\"1\\r\\n2\t3\"\r\n"},
+        {L"s", REG_SZ, Bytes(L"caf\u00e9"), "\"s\"=\"caf\xe9\"\r\n"},
+        {L"s", REG_SZ, Bytes(L"\u20ac"), "\"s\"=\"\x80\"\r\n"},
+        {L"s", REG_SZ, Bytes(L"\u0416"), ""},
+        {L"s", REG_SZ, Bytes(L"a", false), "\"s\"=hex(1):\\\r\n  61\r\n"},
+        {L"s", REG_SZ, Bytes(std::wstring(L"a\0b", 3)), "\"s\"=hex(1):\\\r\n  61,00,62,00\r\n"},
+        {L"n\r", REG_SZ, Bytes(L""), ""},
+        {L"d", REG_DWORD, std::string("\x1a\0\0\0", 4), "\"d\"=dword:0000001a\r\n"},
+        {L"d", REG_DWORD, std::string("\x1a\0", 2), "\"d\"=hex(4):\\\r\n  1a,00\r\n"},
+        {L"x", REG_EXPAND_SZ, Bytes(L"%A%"), "\"x\"=hex(2):\\\r\n  25,41,25,00\r\n"},
+        {L"r", 10, "\x01", "\"r\"=hex(a):\\\r\n  01\r\n"},
+        {L"q", 11, std::string(8, '\0'), "\"q\"=hex(b):\\\r\n  00,00,00,00,00,00,00,00\r\n"},
+        {L"a\"b\\c", REG_SZ, Bytes(L""), "\"a\\\"b\\\\c\"=\"\"\r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.text, ValueText(c.name, c.type, c.data)) << c.text;
+}
+
+TEST(HiveText, ExportWritesKeyLinesBeforeTheirValues) {
+    wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\X", L"s", L"v");
+    HKEY y;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\X\\Y", 0, NULL, 0,
+                                             KEY_ALL_ACCESS, NULL, &y, NULL));
+    RegCloseKey(y);
+    HKEY x;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\X", 0, KEY_READ, &x));
+    RegWalkCounts counts;
+    std::string text = ExportText(x, L"HKEY_LOCAL_MACHINE\\Software\\X", 3, &counts);
+    RegCloseKey(x);
+    EXPECT_EQ("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\X]\r\n\"s\"=\"v\"\r\n"
+              "\r\n[HKEY_LOCAL_MACHINE\\Software\\X\\Y]\r\n",
+              text);
+    EXPECT_EQ(2u, counts.keys);
+    EXPECT_EQ(1u, counts.values);
+    EXPECT_EQ(0u, counts.refused);
+}
+
+// Every type 0 to 11 and the default value, escapes, line breaks, tabs, non-ASCII names and
+// data the quotes cannot hold: exported, deleted, imported, and back byte for byte.
+TEST(HiveText, RoundTripOfEveryTypeAndName) {
+    HKEY k = OpenTestKey();
+    ASSERT_TRUE(k != NULL);
+    RegCloseKey(k);
+    const std::wstring sub = std::wstring(kTestKey) + L"\\Gr\u00f6\u00dfe ]x[";
+    WriteEveryType(kTestKey, L"t");
+    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"", L"the default");
+    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"escapes", L"C:\\dir\\\"q\" \r\n\tend");
+    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"wide", L"\u20ac\u0152\u2030 \u00a0\u00ff");
+    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"empty", L"");
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"nothing", REG_SZ, "", 0);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"bin0", REG_BINARY, "", 0);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"big", REG_BINARY, Counting(20000).data(),
+                      20000);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"inner nul", REG_SZ, "a\0\0\0b\0\0\0", 8);
+    wt::RegWriteDword(HKEY_CURRENT_USER, sub, L"\u00e9t\u00e9 \"quoted\" C:\\path", 0xDEADBEEF);
+    wt::RegWriteString(HKEY_CURRENT_USER, sub + L"\\deeper", L"caf\u00e9", L"na\u00efve");
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, kTestKey);
+    ASSERT_EQ(3u, before.size());
+
+    k = OpenTestKey();
+    RegWalkCounts written;
+    std::string text = ExportText(k, kTestPath, 3, &written);
+    RegCloseKey(k);
+    EXPECT_EQ(0u, written.refused);
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kTestKey));
+    RegImportCounts read = ImportText(text);
+    EXPECT_EQ(0u, read.refused);
+    EXPECT_EQ(3u, read.keys);
+    EXPECT_EQ(written.values, read.values);
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kTestKey)));
+}
+
+TEST(HiveText, RootValuesHaveTheirOwnKeyLine) {
+    wt::RegWriteString(HKEY_CURRENT_USER, L"", L"rootValue", L"r");
+    std::string text = ExportText(HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", 1);
+    EXPECT_EQ(0u, text.find("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER]\r\n"));
+    std::string head = text.substr(0, text.find("\r\n[HKEY_CURRENT_USER\\"));
+    EXPECT_NE(std::string::npos, head.find("\r\n\"rootValue\"=\"r\"\r\n")) << head;
+    RegDeleteValueW(HKEY_CURRENT_USER, L"rootValue");
+    ImportText("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER]\r\n\"rootValue\"=\"back\"\r\n");
+    std::wstring v;
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, L"", L"rootValue", &v));
+    EXPECT_EQ(L"back", v);
+}
+
+// What the reader accepts beyond what the writer writes, and what it turns away.
+TEST(HiveText, ReaderPrefixesRootsAndLines) {
+    std::string text = "value lines before a key line are ignored\r\n"
+                       "\"early\"=\"x\"\r\n"
+                       "[HKEY_CURRENT_USER\\\\Software\\HiveText\\New\\Path\\]\r\n"
+                       "\"upper\"=HEX:01,02\r\n"
+                       "\"mixed\"=Dword:0000ff\r\n"
+                       "@=\"default by @\"\r\n"
+                       "\"spaced\" = hex(B):01,\\\r\n"
+                       "      02,\\\r\n"
+                       "  03\r\n"
+                       "\"unknown\"=hex(\r\n"
+                       "\"deleted\"=-\r\n"
+                       "[hkey_current_user\\Software\\HiveText\\Lower]\r\n"
+                       "\"lost1\"=\"x\"\r\n"
+                       "[HKEY_CURRENT_USERS\\Software\\HiveText\\Unknown]\r\n"
+                       "\"lost2\"=\"x\"\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\HiveText\\NoBracket\r\n"
+                       "\"lost3\"=\"x\"\r\n"
+                       "[HKEY_CURRENT_USER\r\n"
+                       "\"lost4\"=\"x\"\r\n";
+    RegImportCounts counts = ImportText(text);
+    const std::wstring path = L"Software\\HiveText\\New\\Path";
+    RegSnapshot got = Snapshot(HKEY_CURRENT_USER, L"Software\\HiveText");
+    RegSnapshot expected;
+    expected[L"New"];
+    expected[L"New\\Path"][L"upper"] = {REG_BINARY, "\x01\x02"};
+    expected[L"New\\Path"][L"mixed"] = {REG_DWORD, std::string("\xff\0\0\0", 4)};
+    expected[L"New\\Path"][L""] = {REG_SZ, Bytes(L"default by @")};
+    expected[L"New\\Path"][L"spaced"] = {11, "\x01\x02\x03"};
+    expected[L""];
+    EXPECT_EQ(L"", Differences(expected, got));
+    EXPECT_EQ(1u, counts.keys);
+    EXPECT_EQ(4u, counts.values);
+    EXPECT_EQ(10u, counts.refused);
+    std::string b;
+    EXPECT_FALSE(wt::RegReadBytes(HKEY_CURRENT_USER, L"", L"lost4", &b));
+}
+
+// A NUL byte ends a line: behind the last byte pair of a hex block it changes nothing, inside
+// a string it cuts the string and the rest of the line is no value line.
+TEST(HiveText, NulInsideALine) {
+    const std::string nul(1, '\0');
+    std::string text = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\HiveText]\r\n"
+                       "\"hex\"=hex:\\\r\n  01,02,\\\r\n  03" +
+                       nul +
+                       "\r\n"
+                       "\"str\"=\"ab" +
+                       nul +
+                       "cd\"\r\n"
+                       "\"after\"=dword:00000001\r\n";
+    RegImportCounts counts = ImportText(text);
+    EXPECT_EQ(3u, counts.values);
+    RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+    EXPECT_EQ((RegValue{REG_BINARY, "\x01\x02\x03"}), got[L""][L"hex"]);
+    EXPECT_EQ((RegValue{REG_SZ, Bytes(L"ab")}), got[L""][L"str"]);
+    EXPECT_EQ((RegValue{REG_DWORD, std::string("\x01\0\0\0", 4)}), got[L""][L"after"]);
+}
+
+// Beyond the limits a value or key line is refused, cleanly, and the next lines still read.
+TEST(HiveText, LimitsRefuseTheValueOnly) {
+    std::string deep = "[HKEY_CURRENT_USER\\Software\\HiveText";
+    for (int i = 0; i < kRegTextMaxDepth; i++)
+        deep += "\\d";
+    std::ostringstream big;
+    big << "\"big\"=hex:\\\r\n";
+    for (int i = 0; i < kRegTextMaxData / 25 + 2; i++)
+        big << "  "
+               "00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,18,\\\r\n";
+    big << "  ff\r\n";
+    std::string text = "[HKEY_CURRENT_USER\\Software\\HiveText]\r\n"
+                       "\"long\"=\"" +
+                       std::string(kRegTextMaxLine + 10, 'x') +
+                       "\"\r\n"
+                       "\"ok1\"=dword:1\r\n"
+                       "\"longhex\"=hex:" +
+                       std::string(kRegTextMaxLine, '0') +
+                       ",\\\r\n"
+                       "  01,02\r\n"
+                       "\"ok2\"=dword:2\r\n" +
+                       big.str() +
+                       "\"nine\"=dword:100000000\r\n"
+                       "\"ok3\"=dword:000000003\r\n" +
+                       deep +
+                       "]\r\n"
+                       "\"lost\"=dword:4\r\n";
+    RegImportCounts counts = ImportText(text);
+    EXPECT_EQ(6u, counts.refused) << "long, longhex, big, nine, the deep key and its value";
+    EXPECT_EQ(1u, counts.keys);
+    EXPECT_EQ(3u, counts.values);
+    RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+    EXPECT_EQ(3u, got[L""].size());
+    EXPECT_EQ(1u, got[L""].count(L"ok3"));
+    EXPECT_EQ(1u, got.size()) << "no key below the test key";
+}
+
+TEST(HiveText, ImportCreatesEveryMissingKeyOfThePath) {
+    ASSERT_FALSE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\HiveNew"));
+    ImportText("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\HiveNew\\A\\B\\C]\r\n"
+               "\"v\"=\"1\"\r\n");
+    std::wstring v;
+    EXPECT_TRUE(wt::RegReadString(HKEY_LOCAL_MACHINE, L"Software\\HiveNew\\A\\B\\C", L"v", &v));
+    EXPECT_EQ(L"1", v);
+}
+
+TEST(HiveText, DeleteWalkRemovesEverythingBelowTheKey) {
+    for (const wchar_t *path : {L"\\a\\b\\c", L"\\a\\b2", L"\\z", L"\\z\\y\\x\\w"})
+        wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kTestKey) + path, L"v", 1);
+    wt::RegWriteDword(HKEY_CURRENT_USER, kTestKey, L"own", 1);
+    HKEY k = OpenTestKey();
+    RegWalkCounts counts;
+    EXPECT_TRUE(DeleteBelow(k, kTestPath, 3, &counts));
+    RegCloseKey(k);
+    EXPECT_EQ(8u, counts.keys);
+    RegSnapshot left = Snapshot(HKEY_CURRENT_USER, kTestKey);
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(1u, left[L""].count(L"own"));
+}
+
+// Every cut of a valid file and a few damaged bytes read without harm, and store nothing
+// outside the key the file names.
+TEST(HiveText, DamagedFilesReadSafely) {
+    const std::string good = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\HiveText\\F]\r\n"
+                             "\"s\"=\"a\\\\b\\\"c\"\r\n@=dword:00000010\r\n"
+                             "\"h\"=hex(7):\\\r\n  61,00,00,00,\\\r\n  00,00\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\HiveText\\F\\G]\r\n\"e\"=hex:\r\n";
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"");
+    for (size_t cut = 0; cut <= good.size(); cut++)
+        ImportText(good.substr(0, cut));
+    for (size_t at = 0; at < good.size(); at++)
+        for (char c : {'\0', '\\', '"', '[', ']', ',', '\n', 'Z'}) {
+            std::string damaged = good;
+            damaged[at] = c;
+            ImportText(damaged);
+        }
+    RegSnapshot after = Snapshot(HKEY_CURRENT_USER, L"");
+    for (auto &key : before) {
+        if (key.first.find(L"Software\\HiveText") != 0) {
+            EXPECT_TRUE(after[key.first] == key.second) << key.first;
+        }
+    }
+}
