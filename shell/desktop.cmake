@@ -1,0 +1,43 @@
+# The desktop program Marlin.exe, its icons and bitmaps (drawn at build time by
+# res/makeart.py) and its archive "Marlin.zip" with the tips and the fallback wallpaper.
+set(DESK_ART "${CMAKE_CURRENT_BINARY_DIR}/deskart")
+set(DESK_ART_OUTPUTS "${DESK_ART}/desk.rc" "${DESK_ART}/Marlin.bmp" "${DESK_ART}/Proverbs.txt")
+add_custom_command(OUTPUT ${DESK_ART_OUTPUTS}
+    COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/res/makeart.py" "${DESK_ART}"
+            "${CMAKE_CURRENT_SOURCE_DIR}/res/proverbs.txt"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/res/makeart.py" "${CMAKE_CURRENT_SOURCE_DIR}/res/raster.py"
+            "${CMAKE_CURRENT_SOURCE_DIR}/res/proverbs.txt"
+    COMMENT "Drawing the desktop's icons and bitmaps")
+
+set(DESK_ZIP "${WREN_STAGE}/${WREN_INSTALL_DIR}/Marlin.zip")
+add_custom_command(OUTPUT "${DESK_ZIP}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${WREN_STAGE}/${WREN_INSTALL_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E rm -f "${DESK_ZIP}"
+    COMMAND zip -j -X -q "${DESK_ZIP}" "${DESK_ART}/Proverbs.txt" "${DESK_ART}/Marlin.bmp"
+    DEPENDS "${DESK_ART}/Proverbs.txt" "${DESK_ART}/Marlin.bmp"
+    COMMENT "Packing Marlin.zip")
+add_custom_target(marlinzip DEPENDS "${DESK_ZIP}")
+
+file(GLOB DESK_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/*.cpp)
+wren_program(Marlin ${DESK_SOURCES} "${DESK_ART}/desk.rc"
+    ${CMAKE_CURRENT_SOURCE_DIR}/res/deskdialogs.rc ${BUTTONFILE_RC})
+target_include_directories(Marlin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
+    ${CMAKE_SOURCE_DIR}/platform/wrenctrl ${CMAKE_SOURCE_DIR}/platform/aygshell)
+target_link_libraries(Marlin PRIVATE launch buttonfile wrencommon shloaddib comctl32 gdi32
+    user32 shell32 shlwapi ole32)
+add_dependencies(Marlin marlinzip)
+foreach(dll wrennls wrenctrl cezip aygshell)
+    if(TARGET ${dll})
+        add_dependencies(Marlin ${dll})
+    endif()
+endforeach()
+wren_stage(Marlin "${WREN_INSTALL_DIR}")
+
+file(GLOB DESK_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk*.cpp)
+if(DESK_TESTS)
+    wren_test(desk_test ${DESK_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/icofile.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/tipfile.cpp DEPENDS Marlin)
+    target_include_directories(desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_SOURCE_DIR}/platform/wrenctrl)
+endif()

@@ -1,0 +1,168 @@
+// Filling the desktop list with the current folder: the image list, the labels, the label
+// colours, and the computed or hand-placed positions.
+#include "deskstate.h"
+#include "deskparts.h"
+#include "deskbtn.h"
+#include "btnwalk.h"
+#include "listicon.h"
+
+#define RECYCLE_NAME_STRING 1362
+#define CTLPNL_NAME_STRING 1363
+
+LRESULT CALLBACK DesktopListProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
+void CreateDesktopList(void) {
+    g.list = CreateWindowExW(0, WC_LISTVIEWW, NULL,
+                             WS_CHILD | LVS_ICON | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0, 0,
+                             ScreenWidth(), 100, g.main, (HMENU)DESK_LIST_ID, g.instance, NULL);
+    if (!g.list)
+        return;
+    g.listProc = (WNDPROC)SetWindowLongPtrW(g.list, GWLP_WNDPROC, (LONG_PTR)DesktopListProc);
+    // The desktop font is the one of usage 6, the third of the suite's fonts.
+    SendMessageW(g.list, WM_SETFONT, (WPARAM)g.fonts[6 - FONT_USAGE_FIRST_SUITE], TRUE);
+}
+
+void ClearDesktop(void) {
+    if (!g.list)
+        return;
+    SendMessageW(g.list, LVM_DELETEALLITEMS, 0, 0);
+    if (g.images) {
+        ImageList_Destroy(g.images);
+        g.images = NULL;
+        g.handles.imageLists--;
+    }
+    g.itemCount = 0;
+    g.selected = -1;
+    g.dropTarget = -1;
+}
+
+static void SetListColours(void) {
+    COLORREF back = g.settings.background;
+    COLORREF text, textBack;
+    if ((g.settings.viewerFlags & SET54_OPAQUE) || !g.wallpaper) {
+        text = g.settings.colors[0];
+        textBack = back;
+    } else if (g.settings.viewerFlags & SET54_WHITE) {
+        text = RGB(255, 255, 255);
+        textBack = RGB(0, 0, 0);
+    } else {
+        text = RGB(0, 0, 0);
+        textBack = RGB(255, 255, 255);
+    }
+    SendMessageW(g.list, LVM_SETBKCOLOR, 0, back);
+    SendMessageW(g.list, LVM_SETTEXTCOLOR, 0, text);
+    SendMessageW(g.list, LVM_SETTEXTBKCOLOR, 0, textBack);
+}
+
+// The label of an item: its name, or for a special folder the name behind its marker or the
+// registry's name of the marker.
+static void ItemLabel(const ButtonRecord *rec, WCHAR *label, int cap) {
+    const wchar_t *s[4];
+    BtnStringTable(rec, gButtons.colour, s);
+    const wchar_t *name = s[3];
+    int marker = BtnIsFolder(&rec->node) ? BtnMarker(rec) : 0;
+    if (marker && name[1])
+        name++;
+    else if (marker == BTN_MARKER_RECYCLE || marker == BTN_MARKER_CTLPNL) {
+        const WCHAR *value = marker == BTN_MARKER_RECYCLE ? L"szRecycle" : L"szCtlPnl";
+        if (!ReadSuiteString(value, label, cap))
+            lstrcpynW(
+                label,
+                Nls.GetNLS(marker == BTN_MARKER_RECYCLE ? RECYCLE_NAME_STRING : CTLPNL_NAME_STRING),
+                cap);
+        return;
+    }
+    lstrcpynW(label, name, cap);
+}
+
+static void SetListStyle(void) {
+    LONG style = GetWindowLongW(g.list, GWL_STYLE) & ~LVS_TYPEMASK;
+    style |= SmallIcons() ? LVS_SMALLICON : LVS_ICON;
+    SetWindowLongW(g.list, GWL_STYLE, style);
+    SendMessageW(g.list, LVM_SETIMAGELIST, SmallIcons() ? LVSIL_SMALL : LVSIL_NORMAL,
+                 (LPARAM)g.images);
+}
+
+static void AddItem(int i, const ButtonRecord *rec, POINT at) {
+    HICON icon = RecordIcon(&gButtons, rec);
+    if (icon && SmallIcons()) {
+        HICON small = ShrinkIcon(icon);
+        DestroyIcon(icon);
+        icon = small;
+    }
+    ImageList_AddIcon(g.images, icon);
+    if (icon)
+        DestroyIcon(icon);
+    WCHAR label[BTN_NAME_CHARS + 1];
+    ItemLabel(rec, label, BTN_NAME_CHARS + 1);
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    item.iItem = i;
+    item.pszText = label;
+    item.iImage = i;
+    item.lParam = i;
+    item.stateMask = LVIS_CUT;
+    if (gButtons.cutMarker && gButtons.cutMarker == rec->node.self) {
+        item.state = LVIS_CUT;
+        g.cutIndex = i;
+    }
+    int index = (int)SendMessageW(g.list, LVM_INSERTITEMW, 0, (LPARAM)&item);
+    int x, y;
+    if (FreePositions() && BtnPosGet(&gButtons, rec->node.self, &x, &y))
+        at.x = x, at.y = y;
+    SendMessageW(g.list, LVM_SETITEMPOSITION32, index, (LPARAM)&at);
+}
+
+void FillDesktop(void) {
+    if (!gButtons.io || !g.list)
+        return;
+    SendMessageW(g.list, WM_SETREDRAW, FALSE, 0);
+    ButtonNode folder;
+    int count = 0;
+    if (BtnValidateFolder(&gButtons, gButtons.current.self, &folder)) {
+        BtnCheckParentLinks(&gButtons, gButtons.current.self);
+        BtnRefreshCurrent(&gButtons);
+        count = (int)BtnCountChildren(&gButtons, gButtons.current.self);
+    }
+    if (count == 0) {
+        SendMessageW(g.list, WM_SETREDRAW, TRUE, 0);
+        return;
+    }
+    int side = SmallIcons() ? 16 : 32;
+    g.images = ImageList_Create(side, side, ILC_MASK | ILC_COLOR24, count, count);
+    if (g.images)
+        g.handles.imageLists++;
+    SetListColours();
+    SetListStyle();
+    g.cutIndex = -1;
+    int x = g.settings.iconLeft, y = g.settings.iconTop;
+    BtnWalk walk;
+    int i = 0;
+    for (int more = BtnWalkFirst(&walk, &gButtons, &gButtons.current); more;
+         more = BtnWalkNext(&walk), i++) {
+        static ButtonRecord rec;
+        rec.node = walk.node;
+        if (!BtnReadRecord(&gButtons, &rec))
+            memset(rec.bytes + BTN_NODE_SIZE, 0, sizeof(rec.bytes) - BTN_NODE_SIZE);
+        POINT at = {x, y};
+        if (i == 0)
+            at.x = ICON_FIRST_X, at.y = ICON_FIRST_Y;
+        AddItem(i, &rec, at);
+        x += g.settings.iconSpacingX;
+        if (x + ICON_WRAP_MARGIN >= ScreenWidth()) {
+            x = g.settings.iconLeft;
+            y += g.settings.iconSpacingY;
+        }
+    }
+    g.itemCount = i;
+    SendMessageW(g.list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(g.list, NULL, TRUE);
+    UpdateWindow(g.list);
+}
+
+void RefillDesktop(void) {
+    if (gButtons.io)
+        BtnRefreshCurrent(&gButtons);
+    ClearDesktop();
+    FillDesktop();
+}

@@ -1,0 +1,183 @@
+// Taps on the desktop list: the notifications of the list, tap-and-hold, the edge zone that
+// shows the tool control, the tap action of each tap mode, and the keys.
+#include "deskstate.h"
+#include "deskparts.h"
+#include "deskbtn.h"
+#include "launch.h"
+
+#define PARENT_DELETE_STRING 1387
+#define KEY_TOOLS 'T'
+
+void OnHoldTimer(void) {
+    KillTimer(g.main, TIMER_HOLD);
+    POINT p = g.stylusDown;
+    ClientToScreen(g.list, &p);
+    ShowContextMenu(p);
+}
+
+static int InEdgeZone(int y) {
+    RECT r;
+    GetClientRect(g.list, &r);
+    return g.version3 ? y > r.bottom - EDGE_ZONE : y < EDGE_ZONE;
+}
+
+static void OnClick(NMITEMACTIVATE *a) {
+    KillTimer(g.main, TIMER_HOLD);
+    if (g.menuShown) {
+        g.menuShown = 0;
+        return;
+    }
+    if (InEdgeZone(a->ptAction.y) && ((g.settings.viewerFlags & SET54_TOOL_HIDE) || !ToolShown())) {
+        ToggleToolControl();
+        return;
+    }
+    if (!(g.settings.startFlags & SET26_DOUBLE_TAP))
+        TapAction();
+}
+
+static void SetItemState(int i, UINT state, UINT mask) {
+    LVITEMW item = {};
+    item.state = state;
+    item.stateMask = mask;
+    SendMessageW(g.list, LVM_SETITEMSTATE, i, (LPARAM)&item);
+}
+
+static void MarkCut(int i) {
+    if (g.cutIndex >= 0)
+        SetItemState(g.cutIndex, 0, LVIS_CUT);
+    ButtonNode item, linker;
+    if (!BtnItemAt(&gButtons, gButtons.current.self, i, &item, &linker))
+        return;
+    BtnEmptyJournal(&gButtons);
+    BtnCut(&gButtons, item.self);
+    SetItemState(i, LVIS_CUT, LVIS_CUT);
+    g.cutIndex = i;
+}
+
+static void RunItem(ButtonRecord *rec) {
+    const ButtonNode *n = &rec->node;
+    if (BtnIsFolder(n)) {
+        DeskOpenFolder(n->self);
+        return;
+    }
+    switch (n->link) {
+    case BTN_KIND_PARENT:
+        GoToParent();
+        break;
+    case BTN_KIND_TOOLBAR:
+        ToggleToolControl();
+        break;
+    case BTN_KIND_PROGRAM: {
+        const wchar_t *s[4];
+        BtnStringTable(rec, gButtons.colour, s);
+        if (RunButton(s[0], s[2]))
+            AfterLaunch();
+        break;
+    }
+    case BTN_KIND_TASKS:
+    case BTN_KIND_EXPLORER:
+    case BTN_KIND_CLOCK:
+    case BTN_KIND_HIVEWRIGHT:
+        RunSuiteItem((int)n->link);
+        break;
+    }
+}
+
+void TapAction(void) {
+    int s = g.selected;
+    if (s < 0 || !gButtons.io)
+        return;
+    if (g.settings.flags & SET8_SOUND)
+        PlayShortcutSound();
+    static ButtonRecord rec;
+    ButtonNode linker;
+    if (!BtnItemAt(&gButtons, gButtons.current.self, s, &rec.node, &linker) ||
+        !BtnReadRecord(&gButtons, &rec))
+        return;
+    UINT mode = g.tapMode;
+    SetTapMode(CMD_RUN);
+    SetItemState(s, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    g.selected = -1;
+    switch (mode) {
+    case CMD_RUN:
+        RunItem(&rec);
+        break;
+    case CMD_DELETE:
+        if (!BtnIsFolder(&rec.node) && rec.node.link == BTN_KIND_PARENT) {
+            Nls.ShowMessageD(0, Nls.GetNLS(PARENT_DELETE_STRING), g.main);
+            break;
+        }
+        BtnEmptyJournal(&gButtons);
+        BtnDeleteItem(&gButtons, gButtons.current.self, s, 0);
+        RefillDesktop();
+        break;
+    case CMD_PROPERTIES:
+        DeskEditProperties(s);
+        break;
+    case CMD_CUT:
+        MarkCut(s);
+        break;
+    }
+}
+
+// Arrow keys move the selection to the nearest item in their direction.
+static void OnArrowKey(WORD key) {
+    if (g.selected < 0) {
+        if (g.itemCount > 0) {
+            SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            g.selected = 0;
+        }
+        return;
+    }
+    static const UINT kDirections[4] = {LVNI_TOLEFT, LVNI_ABOVE, LVNI_TORIGHT, LVNI_BELOW};
+    int next = (int)SendMessageW(g.list, LVM_GETNEXTITEM, g.selected, kDirections[key - VK_LEFT]);
+    if (next < 0 && (key == VK_UP || key == VK_DOWN)) {
+        next = (int)SendMessageW(g.list, LVM_GETNEXTITEM, g.selected, LVNI_TORIGHT);
+        if (next < 0)
+            next = 0;
+    }
+    if (next >= 0 && next != g.selected) {
+        SetItemState(g.selected, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        g.selected = next;
+    }
+    SendMessageW(g.list, LVM_ENSUREVISIBLE, g.selected, FALSE);
+}
+
+static void OnKeyDown(NMLVKEYDOWN *k) {
+    if (k->wVKey >= VK_LEFT && k->wVKey <= VK_DOWN)
+        OnArrowKey(k->wVKey);
+    else if (k->wVKey == KEY_TOOLS)
+        ToggleToolControl();
+}
+
+static void OnItemChanged(NMLISTVIEW *v) {
+    if (!(v->uChanged & LVIF_STATE))
+        return;
+    if (v->uNewState & LVIS_SELECTED)
+        g.selected = v->iItem;
+    else if ((v->uOldState & LVIS_SELECTED) && g.selected == v->iItem)
+        g.selected = -1;
+}
+
+LRESULT OnListNotify(NMHDR *n) {
+    switch (n->code) {
+    case NM_CLICK:
+        OnClick((NMITEMACTIVATE *)n);
+        return 0;
+    case NM_DBLCLK:
+        if (g.settings.startFlags & SET26_DOUBLE_TAP)
+            TapAction();
+        return 0;
+    case LVN_ITEMCHANGED:
+        OnItemChanged((NMLISTVIEW *)n);
+        return 0;
+    case LVN_KEYDOWN:
+        OnKeyDown((NMLVKEYDOWN *)n);
+        return 0;
+    case LVN_BEGINDRAG:
+        BeginDrag(((NMLISTVIEW *)n)->iItem);
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,147 @@
+// The desktop under test, started in the device and driven with real messages.
+#include "desk_fixture.h"
+
+namespace desk {
+
+const wchar_t kSuiteKey[] = L"Software\\Quillmoor\\Marlin";
+const wchar_t kMarlin[] = L"C:\\Program Files\\Marlin\\Marlin.exe";
+
+bool Settings::Read() {
+    return wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &bytes);
+}
+
+void Settings::Write() const {
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, bytes.data(),
+                      (DWORD)bytes.size());
+}
+
+void Settings::SetWord(int at, unsigned short v) {
+    bytes[at] = (char)(v & 0xFF);
+    bytes[at + 1] = (char)(v >> 8);
+}
+
+void Settings::SetBits(int at, unsigned short bits, bool on) {
+    SetWord(at, on ? (Word(at) | bits) : (Word(at) & ~bits));
+}
+
+// The defaults the library gives a new record, with the first-run colour step done.
+void StoreSettings(std::initializer_list<std::pair<int, unsigned short>> words) {
+    Settings s;
+    s.bytes.assign(132, '\0');
+    s.SetWord(0, 21);
+    s.SetWord(2, 2);
+    s.SetWord(4, 75);
+    s.SetWord(6, 80);
+    s.SetWord(8, 4);
+    s.SetWord(10, 1);
+    s.SetWord(12, 239);
+    s.SetWord(14, 1);
+    s.SetWord(16, 239);
+    s.SetWord(18, 160);
+    s.SetWord(22, 0x82);
+    s.SetWord(24, 8);
+    s.SetWord(44, 21140);
+    s.SetWord(46, 660);
+    s.SetWord(48, 5);
+    s.SetWord(54, 0xFE00);
+    s.SetWord(58, 0x0008); // no first-run colours
+    s.SetWord(64, 0x8000);
+    s.SetWord(66, 0x0080); // teal background
+    s.SetWord(84, 2);
+    for (auto &w : words)
+        s.SetWord(w.first, w.second);
+    s.Write();
+}
+
+bool Desktop::Start() {
+    if (!wt::Start(kMarlin, L"", &program)) {
+        ADD_FAILURE() << "cannot start " << GetLastError();
+        return false;
+    }
+    main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    if (!main) {
+        ADD_FAILURE() << "no desktop window; running " << program.Running();
+        return false;
+    }
+    // The window exists before its children: wait for the filled list.
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        list = GetDlgItem(main, 2114);
+        if (list && IsWindowVisible(list) && ItemCount() > 0)
+            break;
+        wt::Pump(20);
+    }
+    tool = FindWindowExW(main, NULL, L"WrenMap", NULL);
+    wt::Pump(100);
+    return list != NULL;
+}
+
+DWORD Desktop::Close() {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return program.Wait(10000);
+}
+
+int Desktop::ItemCount() const {
+    return (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+}
+
+std::wstring Desktop::Label(int i) const {
+    return wt::ListViewItemText(list, i);
+}
+
+POINT Desktop::Position(int i) const {
+    POINT p = {-1, -1};
+    wt::RemoteBuffer buf(list, sizeof(POINT));
+    if (SendMessageW(list, LVM_GETITEMPOSITION, i, (LPARAM)buf.address))
+        buf.Read(&p, sizeof(p));
+    return p;
+}
+
+int Desktop::Find(const std::wstring &label) const {
+    for (int i = 0; i < ItemCount(); i++)
+        if (Label(i) == label)
+            return i;
+    return -1;
+}
+
+bool Desktop::WaitForItems(int count, DWORD ms) const {
+    DWORD start = GetTickCount();
+    while (ItemCount() != count) {
+        if (GetTickCount() - start > ms)
+            return false;
+        wt::Pump(20);
+    }
+    wt::Pump(50);
+    return true;
+}
+
+bool Desktop::WaitForLabels(const std::wstring &first, DWORD ms) const {
+    DWORD start = GetTickCount();
+    while (ItemCount() == 0 || Label(0) != first) {
+        if (GetTickCount() - start > ms)
+            return false;
+        wt::Pump(20);
+    }
+    wt::Pump(50);
+    return true;
+}
+
+void Desktop::TapItem(int i) const {
+    POINT p = Position(i);
+    wt::PostTap(list, p.x + 16, p.y + 16);
+    wt::Pump(300);
+}
+
+void Desktop::Command(UINT id) const {
+    PostMessageW(main, WM_COMMAND, id, 0);
+    wt::Pump(300);
+}
+
+std::wstring Labels(const Desktop &d) {
+    std::wstring all;
+    for (int i = 0; i < d.ItemCount(); i++)
+        all += (i ? L"|" : L"") + d.Label(i);
+    return all;
+}
+
+} // namespace desk

@@ -1,0 +1,48 @@
+// The desktop under test: Marlin.exe started in the test's device, its main window, its
+// desktop list and tool control, and the settings record it keeps.
+#pragma once
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include <commctrl.h>
+#include <string>
+
+namespace desk {
+
+extern const wchar_t kSuiteKey[];
+extern const wchar_t kMarlin[];
+
+// The settings record "riRegInfo" as bytes, and its words.
+struct Settings {
+    std::string bytes;
+    bool Read();
+    void Write() const;
+    unsigned short Word(int at) const { return wt::Word(bytes, at); }
+    void SetWord(int at, unsigned short v);
+    void SetBits(int at, unsigned short bits, bool on);
+};
+// Stores a default settings record changed by the given words before the desktop starts.
+void StoreSettings(std::initializer_list<std::pair<int, unsigned short>> words);
+
+struct Desktop {
+    wt::Program program;
+    HWND main = NULL, list = NULL, tool = NULL;
+    // Starts the desktop and waits for its list to be filled.
+    bool Start();
+    // Closes it with WM_CLOSE and waits for the process to end; its exit code.
+    DWORD Close();
+    int ItemCount() const;
+    std::wstring Label(int i) const;
+    POINT Position(int i) const;
+    int Find(const std::wstring &label) const;
+    // Waits until the list shows count items (after a refill).
+    bool WaitForItems(int count, DWORD ms = 5000) const;
+    bool WaitForLabels(const std::wstring &first, DWORD ms = 5000) const;
+    // A tap on item i of the list (its icon square), posted as stylus messages.
+    void TapItem(int i) const;
+    void Command(UINT id) const;
+};
+
+// The labels of the list in order, joined by "|".
+std::wstring Labels(const Desktop &d);
+
+} // namespace desk
