@@ -2,27 +2,6 @@
 // exists by name and answers its failure value, so that programs can bind the library.
 #include "wrennls.h"
 
-// Built later with the task helpers.
-HWND WINAPI GetTopTask(void) {
-    return NULL;
-}
-// Built later with the task helpers.
-int WINAPI GoToTask(int) {
-    return 0;
-}
-// Built later with the task helpers.
-int WINAPI DoNextTask(void) {
-    return 0;
-}
-// Built later with the task helpers.
-int WINAPI CloseTask(HWND) {
-    return 0;
-}
-// Built later with the task helpers.
-int WINAPI CheckMessages(void) {
-    return 0;
-}
-
 // Built later with the dialog helpers.
 int WINAPI SetDlgChildFonts(HWND) {
     return 0;

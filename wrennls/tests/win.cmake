@@ -1,0 +1,15 @@
+# The library's task, dialog, font, bitmap and capture helpers, tested on a device against
+# small helper programs (staged into "\Tests").
+set(WIN_TEST_STAGE "${CMAKE_BINARY_DIR}/stage-test/drive_c/Tests")
+function(win_test_program name)
+    wren_program(${name} ${ARGN})
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${WIN_TEST_STAGE}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${name}>" "${WIN_TEST_STAGE}/")
+endfunction()
+
+win_test_program(taskwindow ${CMAKE_CURRENT_LIST_DIR}/taskwindow.cpp)
+target_link_libraries(taskwindow PRIVATE shell32)
+
+wren_test(win_task_test ${CMAKE_CURRENT_LIST_DIR}/win_task_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
+    LIBS wrencommon DEPENDS wrennls taskwindow)

@@ -1,0 +1,180 @@
+// Listing, switching and closing tasks, with real windows of stand-in programs on a device.
+#include "winfixture.h"
+#include <process.h>
+
+namespace {
+
+class Tasks : public NlsTest {};
+
+HWND Foreground() {
+    wt::Pump(100);
+    return GetForegroundWindow();
+}
+
+// CloseTask on a thread of its own, so the test can answer the dialog it may show.
+struct CloseOnThread {
+    HWND window;
+    int result = -1;
+    HANDLE thread = NULL;
+    static unsigned __stdcall Run(void *p) {
+        CloseOnThread *c = (CloseOnThread *)p;
+        c->result = Nls.CloseTask(c->window);
+        return 0;
+    }
+    explicit CloseOnThread(HWND w) : window(w) {
+        thread = (HANDLE)_beginthreadex(NULL, 0, Run, this, 0, NULL);
+    }
+    bool Join(DWORD ms = 15000) {
+        bool done = WaitForSingleObject(thread, ms) == WAIT_OBJECT_0;
+        CloseHandle(thread);
+        return done;
+    }
+};
+
+} // namespace
+
+// Each candidate is put on top of a plain task; the top task is either the candidate or the
+// plain task below it.
+TEST_F(Tasks, TopTaskSkipsWhatIsNoTask) {
+    TaskProgram base;
+    ASSERT_TRUE(base.Start(L"title=Base"));
+    struct Case {
+        const wchar_t *args;
+        bool listed;
+    } cases[] = {
+        {L"class=Mrl title=Marlin", false},
+        {L"title=CursorWindow", false},
+        {L"class=MS_SIPBUTTON title=Sip", false},
+        {L"hidden title=Hidden", false},
+        {L"hidden title=\"performance monitor\"", true},
+        {L"class=frmMain title=", true},
+        {L"class=FRMMAIN title=", true},
+        {L"class=Other title=", false},
+        {L"zerowidth title=Thin", false},
+        {L"title=Plain", true},
+    };
+    for (const Case &c : cases) {
+        TaskProgram top;
+        ASSERT_TRUE(top.Start(c.args)) << c.args;
+        HWND expected = c.listed ? top.window : base.window;
+        EXPECT_EQ(expected, Nls.GetTopTask()) << c.args;
+        top.program.Kill();
+        wt::WaitWindowGone(top.window);
+    }
+    EXPECT_EQ(base.window, Nls.GetTopTask());
+}
+
+// Z-order from the top: A, the shell window, B, C.
+TEST_F(Tasks, GoToTaskCountsBelowTheShellWindow) {
+    TaskProgram a, shell, b, c;
+    ASSERT_TRUE(c.Start(L"title=C"));
+    ASSERT_TRUE(b.Start(L"title=B"));
+    ASSERT_TRUE(shell.Start(L"class=Mrl title=Marlin"));
+    ASSERT_TRUE(a.Start(L"title=A"));
+    EXPECT_EQ(a.window, Nls.GetTopTask());
+
+    EXPECT_TRUE(Nls.GoToTask(2));
+    EXPECT_EQ(b.window, Foreground());
+    EXPECT_TRUE(Nls.GoToTask(3));
+    EXPECT_EQ(c.window, Foreground());
+    EXPECT_FALSE(Nls.GoToTask(4));
+    EXPECT_EQ(c.window, Foreground());
+}
+
+// Z-order from the top: Thin (zero width), the hidden monitor, B, C.
+TEST_F(Tasks, GoToTaskCountsThinWindowsButNotHiddenOnes) {
+    TaskProgram c, b, monitor, thin;
+    ASSERT_TRUE(c.Start(L"title=C"));
+    ASSERT_TRUE(b.Start(L"title=B"));
+    ASSERT_TRUE(monitor.Start(L"hidden title=\"Performance Monitor\""));
+    ASSERT_TRUE(thin.Start(L"zerowidth title=Thin"));
+    EXPECT_EQ(monitor.window, Nls.GetTopTask());
+    EXPECT_TRUE(Nls.GoToTask(2));
+    EXPECT_EQ(b.window, Foreground());
+    // Now B, Thin, the monitor, C: C is the third.
+    EXPECT_TRUE(Nls.GoToTask(3));
+    EXPECT_EQ(c.window, Foreground());
+    EXPECT_FALSE(Nls.GoToTask(4));
+}
+
+TEST_F(Tasks, NextTaskStepsDeeperAndWraps) {
+    TaskProgram a, shell, b, c;
+    ASSERT_TRUE(c.Start(L"title=C"));
+    ASSERT_TRUE(b.Start(L"title=B"));
+    ASSERT_TRUE(shell.Start(L"class=Mrl title=Marlin"));
+    ASSERT_TRUE(a.Start(L"title=A"));
+    HWND seen[4];
+    for (HWND &w : seen) {
+        EXPECT_EQ(1, Nls.DoNextTask());
+        w = Foreground();
+    }
+    EXPECT_EQ(b.window, seen[0]); // B, A, C
+    EXPECT_EQ(c.window, seen[1]); // C, B, A
+    EXPECT_EQ(b.window, seen[2]); // past the last task: back to the second
+    EXPECT_EQ(a.window, seen[3]); // B, C, A: one deeper again
+}
+
+TEST_F(Tasks, CloseTaskClosesAProgramThatAnswers) {
+    TaskProgram polite;
+    ASSERT_TRUE(polite.Start(L"title=Polite"));
+    EXPECT_EQ(1, Nls.CloseTask(polite.window));
+    EXPECT_FALSE(IsWindow(polite.window));
+    EXPECT_EQ(0u, polite.program.Wait());
+    EXPECT_TRUE(FindWindowW(L"Dialog", L"Nuke It?") == NULL);
+}
+
+TEST_F(Tasks, CloseTaskAsksBeforeTerminatingAStubbornProgram) {
+    TaskProgram stubborn;
+    ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+
+    CloseOnThread cancelled(stubborn.window);
+    HWND ask = WaitOwnWindow(L"Dialog", L"Nuke It?");
+    ASSERT_TRUE(ask != NULL);
+    EXPECT_EQ(std::wstring(Nls.GetNLS(1334)), wt::WindowText(GetDlgItem(ask, 2111)));
+    EXPECT_TRUE(GetWindowLongW(ask, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Sleep(500);
+    SaveScreen(L"nukeit.bmp");
+    TapControl(ask, IDCANCEL);
+    ASSERT_TRUE(cancelled.Join());
+    EXPECT_EQ(1, cancelled.result);
+    EXPECT_TRUE(stubborn.program.Running());
+    EXPECT_TRUE(IsWindow(stubborn.window));
+
+    CloseOnThread nuked(stubborn.window);
+    ask = WaitOwnWindow(L"Dialog", L"Nuke It?");
+    ASSERT_TRUE(ask != NULL);
+    Sleep(500);
+    TapControl(ask, 1063);
+    ASSERT_TRUE(nuked.Join());
+    EXPECT_EQ(0u, stubborn.program.Wait());
+}
+
+TEST_F(Tasks, CloseTaskLeavesTheDesktopAlone) {
+    HWND desktop = GetDesktopWindow();
+    EXPECT_EQ(1, Nls.CloseTask(desktop));
+    EXPECT_TRUE(IsWindow(desktop));
+    EXPECT_TRUE(WaitOwnWindow(L"Dialog", L"Nuke It?", 500) == NULL);
+}
+
+TEST_F(Tasks, CheckMessagesDispatchesAndKeepsTheQuitRequest) {
+    static int seen = 0;
+    struct P {
+        static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+            if (m == WM_APP)
+                seen++;
+            return DefWindowProcW(w, m, wp, lp);
+        }
+    };
+    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, (LONG_PTR)P::Proc);
+    PostMessageW(w, WM_APP, 0, 0);
+    PostMessageW(w, WM_APP, 0, 0);
+    PostQuitMessage(7);
+    EXPECT_EQ(1, Nls.CheckMessages());
+    EXPECT_EQ(2, seen);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE));
+    EXPECT_EQ((UINT)WM_QUIT, msg.message);
+    EXPECT_EQ(7u, msg.wParam);
+    DestroyWindow(w);
+}

@@ -1,0 +1,87 @@
+// Shared pieces of the library's device tests.
+#include "winfixture.h"
+
+void NlsTest::SetUp() {
+    SetDllDirectoryW(wt::SuiteDir().c_str());
+    ASSERT_EQ(1, BindNls());
+    ASSERT_NE(0, Nls.InitNLS());
+}
+
+void NlsTest::TearDown() {
+    if (Nls.CloseNLS)
+        Nls.CloseNLS();
+    ReleaseNls();
+}
+
+static std::wstring TitleOf(const std::wstring &args) {
+    size_t at = args.find(L"title=");
+    if (at == std::wstring::npos)
+        return L"Task";
+    at += 6;
+    if (at < args.size() && args[at] == L'"')
+        return args.substr(at + 1, args.find(L'"', at + 1) - at - 1);
+    return args.substr(at, args.find(L' ', at) - at);
+}
+
+bool TaskProgram::Start(const std::wstring &args) {
+    if (!wt::Start(L"C:\\Tests\\taskwindow.exe", args, &program))
+        return false;
+    std::wstring title = TitleOf(args);
+    DWORD start = GetTickCount();
+    while (!window && GetTickCount() - start < 10000) {
+        window = wt::FindProcessWindow(program.pi.dwProcessId, nullptr, title.c_str());
+        if (!window)
+            wt::Pump(20);
+    }
+    wt::Pump(50);
+    return window != NULL;
+}
+
+HWND WaitOwnWindow(const wchar_t *cls, const wchar_t *title, DWORD ms) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        HWND w = wt::FindProcessWindow(GetCurrentProcessId(), cls, title);
+        if (w && IsWindowVisible(w))
+            return w;
+        if (GetTickCount() - start >= ms)
+            return NULL;
+        Sleep(20);
+    }
+}
+
+// The pointer is put in place and seen there before the button goes down, so that the
+// display's own idea of the pointer cannot move the tap elsewhere.
+static void PointerTo(int x, int y) {
+    for (int i = 0; i < 50; i++) {
+        SetCursorPos(x, y);
+        Sleep(20);
+        POINT at;
+        GetCursorPos(&at);
+        if (at.x == x && at.y == y)
+            return;
+    }
+}
+
+static void Button(DWORD flags) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    SendInput(1, &in, sizeof(in));
+    Sleep(50);
+}
+
+void TapControl(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    ASSERT_TRUE(control != NULL) << id;
+    RECT r;
+    GetWindowRect(control, &r);
+    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    PointerTo(x, y);
+    Button(MOUSEEVENTF_LEFTDOWN);
+    PointerTo(x, y);
+    Button(MOUSEEVENTF_LEFTUP);
+}
+
+void SaveScreen(const wchar_t *name) {
+    wt::Screenshot(std::wstring(L"C:\\") + name);
+}
