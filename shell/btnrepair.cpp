@@ -1,7 +1,8 @@
 // Validation and repair of a folder before it is shown: links that lead out of the file,
-// records of impossible lengths, nodes that do not stand at their own offset and loops are
-// cut at the first bad item (message 1360); wrong parent fields are corrected (1361). Only
-// the folder's own node and the items of its chain are ever written.
+// records of impossible lengths, nodes that do not stand at their own offset, loops and
+// links into another folder's chain are cut at the first bad item (message 1360); wrong parent
+// fields are corrected (1361). Only the folder's own node and the items of its chain are ever
+// written.
 #include "btnwalk.h"
 
 static int NodeValid(const ButtonNode *n, uint32_t at, uint32_t size) {
@@ -9,6 +10,21 @@ static int NodeValid(const ButtonNode *n, uint32_t at, uint32_t size) {
            n->self < size && n->parent != n->self && n->link != n->self && n->next != n->self &&
            n->self == at && n->length >= BTN_MIN_RECORD && n->length <= BTN_MAX_RECORD &&
            (uint64_t)at + n->length <= size;
+}
+
+// An item whose parent is another folder that really holds it: the chain has wandered into
+// that folder's chain, which must not be taken over.
+static int BelongsElsewhere(ButtonFile *bf, const ButtonNode *item, uint32_t folder) {
+    ButtonNode owner;
+    BtnWalk w;
+    if (item->parent == folder || !BtnNodeAt(bf, item->parent, &owner, 0) ||
+        !BtnWalkFirst(&w, bf, &owner))
+        return 0;
+    do {
+        if (w.node.self == item->self)
+            return 1;
+    } while (BtnWalkNext(&w));
+    return 0;
 }
 
 // Cuts the chain behind prev: the folder's link when prev is the folder, else prev's next.
@@ -42,7 +58,8 @@ int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode) {
     uint32_t at = f.link, mark = f.link, power = 1, lam = 0;
     while (at != 0) {
         ButtonNode n;
-        if (!BtnNodeAt(bf, at, &n, 1) || !NodeValid(&n, at, size)) {
+        if (!BtnNodeAt(bf, at, &n, 1) || !NodeValid(&n, at, size) ||
+            BelongsElsewhere(bf, &n, folder)) {
             CutAfter(bf, &prev, folder);
             corrupted = 1;
             break;

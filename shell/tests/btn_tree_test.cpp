@@ -37,9 +37,9 @@ TEST(BtnTree, DeleteMovesBehindTheBinsParentLinkAndUndoRedoes) {
     EXPECT_EQ((L{L"^", L"Calc"}), Labels(&f.bf, f.bin));
     std::string deleted = FileBytes(&f.bf);
     ASSERT_EQ(1, BtnUndo(&f.bf));
-    EXPECT_EQ(before, FileBytes(&f.bf));
+    EXPECT_TRUE(before == FileBytes(&f.bf));
     ASSERT_EQ(1, BtnUndo(&f.bf));
-    EXPECT_EQ(deleted, FileBytes(&f.bf));
+    EXPECT_TRUE(deleted == FileBytes(&f.bf));
     // A second deletion goes to the front of the bin, behind its Parent link.
     BtnEmptyJournal(&f.bf);
     ASSERT_EQ(1, BtnDeleteItem(&f.bf, 12, IndexOf(&f.bf, 12, L"Word"), 0));
@@ -56,7 +56,7 @@ TEST(BtnTree, UndoOfADeleteInsideTheBinRestoresEveryWord) {
     ASSERT_EQ(1, BtnDeleteItem(&f.bf, f.bin, 2, 0)); // Calc to the front
     EXPECT_EQ((L{L"^", L"Calc", L"Word"}), Labels(&f.bf, f.bin));
     ASSERT_EQ(1, BtnUndo(&f.bf));
-    EXPECT_EQ(before, FileBytes(&f.bf));
+    EXPECT_TRUE(before == FileBytes(&f.bf));
     EXPECT_EQ((L{L"^", L"Word", L"Calc"}), Labels(&f.bf, f.bin));
 }
 
@@ -93,7 +93,7 @@ TEST(BtnTree, FolderAndSpecialItemDeletionRules) {
         EXPECT_EQ(c.deleted, IndexOf(&f.bf, sub, c.what) < 0) << c.what;
         EXPECT_EQ(c.refused1340, f.test.Saw(BTN_TEXT_FOLDER_FULL)) << c.what;
         if (!c.deleted) {
-            EXPECT_EQ(before, FileBytes(&f.bf)) << c.what;
+            EXPECT_TRUE(before == FileBytes(&f.bf)) << c.what;
         } else {
             EXPECT_EQ((L{L"^", c.what}), Labels(&f.bf, f.bin));
         }
@@ -140,7 +140,7 @@ TEST(BtnTree, PasteIntoItselfOrASubFolderIsRefused) {
         f.Enter(into);
         ASSERT_EQ(1, BtnCut(&f.bf, a));
         EXPECT_EQ(0, BtnPaste(&f.bf));
-        EXPECT_EQ(before, FileBytes(&f.bf));
+        EXPECT_TRUE(before == FileBytes(&f.bf));
     }
     f.Enter(c);
     BtnCut(&f.bf, a);
@@ -185,7 +185,7 @@ TEST(BtnTree, EachKindOfDrop) {
         BtnDropOnItem(&f.bf, IndexOf(&f.bf, sub, c.dragged), IndexOf(&f.bf, sub, c.target));
         EXPECT_EQ(c.message != 0, f.test.Saw(c.message)) << c.dragged << " on " << c.target;
         if (!c.endsUpIn) {
-            EXPECT_EQ(before, FileBytes(&f.bf)) << c.dragged << " on " << c.target;
+            EXPECT_TRUE(before == FileBytes(&f.bf)) << c.dragged << " on " << c.target;
             continue;
         }
         EXPECT_EQ(0u, f.bf.cutMarker);
@@ -197,14 +197,14 @@ TEST(BtnTree, EachKindOfDrop) {
         BtnReadNode(&f.bf, dragged, &moved);
         EXPECT_EQ(folder, moved.parent);
         BtnUndo(&f.bf);
-        EXPECT_EQ(before, FileBytes(&f.bf));
+        EXPECT_TRUE(before == FileBytes(&f.bf));
     }
     Desk f; // the Recycle Bin stays where it is
     int bin = IndexOf(&f.bf, 12, L"<bin>");
     std::string before = FileBytes(&f.bf);
     BtnDropOnItem(&f.bf, bin, IndexOf(&f.bf, 12, L"Explorer"));
     EXPECT_TRUE(f.test.Saw(BTN_TEXT_MOVE_RECYCLE));
-    EXPECT_EQ(before, FileBytes(&f.bf));
+    EXPECT_TRUE(before == FileBytes(&f.bf));
 }
 
 TEST(BtnTree, ReorderMovesBehindThePlaceAndLeavesNeighboursAlone) {
@@ -230,10 +230,10 @@ TEST(BtnTree, ReorderMovesBehindThePlaceAndLeavesNeighboursAlone) {
         EXPECT_EQ(changes ? 1 : 0, BtnReorder(&f.bf, c.d, c.p)) << c.d << "," << c.p;
         EXPECT_EQ(c.order, Labels(&f.bf, sub)) << c.d << "," << c.p;
         if (!changes) {
-            EXPECT_EQ(before, FileBytes(&f.bf));
+            EXPECT_TRUE(before == FileBytes(&f.bf));
         }
         BtnUndo(&f.bf);
-        EXPECT_EQ(before, FileBytes(&f.bf)) << c.d << "," << c.p;
+        EXPECT_TRUE(before == FileBytes(&f.bf)) << c.d << "," << c.p;
     }
 }
 
@@ -242,7 +242,7 @@ TEST(BtnTree, FreeDropStoresThePositionAndKeepsTheOrder) {
     Desk f;
     std::string before = FileBytes(&f.bf);
     ASSERT_EQ(1, BtnDropFree(&f.bf, IndexOf(&f.bf, 12, L"Word"), 100, 8));
-    EXPECT_EQ(before, FileBytes(&f.bf));
+    EXPECT_TRUE(before == FileBytes(&f.bf));
     int x = -1, y = -1;
     ASSERT_EQ(1, BtnPosGet(&f.bf, Find(&f.bf, 12, L"Word"), &x, &y));
     EXPECT_EQ(84, x);
@@ -304,5 +304,5 @@ TEST(BtnTree, OverflowingTheJournalLeavesNothingToUndo) {
     EXPECT_EQ(31u, BtnCountChildren(&f.bf, made));
     std::string after = FileBytes(&f.bf);
     EXPECT_EQ(0, BtnUndo(&f.bf));
-    EXPECT_EQ(after, FileBytes(&f.bf));
+    EXPECT_TRUE(after == FileBytes(&f.bf));
 }
