@@ -18,7 +18,7 @@ enum LocalizeKind {
     LOCALIZE_TOO_FEW = 5,       // value: the number of strings, value2: the least allowed
     LOCALIZE_MISSING = 6,       // value: the first string number without an entry
     LOCALIZE_TOO_LONG = 7,      // value: the string number of a text the ring cannot return
-    LOCALIZE_NOT_WRITTEN = 8,   // value: the Win32 error of writing the translation file
+    LOCALIZE_FILE_ERROR = 8,    // value: the Win32 error of reading the source or writing the table
 };
 
 struct LocalizeOutcome {

@@ -13,3 +13,8 @@ extern HINSTANCE g_nlsInstance;
 // Copies string number of the built-in table (whatever table is in use) into dest, which has
 // room for chars units; the text is cut to fit. 1 if the number exists.
 int BuiltinString(UINT number, WCHAR *dest, size_t chars);
+
+// The colour flag (GetColorModeD, SetVars) and the copy of the settings record (SetVars),
+// for the library's bitmap functions.
+extern BYTE g_nlsColorFlag;
+extern ShellSettings g_nlsSettings;

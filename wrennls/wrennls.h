@@ -91,6 +91,21 @@ int WINAPI SetBmiPal2(BITMAPINFO *info);
 int WINAPI SetBmpToSysCol(HBITMAP *bitmap);
 int WINAPI CaptureScreen(void);
 
+// The shell's Localize commands: compiles "Localize.txt" of folder (with its trailing
+// backslash) in the code page (0 ANSI, 950 Big5, 936 GB, 52936 HZ) into "Marlin.nls" of that
+// folder, then serves the new table. The translation file is replaced only after the new one
+// has been written and read back. The outcome (a LocalizeKind of localize.h, its values and
+// its message) goes to result when given; with an owner window the message is also shown in
+// a message box. 1 when Marlin.nls was produced. Not part of the programs' binding list.
+struct LocalizeResult {
+    int kind;
+    int value;
+    int value2;
+    WCHAR caption[64];
+    WCHAR text[128];
+};
+int WINAPI CompileLocalize(const WCHAR *folder, UINT codePage, HWND owner, LocalizeResult *result);
+
 // Kept for older callers; they take no action.
 int WINAPI PlaceNotifyIcon(void);
 int WINAPI RemoveNotifyIcon(void);

@@ -1,0 +1,65 @@
+// The stub record "siStubInfo" of the suite key: fresh, read and stored.
+#include "regpath.h"
+#include "ceplatform.h"
+
+#define STUB_RECHARGE_FACTOR 10
+
+int WINAPI InitStubInfo(StubInfo *info) {
+    memset(info, 0, sizeof(*info));
+    SYSTEM_POWER_STATUS_EX power;
+    if (GetSystemPowerStatusEx(&power, TRUE))
+        info->acLine = power.ACLineStatus;
+    info->tickAtUpdate = GetTickCount();
+    info->rechargeFactor = STUB_RECHARGE_FACTOR;
+    SYSTEMTIME now;
+    FILETIME time;
+    GetSystemTime(&now);
+    SystemTimeToFileTime(&now, &time);
+    info->lastUpdate.low = info->powerConnected.low = time.dwLowDateTime;
+    info->lastUpdate.high = info->powerConnected.high = time.dwHighDateTime;
+    return 1;
+}
+
+// Opens the suite key level by level, without creating it.
+static HKEY OpenSuiteKey(void) {
+    static const UINT kLevels[] = {NLS_SOFTWARE, NLS_QUILLMOOR, NLS_MARLIN_KEY};
+    HKEY key = HKEY_CURRENT_USER;
+    for (int i = 0; i < 3; i++) {
+        WCHAR name[REG_NAME_CHARS];
+        HKEY below;
+        TableName(kLevels[i], name);
+        LONG r = RegOpenKeyExW(key, name, 0, KEY_READ, &below);
+        if (key != HKEY_CURRENT_USER)
+            RegCloseKey(key);
+        if (r != ERROR_SUCCESS)
+            return NULL;
+        key = below;
+    }
+    return key;
+}
+
+int WINAPI GetStubInfo(StubInfo *info) {
+    HKEY key = OpenSuiteKey();
+    WCHAR name[REG_NAME_CHARS];
+    TableName(NLS_SI_STUB_INFO, name);
+    StubInfo stored = {};
+    DWORD size = sizeof(stored);
+    LONG r = key ? RegQueryValueExW(key, name, NULL, NULL, (BYTE *)&stored, &size)
+                 : ERROR_FILE_NOT_FOUND;
+    if (key)
+        RegCloseKey(key);
+    if (r == ERROR_SUCCESS)
+        *info = stored;
+    else
+        InitStubInfo(info);
+    return 1;
+}
+
+int WINAPI SetStubInfo(StubInfo *info) {
+    static const UINT kPath[] = {NLS_SOFTWARE, NLS_QUILLMOOR, NLS_MARLIN_KEY, NLS_SI_STUB_INFO};
+    WCHAR list[REG_PATH_CHARS];
+    DWORD size = sizeof(*info);
+    if (BuildPathList(list, kPath, 4))
+        GetSetDelRegData(HKEY_CURRENT_USER, list, info, &size, REG_BINARY, REGDATA_WRITE);
+    return 1;
+}
