@@ -1,1 +1,272 @@
-// Tests of the button file's disk operations (filled in as they come).
+// The button file on the device: "Marlin.btn" in the installation folder, opened with read
+// sharing, its reserved bytes while open, backup and restore, deletion, compaction into
+// "Marlin.Btc", the "Which is it?" dialog, and a file damaged on purpose.
+#include <gtest/gtest.h>
+#include "btn_fixture.h"
+#include "btndialogs.h"
+#include "btnwhich.h"
+#include "wrentest.h"
+
+typedef std::vector<std::wstring> L;
+
+namespace {
+
+std::wstring Btn() {
+    return wt::SuitePath(L"Marlin.btn");
+}
+std::wstring Btb() {
+    return wt::SuitePath(L"Marlin.btb");
+}
+std::string OnDisk(const std::wstring &path) {
+    std::string b;
+    wt::ReadFileBytes(path, &b);
+    return b;
+}
+bool PositionsStored() {
+    std::string b;
+    return wt::RegReadBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"spShortPos", &b);
+}
+
+} // namespace
+
+TEST(BtnDisk, NewFileHoldsTheOpenMarkerWhileOpenAndReopensUnchanged) {
+    std::string created;
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+        MemFile image;
+        created = OnDisk(Btn());
+        EXPECT_TRUE(created == image.io.bytes);
+        EXPECT_EQ(252u, created.size());
+        // Only reading is shared while the shell has the file open.
+        HANDLE w = CreateFileW(Btn().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               NULL, OPEN_EXISTING, 0, NULL);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, w);
+        if (w != INVALID_HANDLE_VALUE)
+            CloseHandle(w);
+    }
+    EXPECT_TRUE(created == OnDisk(Btn()));
+    {
+        DiskFile again;
+        ASSERT_TRUE(again.Open());
+        std::string open = OnDisk(Btn());
+        ASSERT_EQ(created.size(), open.size());
+        EXPECT_EQ(8u, wt::Dword(open, 4));
+        EXPECT_EQ(0u, wt::Dword(open, 8));
+        EXPECT_EQ(0, open.compare(12, std::string::npos, created, 12, std::string::npos));
+        Show(&again.bf, 12);
+        EXPECT_TRUE(again.test.messages.empty());
+    }
+    EXPECT_TRUE(created == OnDisk(Btn())); // the reserved bytes are back
+}
+
+TEST(BtnDisk, ReservedBytesOfAnExistingFileAreCarried) {
+    MemFile image;
+    PutWord(&image.bf, 4, 0x12345678);
+    PutWord(&image.bf, 8, 0x9ABCDEF0);
+    ASSERT_TRUE(wt::WriteFileBytes(Btn(), image.io.bytes));
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+        EXPECT_EQ(8u, wt::Dword(OnDisk(Btn()), 4));
+        ASSERT_EQ(1, BtnBackup(&d.bf, 1));
+        EXPECT_TRUE(image.io.bytes == OnDisk(Btb()));
+        EXPECT_EQ(8u, wt::Dword(OnDisk(Btn()), 4)); // open again
+    }
+    EXPECT_TRUE(image.io.bytes == OnDisk(Btn()));
+}
+
+TEST(BtnDisk, BackupAndRestore) {
+    wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
+    DiskFile d;
+    ASSERT_TRUE(d.Open());
+    EXPECT_EQ(0, BtnRestore(&d.bf)); // nothing to restore yet
+    EXPECT_TRUE(d.test.Saw(BTN_TEXT_COPY_PROBLEM));
+    MakeButton(&d.bf, 12, L"Calc");
+    ASSERT_EQ(1, BtnBackup(&d.bf, 1));
+    L saved = Labels(&d.bf, 12);
+    uint32_t word = MakeButton(&d.bf, 12, L"Word");
+    BtnPosSet(&d.bf, word, 10, 10);
+    ASSERT_TRUE(PositionsStored());
+    ASSERT_EQ(1, BtnRestore(&d.bf));
+    EXPECT_EQ(saved, Labels(&d.bf, 12));
+    EXPECT_FALSE(PositionsStored());
+    EXPECT_EQ(0u, d.bf.positions.count);
+    EXPECT_EQ(0, BtnUndo(&d.bf));
+    std::string restored = OnDisk(Btn()), backup = OnDisk(Btb());
+    EXPECT_EQ(0, restored.compare(12, std::string::npos, backup, 12, std::string::npos));
+}
+
+TEST(BtnDisk, DeletingTheFileAsksKeepsAnOlderBackupAndForgetsPositions) {
+    wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
+    ASSERT_TRUE(wt::WriteFileBytes(Btb(), "older backup"));
+    DiskFile d;
+    ASSERT_TRUE(d.Open());
+    uint32_t calc = MakeButton(&d.bf, 12, L"Calc");
+    BtnPosSet(&d.bf, calc, 5, 5);
+    d.test.yesNo = 7;
+    EXPECT_EQ(0, BtnDeleteButtonFile(&d.bf));
+    EXPECT_GE(IndexOf(&d.bf, 12, L"Calc"), 0);
+    d.test.yesNo = 6;
+    ASSERT_EQ(1, BtnDeleteButtonFile(&d.bf));
+    EXPECT_EQ(BTN_STYLE_YESNO, d.test.messages.back().first);
+    EXPECT_EQ((L{L"Tasks", L"Explorer", L"<cpl>", L"<bin>", L"Clock"}), Labels(&d.bf, 12));
+    EXPECT_EQ(12u, d.bf.current.self);
+    EXPECT_EQ("older backup", OnDisk(Btb()));
+    EXPECT_FALSE(PositionsStored());
+    int x, y;
+    EXPECT_EQ(0, BtnPosGet(&d.bf, calc, &x, &y));
+}
+
+TEST(BtnDisk, CompactionReplacesTheFileOnlyWhenComplete) {
+    wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
+    L root;
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+        uint32_t f = MakeFolder(&d.bf, 12, L"F");
+        MakeButton(&d.bf, f, L"a");
+        uint32_t keep = MakeButton(&d.bf, 12, L"Calc");
+        MakeButton(&d.bf, 12, L"Word");
+        Show(&d.bf, RecycleBin(&d.bf));
+        BtnDeleteItem(&d.bf, 12, IndexOf(&d.bf, 12, L"Word"), 0);
+        BtnPosSet(&d.bf, keep, 33, 44);
+        size_t before = OnDisk(Btn()).size();
+        root = Labels(&d.bf, 12);
+        ASSERT_EQ(1, BtnCompactFile(&d.bf));
+        EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Marlin.Btc")));
+        EXPECT_LT(OnDisk(Btn()).size(), before);
+        EXPECT_EQ(8u, wt::Dword(OnDisk(Btn()), 4)); // open again
+        EXPECT_TRUE(d.test.messages.empty());
+        // Beyond the limits: refused, the file as it was.
+        for (int i = 0; i < BTN_COMPACT_STACK; i++)
+            MakeFolder(&d.bf, 12, L"G");
+        std::string full = OnDisk(Btn());
+        EXPECT_EQ(0, BtnCompactFile(&d.bf));
+        EXPECT_TRUE(d.test.Saw(BTN_TEXT_COPY_PROBLEM));
+        EXPECT_TRUE(full == OnDisk(Btn()));
+        EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Marlin.Btc")));
+    }
+    DiskFile d;
+    ASSERT_TRUE(d.Open());
+    ASSERT_EQ(1, BtnPosLoad(&d.bf));
+    L now = Labels(&d.bf, 12);
+    now.resize(root.size());
+    EXPECT_EQ(root, now);
+    EXPECT_EQ((L{L"^"}), Labels(&d.bf, RecycleBin(&d.bf)));
+    EXPECT_EQ((L{L"^", L"a"}), Labels(&d.bf, Find(&d.bf, 12, L"F")));
+    int x = 0, y = 0;
+    EXPECT_EQ(1, BtnPosGet(&d.bf, Find(&d.bf, 12, L"Calc"), &x, &y));
+    EXPECT_EQ(33, x);
+    EXPECT_EQ(44, y);
+}
+
+namespace {
+
+// Answers the dialog from a second thread once it is shown: a button's id, or 0 to close it.
+struct Answer {
+    WORD id;
+    const wchar_t *shot;
+    bool seen;
+};
+
+DWORD WINAPI AnswerWhenShown(void *p) {
+    Answer *a = (Answer *)p;
+    HWND w = NULL;
+    for (int i = 0; i < 200 && !w; i++) {
+        w = FindWindowW(NULL, L"Which is it?");
+        if (!w)
+            Sleep(25);
+    }
+    if (!w)
+        return 0;
+    a->seen = GetDlgItem(w, IDC_BTN_WHICH_EMPTY) && GetDlgItem(w, IDC_BTN_WHICH_DELETE);
+    Sleep(300);
+    if (a->shot)
+        wt::Screenshot(a->shot);
+    if (a->id)
+        SendMessageW(GetDlgItem(w, a->id), BM_CLICK, 0, 0);
+    else
+        PostMessageW(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+Answer *g_answer;
+
+int AskTheDialog(TestHost *t) {
+    t->asked++;
+    HANDLE thread = CreateThread(NULL, 0, AnswerWhenShown, g_answer, 0, NULL);
+    int answer = BtnAskWhichIsIt(GetModuleHandleW(NULL), NULL, NULL);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    return answer;
+}
+
+} // namespace
+
+TEST(BtnDisk, WhichIsItDialogEmptiesDeletesOrCancels) {
+    struct Case {
+        WORD id;
+        bool full;
+        bool binRemains;
+        size_t binItems;
+    } cases[] = {{IDC_BTN_WHICH_EMPTY, true, true, 1},
+                 {0, true, true, 2},
+                 {IDC_BTN_WHICH_CANCEL, true, true, 2},
+                 {IDC_BTN_WHICH_DELETE, false, false, 0}};
+    bool first = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        DeleteFileW(Btn().c_str());
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+        MakeButton(&d.bf, 12, L"Calc");
+        Show(&d.bf, RecycleBin(&d.bf));
+        if (c.full)
+            BtnDeleteItem(&d.bf, 12, IndexOf(&d.bf, 12, L"Calc"), 0);
+        Answer answer = {c.id, first ? L"\\which.bmp" : nullptr, false};
+        first = false;
+        g_answer = &answer;
+        d.test.ask = AskTheDialog;
+        BtnDeleteItem(&d.bf, 12, IndexOf(&d.bf, 12, L"<bin>"), 0);
+        EXPECT_TRUE(answer.seen);
+        EXPECT_EQ(c.binRemains, IndexOf(&d.bf, 12, L"<bin>") >= 0);
+        if (c.binRemains) {
+            EXPECT_EQ(c.binItems, Labels(&d.bf, RecycleBin(&d.bf)).size());
+        }
+    }
+    EXPECT_TRUE(wt::FileExists(L"\\which.bmp"));
+}
+
+TEST(BtnDisk, AFileDamagedOnPurposeIsRepairedWithoutTouchingOtherFolders) {
+    MemFile image;
+    uint32_t f = MakeFolder(&image.bf, 12, L"F");
+    MakeButton(&image.bf, f, L"a");
+    uint32_t b = MakeButton(&image.bf, f, L"b");
+    uint32_t g = MakeFolder(&image.bf, 12, L"G");
+    MakeButton(&image.bf, g, L"x");
+    PutWord(&image.bf, b + 16, 5000); // b's length is impossible
+    ASSERT_TRUE(wt::WriteFileBytes(Btn(), image.io.bytes));
+    std::string before = image.io.bytes;
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+        ButtonNode node;
+        ASSERT_EQ(1, BtnValidateFolder(&d.bf, f, &node));
+        EXPECT_TRUE(d.test.Saw(BTN_TEXT_CORRUPTED));
+        EXPECT_EQ((L{L"^", L"a"}), Labels(&d.bf, f));
+        EXPECT_EQ((L{L"^", L"x"}), Labels(&d.bf, g));
+    }
+    std::string after = OnDisk(Btn());
+    ASSERT_EQ(before.size(), after.size());
+    uint32_t a = Find(&image.bf, f, L"a");
+    for (uint32_t i = 0; i < after.size(); i++)
+        if (before[i] != after[i]) {
+            EXPECT_TRUE(i >= a + 8 && i < a + 12) << i; // only a's next
+        }
+    DiskFile again;
+    ASSERT_TRUE(again.Open());
+    ButtonNode node;
+    ASSERT_EQ(1, BtnValidateFolder(&again.bf, f, &node));
+    EXPECT_TRUE(again.test.messages.empty());
+}
