@@ -57,8 +57,9 @@ ZipArchive *ZipFindOpenArchive(const WCHAR *path, int writing) {
 
 static int FileReadAt(void *context, uint32_t offset, void *buf, uint32_t n) {
     HANDLE file = (HANDLE)context;
-    if (SetFilePointer(file, (LONG)offset, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR)
+    LARGE_INTEGER at;
+    at.QuadPart = offset; // unsigned: archives up to 4 GiB
+    if (!SetFilePointerEx(file, at, NULL, FILE_BEGIN))
         return 0;
     DWORD got = 0;
     return ReadFile(file, buf, n, &got, NULL) && got == n;

@@ -219,3 +219,32 @@ TEST(ZipFormat, EveryTruncationIsRefused) {
         ASSERT_FALSE(ZipReaderOpen(&r, &src)) << n;
     }
 }
+
+// Every single damaged byte of a small archive: the reader may refuse at any step, but what
+// it hands out whole is always the original data.
+TEST(ZipFormat, NoDamagedByteLetsWrongDataThrough) {
+    const std::vector<Member> members = {
+        {"stored.txt", "short"}, {"sub/", ""}, {"sub/deflated.txt", zt::Pattern(3000, 13, true)}};
+    std::string sound;
+    ASSERT_TRUE(zt::WriteArchive(members, &sound));
+    int refused = 0;
+    for (size_t at = 0; at < sound.size(); at++) {
+        std::string bad = sound;
+        bad[at] = (char)(bad[at] ^ 0x5A);
+        ZipSource src = zt::SourceOf(bad);
+        ZipReader r;
+        if (!ZipReaderOpen(&r, &src)) {
+            refused++;
+            continue;
+        }
+        for (uint32_t i = 0; i < r.end.entries && i < members.size(); i++) {
+            std::string back;
+            if (zt::ReadMember(&r, i, &back, 1000))
+                EXPECT_TRUE(back == members[i].data) << "byte " << at << " member " << i;
+            else
+                refused++;
+        }
+        ZipReaderClose(&r);
+    }
+    EXPECT_GT(refused, 0);
+}
