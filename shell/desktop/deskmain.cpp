@@ -3,6 +3,7 @@
 // the tray launcher and the tip of the day; then the message loop.
 #include "deskstate.h"
 #include "deskparts.h"
+#include "listicon.h"
 #include <shlobj.h>
 #include <stdlib.h>
 
@@ -162,7 +163,7 @@ static int RegisterDeskClass(void) {
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = DeskWindowProc;
     wc.hInstance = g.instance;
-    wc.hIcon = LoadIconW(g.instance, MAKEINTRESOURCEW(DESK_ICON));
+    wc.hIcon = BuiltinIconOf(DESK_ICON);
     wc.hCursor = LoadCursorW(NULL, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = Nls.GetNLS(DESK_CLASS_STRING);
@@ -179,6 +180,8 @@ static int CreateDeskWindow(void) {
         return 0;
     if (!Nls.SetWindStyle(g.main, WS_BORDER, 0))
         SetWindowLongW(g.main, GWL_STYLE, GetWindowLongW(g.main, GWL_STYLE) & ~WS_BORDER);
+    SetWindowPos(g.main, NULL, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return 1;
 }
 

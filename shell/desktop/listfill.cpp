@@ -49,7 +49,10 @@ static void SetListColours(void) {
         text = RGB(0, 0, 0);
         textBack = RGB(255, 255, 255);
     }
-    SendMessageW(g.list, LVM_SETBKCOLOR, 0, back);
+    // Over a wallpaper the icons are drawn through their masks, not onto squares of the
+    // background colour.
+    int wallpaper = g.wallpaper && (g.settings.flags & SET8_WALLPAPER);
+    SendMessageW(g.list, LVM_SETBKCOLOR, 0, wallpaper ? CLR_NONE : back);
     SendMessageW(g.list, LVM_SETTEXTCOLOR, 0, text);
     SendMessageW(g.list, LVM_SETTEXTBKCOLOR, 0, textBack);
 }

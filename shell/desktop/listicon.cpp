@@ -21,6 +21,27 @@ static const BuiltinIcon kBuiltinIcons[] = {
     {ICON_FALLBACK, NULL},
 };
 
+// The 32-pixel icon of the bytes of an icon file, checked before use.
+static HICON IconFromIcoBytes(const BYTE *data, DWORD size) {
+    IcoImage image;
+    if (!IcoChooseImage(data, size, g.color, &image))
+        return NULL;
+    return CreateIconFromResourceEx((BYTE *)data + image.offset, image.bytes, TRUE, 0x00030000,
+                                    ICO_WANTED_SIDE, ICO_WANTED_SIDE, LR_DEFAULTCOLOR);
+}
+
+// A built-in icon: an icon file among the program's resources, else an icon resource of
+// the program (the launching pieces bring some of their own).
+static HICON IconFromResource(UINT id) {
+    HRSRC res = FindResourceW(g.instance, MAKEINTRESOURCEW(id), (LPCWSTR)RT_RCDATA);
+    HGLOBAL block = res ? LoadResource(g.instance, res) : NULL;
+    if (block)
+        if (HICON icon = IconFromIcoBytes((const BYTE *)LockResource(block),
+                                          SizeofResource(g.instance, res)))
+            return icon;
+    return (HICON)LoadImageW(g.instance, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0);
+}
+
 // An icon of the override file, checked before use; NULL when there is none.
 static HICON IconFromFile(const WCHAR *name) {
     WCHAR path[MAX_PATH];
@@ -36,11 +57,8 @@ static HICON IconFromFile(const WCHAR *name) {
     if (size != INVALID_FILE_SIZE && size <= ICO_MAX_FILE_BYTES) {
         BYTE *data = (BYTE *)HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
         DWORD got = 0;
-        IcoImage image;
-        if (data && ReadFile(f, data, size, &got, NULL) && got == size &&
-            IcoChooseImage(data, size, g.color, &image))
-            icon = CreateIconFromResourceEx(data + image.offset, image.bytes, TRUE, 0x00030000,
-                                            ICO_WANTED_SIDE, ICO_WANTED_SIDE, LR_DEFAULTCOLOR);
+        if (data && ReadFile(f, data, size, &got, NULL) && got == size)
+            icon = IconFromIcoBytes(data, size);
         if (data)
             HeapFree(GetProcessHeap(), 0, data);
     }
@@ -54,7 +72,7 @@ HICON BuiltinIconOf(UINT id) {
         if (b.id == id && b.overrideName)
             if (HICON icon = IconFromFile(b.overrideName))
                 return icon;
-    return (HICON)LoadImageW(g.instance, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0);
+    return IconFromResource(id);
 }
 
 // The icon made of the image a record carries (colour: header, palette, pixels and mask;

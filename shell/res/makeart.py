@@ -308,7 +308,9 @@ def main(out, proverbs):
     for name, draw in ICONS.items():
         big = draw()
         write_ico(os.path.join(out, name + ".ico"), [big, big.half()])
-        lines.append('%s ICON "%s"' % (name[1:], rc_path(out, name + ".ico")))
+        # Icon files are kept whole (RCDATA): the desktop reads them with its icon-file
+        # reader, and no icon-image numbers of another resource file can collide with them.
+        lines.append('%s RCDATA "%s"' % (name[1:], rc_path(out, name + ".ico")))
     bitmaps = {"b288": (tool_bitmap(3, 20), SYSGREYS), "b322": (tool_bitmap(5, 23), SYSGREYS),
                "b2040": (bar_bitmap(MONO), SYSGREYS), "b2041": (bar_bitmap(COLOURS), SYSGREYS),
                "b2021": (wallpaper_tile(), ())}

@@ -128,8 +128,10 @@ def dib8(cv, pal, with_mask):
 
 
 def write_ico(path, images):
-    """images: canvases (32 x 32 first, then 16 x 16), each stored as an 8-bit entry."""
-    pal = palette_of(images)
+    """images: canvases (32 x 32 first, then 16 x 16), each stored as an 8-bit entry.
+    Colour 0 is black: transparent pixels hold it, so the image adds nothing where the
+    mask lets the screen through."""
+    pal = palette_of(images, [(0, 0, 0)])
     blobs = [dib8(cv, pal, True) for cv in images]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)

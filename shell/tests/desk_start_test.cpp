@@ -28,3 +28,126 @@ TEST(DeskStart, SecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_TRUE(d.program.Running());
     EXPECT_EQ(d.main, FindWindowW(L"Mrl", L"Marlin"));
 }
+
+TEST(DeskStart, FreshStartMakesTheFoldersEmptiesTmpAndStoresTheExePath) {
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\Program Files\\Marlin\\Tmp", NULL));
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\Program Files\\Marlin\\Tmp\\sub", NULL));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Program Files\\Marlin\\Tmp\\a.txt", "a"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Program Files\\Marlin\\Tmp\\sub\\b.txt", "b"));
+    wt::RegWriteString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szExePath", L"\\Elsewhere\\");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    for (const wchar_t *folder : {L"Reg", L"Tmp", L"Themes", L"Icons"}) {
+        DWORD a = GetFileAttributesW((wt::SuiteDir() + folder).c_str());
+        EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) << folder;
+    }
+    EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Tmp\\a.txt")));
+    EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Tmp\\sub\\b.txt")));
+    std::wstring exePath;
+    ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szExePath", &exePath));
+    EXPECT_EQ(L"\\Program Files\\Marlin\\", exePath);
+    std::wstring docs;
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szMyDocuments", &docs));
+    EXPECT_EQ(0u, d.Close());
+}
+
+TEST(DeskStart, TheOpenSubFolderReopensAfterARestart) {
+    std::wstring folderLabels;
+    {
+        Desktop d;
+        ASSERT_TRUE(d.Start());
+        int cpl = d.Find(L"Control Panel");
+        ASSERT_GE(cpl, 0);
+        d.TapItem(cpl);
+        ASSERT_TRUE(d.WaitForItems((int)SendMessageW(d.list, LVM_GETITEMCOUNT, 0, 0)));
+        folderLabels = desk::Labels(d);
+        ASSERT_EQ(std::wstring::npos, folderLabels.find(L"Tasks|Explorer")) << folderLabels;
+        ASSERT_NE(std::wstring::npos, folderLabels.find(L"Parent")) << folderLabels;
+        EXPECT_EQ(0u, d.Close());
+    }
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_GT(wt::Dword(s.bytes, 28), 12u);
+    Desktop again;
+    ASSERT_TRUE(again.Start());
+    EXPECT_EQ(folderLabels, desk::Labels(again));
+}
+
+TEST(DeskStart, ABadSavedFolderOffsetFallsBackToTheRoot) {
+    for (unsigned long bad : {0x7FFFul, 13ul, 0x10000000ul}) {
+        desk::StoreSettings(
+            {{28, (unsigned short)(bad & 0xFFFF)}, {30, (unsigned short)(bad >> 16)}});
+        Desktop d;
+        ASSERT_TRUE(d.Start());
+        EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d)) << bad;
+        EXPECT_EQ(0u, d.Close());
+    }
+}
+
+TEST(DeskStart, ChangedSettingsAreUsedAfterMessage43015) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(96, d.Position(1).x);
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    s.SetWord(4, 100);
+    s.Write();
+    PostMessageW(d.main, WM_COMMAND, 43015, 0);
+    d.Command(1151); // a new Clock item refills the desktop
+    ASSERT_TRUE(d.WaitForItems(6));
+    EXPECT_EQ(121, d.Position(1).x);
+    EXPECT_EQ(0u, d.Close());
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(100, s.Word(4));
+}
+
+static HWND MakeOtherTask() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"DeskTestTask";
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, L"DeskTestTask", L"Other Task", WS_POPUP | WS_VISIBLE, 0, 0, 240,
+                             320, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    wt::Pump(100);
+    return w;
+}
+
+static int ZOrderOf(HWND w) {
+    std::vector<HWND> all = wt::TopLevelWindows();
+    for (size_t i = 0; i < all.size(); i++)
+        if (all[i] == w)
+            return (int)i;
+    return -1;
+}
+
+TEST(DeskStart, Message43014SendsTheDesktopBehindTheOtherTasks) {
+    HWND other = MakeOtherTask();
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    SetForegroundWindow(d.main);
+    wt::Pump(200);
+    ASSERT_LT(ZOrderOf(d.main), ZOrderOf(other));
+    PostMessageW(d.main, WM_COMMAND, 43014, 0);
+    wt::Pump(500);
+    EXPECT_TRUE(d.program.Running());
+    EXPECT_GT(ZOrderOf(d.main), ZOrderOf(other));
+    DestroyWindow(other);
+}
+
+TEST(DeskStart, Message43014HibernatesWhenHibernateIsSet) {
+    desk::StoreSettings({{8, 4 | 0x80}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    PostMessageW(d.main, WM_COMMAND, 43014, 0);
+    EXPECT_EQ(0u, d.program.Wait());
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(0x8000, s.Word(8) & 0x8000); // the desktop closed itself
+    Desktop again;
+    ASSERT_TRUE(again.Start());
+    again.Command(1154); // Exit clears the mark
+    EXPECT_EQ(0u, again.program.Wait());
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(0, s.Word(8) & 0x8000);
+}
