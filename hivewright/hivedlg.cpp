@@ -1,0 +1,42 @@
+// What every dialog of the editor does when it opens: the platform's dialog set-up with the
+// Done button, the caption's help button, the suite's fonts and texts, the caption from the
+// string table. Also the place of the registry text files.
+#include "hivewright.h"
+#include "aygshell.h"
+
+static SHInitDialogProc PlatformInitDialog(void) {
+    static int looked;
+    static SHInitDialogProc proc;
+    if (!looked) {
+        looked = 1;
+        HMODULE library = LoadLibraryW(L"aygshell");
+        if (library)
+            proc = (SHInitDialogProc)(void *)GetProcAddress(library, "SHInitDialog");
+    }
+    return proc;
+}
+
+void HiveInitDialog(HWND dialog, int number, int lowerInputPanel) {
+    SHInitDialogProc init = PlatformInitDialog();
+    if (init) {
+        SHINITDLGINFO info = {SHIDIM_FLAGS, dialog,
+                              (DWORD)(SHIDIF_DONEBUTTON | (lowerInputPanel ? SHIDIF_SIPDOWN : 0))};
+        init(&info);
+    }
+    Nls.SetContextHelp(dialog);
+    Nls.SetDlgChildFonts(dialog);
+    Nls.SetNLSDlgText(dialog, number);
+}
+
+void RegFolder(wchar_t *folder) {
+    Nls.GetOurPathD(folder, NULL);
+    lstrcatW(folder, Nls.GetNLS(STR_REG_FOLDER));
+    lstrcatW(folder, L"\\");
+}
+
+void RegFilePath(const wchar_t *name, wchar_t *path) {
+    RegFolder(path);
+    lstrcatW(path, name);
+    lstrcatW(path, L".");
+    lstrcatW(path, Nls.GetNLS(STR_REG_EXTENSION));
+}

@@ -1,0 +1,261 @@
+// The editor in a device: started, found by class and title, driven with the messages its
+// controls send; the registry and the files read back.
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include "regsnapshot.h"
+
+static const wchar_t kKey[] = L"Software\\HiveEdit";
+
+struct Editor {
+    wt::Program program;
+    HWND frame = NULL;
+    HWND dialog = NULL;
+
+    bool Start() {
+        if (!wt::Start(wt::SuitePath(L"Hivewright.exe"), L"", &program))
+            return false;
+        frame = wt::WaitForWindow(L"MrlHivewright", L"Wren Hivewright");
+        dialog = WaitDialog(L"Registry Properties");
+        return frame && dialog;
+    }
+    ~Editor() {
+        if (dialog)
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+        if (program.Wait(5000) == STILL_ACTIVE)
+            program.Kill();
+    }
+    HWND WaitDialog(const wchar_t *title, DWORD ms = 10000) {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < ms) {
+            HWND w = wt::FindProcessWindow(program.pi.dwProcessId, NULL, title);
+            if (w && IsWindowVisible(w))
+                return w;
+            wt::Pump(20);
+        }
+        return NULL;
+    }
+    HWND Item(int id) const { return GetDlgItem(dialog, id); }
+    std::wstring Text(int id) const { return wt::WindowText(Item(id)); }
+    std::vector<std::wstring> Entries(int id) const {
+        std::vector<std::wstring> out;
+        int n = (int)SendMessageW(Item(id), CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            wchar_t text[512] = {};
+            if (SendMessageW(Item(id), CB_GETLBTEXTLEN, i, 0) < 512)
+                SendMessageW(Item(id), CB_GETLBTEXT, i, (LPARAM)text);
+            out.push_back(text);
+        }
+        return out;
+    }
+    // Chooses an entry of a list as the stylus would: the selection, then its notification.
+    bool Choose(int id, const std::wstring &entry) {
+        LRESULT at = SendMessageW(Item(id), CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)entry.c_str());
+        if (at == CB_ERR)
+            return false;
+        SendMessageW(Item(id), CB_SETCURSEL, at, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)Item(id));
+        return true;
+    }
+    bool Walk(std::initializer_list<const wchar_t *> path) {
+        for (const wchar_t *name : path)
+            if (!Choose(2205, name))
+                return false;
+        return true;
+    }
+    // Buttons that may open a dialog of their own are pressed without waiting for it.
+    void Press(int id, HWND in = NULL) {
+        HWND d = in ? in : dialog;
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(d, id));
+        wt::Pump(50);
+    }
+    void Settle() {
+        SendMessageW(dialog, WM_NULL, 0, 0);
+        wt::Pump(30);
+    }
+};
+
+static void MakeTestKey() {
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"name", L"first text");
+    wt::RegWriteDword(HKEY_CURRENT_USER, kKey, L"count", 0x1A);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"blob", REG_BINARY, "\x01\x02\x03", 3);
+    wt::RegWriteString(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Inner\\Deepest", L"v", L"x");
+}
+
+TEST(HiveEditor, StartsOnceAndShowsTheRootList) {
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    EXPECT_EQ((std::vector<std::wstring>{L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_USER",
+                                         L"HKEY_LOCAL_MACHINE", L"HKEY_USERS"}),
+              e.Entries(2205));
+    EXPECT_EQ(L"Key: \\", e.Text(1585));
+    EXPECT_EQ(L"Data Type", e.Text(1587));
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Hivewright.exe"), L"", &second));
+    EXPECT_EQ(0u, second.Wait(10000));
+    EXPECT_TRUE(e.program.Running());
+}
+
+TEST(HiveEditor, NavigatesShowsAndSetsValues) {
+    MakeTestKey();
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    EXPECT_EQ(L"Key: HiveEdit", e.Text(1585));
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"Inner"}), e.Entries(2205));
+    EXPECT_EQ((std::vector<std::wstring>{L"blob", L"count", L"name"}), e.Entries(2206));
+
+    ASSERT_TRUE(e.Choose(2206, L"count"));
+    EXPECT_EQ(L"Double Word", e.Text(1587));
+    EXPECT_EQ(L"1A", e.Text(2212));
+    SetWindowTextW(e.Item(2212), L"ff");
+    e.Press(1588);
+    e.Settle();
+    DWORD count = 0;
+    EXPECT_TRUE(wt::RegReadDword(HKEY_CURRENT_USER, kKey, L"count", &count));
+    EXPECT_EQ(255u, count);
+
+    ASSERT_TRUE(e.Choose(2206, L"name"));
+    EXPECT_EQ(L"String", e.Text(1587));
+    EXPECT_EQ(L"first text", e.Text(2212));
+    SetWindowTextW(e.Item(2212), L"second text");
+    e.Press(1588);
+    e.Settle();
+    std::wstring name;
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"name", &name));
+    EXPECT_EQ(L"second text", name);
+
+    // Another type cannot be set, and nothing shown before reaches it.
+    ASSERT_TRUE(e.Choose(2206, L"blob"));
+    EXPECT_EQ(L"Binary", e.Text(1587));
+    EXPECT_EQ(L"Can't show or edit value", e.Text(2212));
+    SetWindowTextW(e.Item(2212), L"stale");
+    e.Press(1588);
+    e.Settle();
+    std::string blob;
+    DWORD type = 0;
+    EXPECT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kKey, L"blob", &blob, &type));
+    EXPECT_EQ(std::string("\x01\x02\x03"), blob);
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+
+    // Into a key without values the key list drops down; ".." at the top brings the root list.
+    ASSERT_TRUE(e.Walk({L"Inner"}));
+    EXPECT_EQ(L"Key: Inner", e.Text(1585));
+    EXPECT_TRUE(SendMessageW(e.Item(2205), CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(L"", e.Text(2212));
+    ASSERT_TRUE(e.Walk({L"..", L"..", L"..", L".."}));
+    EXPECT_EQ(L"Key: \\", e.Text(1585));
+    EXPECT_EQ(4, (int)SendMessageW(e.Item(2205), CB_GETCOUNT, 0, 0));
+    EXPECT_TRUE(SendMessageW(e.Item(2205), CB_GETDROPPEDSTATE, 0, 0));
+}
+
+TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
+    MakeTestKey();
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    struct Entry {
+        const wchar_t *name;
+        int kind; // 1612 key, 1613 value
+        int type; // 1614 double word, 1615 string
+    } entries[] = {{L"new dword", 1613, 1614}, {L"new string", 1613, 1615}, {L"NewKey", 1612, 0}};
+    for (const Entry &entry : entries) {
+        e.Press(1589);
+        HWND box = e.WaitDialog(L"New Registry Entry");
+        ASSERT_TRUE(box != NULL);
+        SetWindowTextW(GetDlgItem(box, 2221), entry.name);
+        SendMessageW(GetDlgItem(box, entry.kind), BM_CLICK, 0, 0);
+        if (entry.type)
+            SendMessageW(GetDlgItem(box, entry.type), BM_CLICK, 0, 0);
+        e.Press(1606, box);
+        ASSERT_TRUE(wt::WaitWindowGone(box));
+    }
+    DWORD dword = 1;
+    EXPECT_TRUE(wt::RegReadDword(HKEY_CURRENT_USER, kKey, L"new dword", &dword));
+    EXPECT_EQ(0u, dword);
+    std::wstring text = L"x";
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"new string", &text));
+    EXPECT_EQ(L"", text);
+    EXPECT_TRUE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\NewKey"));
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"Inner", L"NewKey"}), e.Entries(2205));
+    EXPECT_EQ(5u, e.Entries(2206).size());
+
+    // A value is deleted without asking.
+    ASSERT_TRUE(e.Choose(2206, L"new dword"));
+    e.Press(1590);
+    e.Settle();
+    std::string b;
+    EXPECT_FALSE(wt::RegReadBytes(HKEY_CURRENT_USER, kKey, L"new dword", &b));
+    EXPECT_EQ(4u, e.Entries(2206).size());
+
+    // The current key goes with everything below it after one question, and the view is its
+    // parent's.
+    ASSERT_TRUE(e.Walk({L"Inner"}));
+    e.Press(1590);
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_TRUE(ask != NULL);
+    EXPECT_NE(std::wstring::npos,
+              wt::WindowText(GetDlgItem(ask, 0xFFFF)).find(L"delete the key Inner?"));
+    SendMessageW(GetDlgItem(ask, IDYES), BM_CLICK, 0, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    e.Settle();
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Inner"));
+    EXPECT_EQ(L"Key: HiveEdit", e.Text(1585));
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"NewKey"}), e.Entries(2205));
+}
+
+static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const wchar_t *name,
+                          std::vector<std::wstring> *listed = nullptr) {
+    e.Press(button);
+    HWND box = e.WaitDialog(caption);
+    if (!box)
+        return false;
+    if (listed) {
+        HWND list = GetDlgItem(box, 1016);
+        int n = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            wchar_t text[64] = {};
+            SendMessageW(list, LB_GETTEXT, i, (LPARAM)text);
+            listed->push_back(text);
+        }
+        LRESULT at = SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        SendMessageW(list, LB_SETCURSEL, at, 0);
+        SendMessageW(box, WM_COMMAND, MAKEWPARAM(1016, LBN_DBLCLK), (LPARAM)list);
+    } else {
+        SetWindowTextW(GetDlgItem(box, 2207), name);
+        e.Press(1606, box);
+    }
+    return wt::WaitWindowGone(box, 30000);
+}
+
+// Export a key to "Reg\name.reg", delete it, import the file: every value back byte for byte.
+TEST(HiveEditor, ExportDeleteImportBringsEverythingBack) {
+    MakeTestKey();
+    WriteEveryType(std::wstring(kKey) + L"\\Inner", L"type");
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, kKey);
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg").c_str(), NULL));
+    ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Reg\\older.reg"), "REGEDIT4\r\n"));
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    ASSERT_TRUE(RunFileDialog(e, 1592, L"Export Reg File", L"saved"));
+    std::string text;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Reg\\saved.reg"), &text));
+    EXPECT_EQ(0u, text.find("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\HiveEdit]\r\n"));
+
+    ASSERT_TRUE(wt::Screenshot(L"C:\\hivewright.bmp"));
+    e.Press(1590);
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_TRUE(ask != NULL);
+    SendMessageW(GetDlgItem(ask, IDYES), BM_CLICK, 0, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    e.Settle();
+    ASSERT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, kKey));
+    EXPECT_EQ(L"Key: Software", e.Text(1585));
+
+    std::vector<std::wstring> listed;
+    ASSERT_TRUE(RunFileDialog(e, 1591, L"Import Reg File", L"saved", &listed));
+    EXPECT_EQ((std::vector<std::wstring>{L"older", L"saved"}), listed);
+    e.Settle();
+    EXPECT_EQ(L"Key: \\", e.Text(1585));
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kKey)));
+}
