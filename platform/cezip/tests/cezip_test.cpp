@@ -1,6 +1,7 @@
 // cezip.dll in a device, reading archives made by Info-ZIP zip and Python's zipfile: listings
 // as FindFirstFileW gives them, members byte for byte, missing members, damaged archives.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include "cezip_helpers.h"
 
 using namespace zt;
@@ -46,6 +47,28 @@ TEST(CezipRead, EntriesAreReportedAsFindFirstFileReportsThem) {
     EXPECT_NE(0u, fd.ftCreationTime.dwHighDateTime);
     EXPECT_EQ(fd.ftCreationTime.dwLowDateTime, fd.ftLastWriteTime.dwLowDateTime);
     ZipFindClose(h);
+}
+
+// Without a stored UTC time, the member's DOS date and time are local time.
+TEST(CezipRead, DosTimesAreTakenAsLocalTime) {
+    std::string stamp;
+    ASSERT_TRUE(wt::ReadFileBytes(FIXTURES L"python-time.txt", &stamp));
+    int y, mo, d, h, mi, s;
+    ASSERT_EQ(6, sscanf(stamp.c_str(), "%d %d %d %d %d %d", &y, &mo, &d, &h, &mi, &s));
+    WIN32_FIND_DATAW fd;
+    HANDLE find = ZipFindFirstFile(FIXTURES L"python-deflate.zip\\readme.txt", &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    ZipFindClose(find);
+    FILETIME local;
+    SYSTEMTIME t;
+    ASSERT_TRUE(FileTimeToLocalFileTime(&fd.ftCreationTime, &local));
+    ASSERT_TRUE(FileTimeToSystemTime(&local, &t));
+    EXPECT_EQ(y, t.wYear);
+    EXPECT_EQ(mo, t.wMonth);
+    EXPECT_EQ(d, t.wDay);
+    EXPECT_EQ(h, t.wHour);
+    EXPECT_EQ(mi, t.wMinute);
+    EXPECT_EQ(s / 2 * 2, t.wSecond);
 }
 
 TEST(CezipRead, MemberNamesAreFoundAsTheCallersWriteThem) {

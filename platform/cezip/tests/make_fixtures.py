@@ -121,6 +121,11 @@ def main():
     infozip_archive(os.path.join(out, "infozip-store.zip"), tree, ["-0"])
     infozip_archive(os.path.join(out, "infozip-stream.zip"), tree, [], stream=True)
     python_archive(os.path.join(out, "python-deflate.zip"), files, zipfile.ZIP_DEFLATED)
+    # The local time zipfile recorded for one member, as the device test expects to see it.
+    with zipfile.ZipFile(os.path.join(out, "python-deflate.zip")) as z:
+        stamp = z.getinfo("readme.txt").date_time
+    with open(os.path.join(out, "python-time.txt"), "w") as f:
+        f.write(" ".join("%d" % v for v in stamp))
     python_archive(os.path.join(out, "python-store.zip"), files, zipfile.ZIP_STORED)
     python_archive(os.path.join(out, "python-stream.zip"), files, zipfile.ZIP_DEFLATED, True)
     with zipfile.ZipFile(os.path.join(out, "python-utf8.zip"), "w", zipfile.ZIP_DEFLATED) as z:
