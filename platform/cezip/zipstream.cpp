@@ -122,7 +122,8 @@ static int ReadStored(ZipMemberReader *member, void *buf, uint32_t n, uint32_t *
     return 1;
 }
 
-// Feeds the next block of compressed data to zlib; 0 when none is left or it cannot be read.
+// Feeds the next block of compressed data to zlib: 1 when fed, 0 when all of it was fed
+// already, -1 when it cannot be read.
 static int FeedInflate(ZipMemberReader *member) {
     uint32_t left = member->entry.compressedSize - member->consumed;
     if (!left)
@@ -131,36 +132,36 @@ static int FeedInflate(ZipMemberReader *member) {
     const ZipSource *s = &member->reader->source;
     ZipInflate *inf = member->inflate;
     if (!s->readAt(s->context, member->dataStart + member->consumed, inf->in, take))
-        return 0;
+        return -1;
     member->consumed += take;
     inf->z.next_in = inf->in;
     inf->z.avail_in = take;
     return 1;
 }
 
+// zlib may hold the last input bits while the caller's buffer is full, so it is asked again
+// even when no compressed data is left; only when it can make no progress is the data short.
 static int ReadDeflated(ZipMemberReader *member, void *buf, uint32_t n, uint32_t *got) {
     z_stream *z = &member->inflate->z;
     z->next_out = (Bytef *)buf;
     z->avail_out = n;
     int ended = 0;
     while (z->avail_out > 0) {
-        if (z->avail_in == 0 && !FeedInflate(member))
-            break; // nothing more to give zlib: damaged unless the stream ends below
+        if (z->avail_in == 0 && FeedInflate(member) < 0) {
+            member->failed = 1;
+            return 0;
+        }
         int rc = inflate(z, Z_NO_FLUSH);
         if (rc == Z_STREAM_END) {
             ended = 1;
             break;
         }
-        if (rc != Z_OK) {
+        if (rc != Z_OK) { // damaged, or the compressed data ran out before its end
             member->failed = 1;
             return 0;
         }
     }
     uint32_t out = n - z->avail_out;
-    if (!ended && z->avail_out > 0) { // the compressed data ran out before its end
-        member->failed = 1;
-        return 0;
-    }
     if (out > member->entry.size - member->produced) {
         member->failed = 1;
         return 0;
