@@ -1,0 +1,49 @@
+# Launching desktop items and filling the control-panel folder: the static library `launch`
+# that Marlin.exe links. The icons it uses are drawn at build time (launchart.py) and come
+# with the library: a program that links it gets them among its resources.
+set(LAUNCH_ART "${CMAKE_CURRENT_BINARY_DIR}/launchart")
+add_custom_command(OUTPUT "${LAUNCH_ART}/launch.rc"
+    COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/launchart.py" "${LAUNCH_ART}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/launchart.py" "${CMAKE_CURRENT_SOURCE_DIR}/res/raster.py"
+    COMMENT "Drawing the icons of the control-panel entries")
+add_library(launchres OBJECT "${LAUNCH_ART}/launch.rc")
+
+add_library(launch STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/launchtext.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/launchrun.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/launchicon.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/launchcpl.cpp)
+target_sources(launch INTERFACE $<TARGET_OBJECTS:launchres>)
+target_include_directories(launch PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(launch PUBLIC buttonfile wrencommon ceplatform user32 gdi32 shell32 winmm)
+
+# A program for the tests that records how it was started, staged as "\Windows\launchprobe.exe".
+wren_program(launchprobe ${CMAKE_CURRENT_SOURCE_DIR}/tests/launchprobe.cpp)
+target_link_libraries(launchprobe PRIVATE shell32)
+add_custom_command(TARGET launchprobe POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:launchprobe>"
+            "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows/")
+
+# A library whose only icon shows nothing at 32 x 32 and a red square at 16 x 16.
+set(LAUNCH_TEST_ART "${CMAKE_CURRENT_BINARY_DIR}/launchtestart")
+add_custom_command(OUTPUT "${LAUNCH_TEST_ART}/launchsmall.rc"
+    COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/tests/launchicons.py" "${LAUNCH_TEST_ART}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/launchicons.py")
+add_library(launchsmall SHARED ${CMAKE_CURRENT_SOURCE_DIR}/tests/launchsmall.cpp
+    "${LAUNCH_TEST_ART}/launchsmall.rc")
+set_target_properties(launchsmall PROPERTIES PREFIX "")
+add_custom_command(TARGET launchsmall POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:launchsmall>"
+            "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows/")
+
+wren_test(launch_test
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_text_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_run_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_cpl_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_icon_test.cpp
+    LIBS launch
+    DEPENDS launchprobe launchsmall wrennls CtlPnl cplprobe)
+target_include_directories(launch_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
+    ${CMAKE_SOURCE_DIR}/platform/ctlpnl/tests)

@@ -1,0 +1,236 @@
+// Running desktop items: a program button with its document or parameters, pictures through
+// Pictor, documents through their associations, folders and missing programs through
+// Explorer, the suite's programs by kind, the hibernate rule, reset.exe and the shortcut sound.
+#include "launchstate.h"
+#include "nlsbind.h"
+#include "ceplatform.h"
+#include <shellapi.h>
+#include <mmsystem.h>
+#include <wchar.h>
+
+LaunchHost g_launch;
+
+// The shortcut sound is asked for this many times at most until the platform takes it.
+#define LAUNCH_SOUND_TRIES 100
+// The message kind of a missing program: "I'm Sorry."
+#define LAUNCH_MISSING_KIND 2
+#define LAUNCH_MISSING_TEXT                                                                        \
+    L"You have UnInstalled a program that took with it %ls, which is necessary to the "            \
+    L"operation of Marlin. Please ReInstall Marlin to replace this program."
+#define LAUNCH_MESSAGE_MAX 400
+static const wchar_t kShortSoundPath[] = L"Software\0Quillmoor\0Marlin\0szShortSound\0";
+
+static const wchar_t *NlsText(void *, uint32_t number) {
+    return Nls.GetNLS ? Nls.GetNLS(number) : L"";
+}
+
+static int PathExists(void *, const wchar_t *path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+void LaunchTextSource(LaunchText *t) {
+    t->ctx = 0;
+    t->Text = NlsText;
+    t->Exists = PathExists;
+    t->version211 = g_launch.version211;
+    t->version3 = g_launch.version3;
+}
+
+int LaunchFileExists(const wchar_t *path) {
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+HICON LaunchBuiltInIcon(int id) {
+    if (g_launch.BuiltInIcon)
+        return g_launch.BuiltInIcon(id);
+    return (HICON)LoadImageW(g_launch.instance, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0);
+}
+
+void LaunchInitDefaults(LaunchHost *host) {
+    ZeroMemory(host, sizeof(*host));
+    host->instance = GetModuleHandleW(NULL);
+    HDC screen = GetDC(NULL);
+    host->colour = GetDeviceCaps(screen, BITSPIXEL) > 4;
+    ReleaseDC(NULL, screen);
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    CeGetVersionExW(&version);
+    host->version211 =
+        (version.dwMajorVersion >= 2 && version.dwMinorVersion >= 11) || version.dwMajorVersion > 2;
+    host->version3 = version.dwMajorVersion >= 3;
+}
+
+void LaunchInit(const LaunchHost *host) {
+    g_launch = *host;
+    if (!g_launch.instance)
+        g_launch.instance = GetModuleHandleW(NULL);
+    if (!g_launch.suiteFolder[0]) {
+        DWORD n = GetModuleFileNameW(NULL, g_launch.suiteFolder, MAX_PATH);
+        g_launch.suiteFolder[n < MAX_PATH ? n : 0] = 0;
+        wchar_t *slash = wcsrchr(g_launch.suiteFolder, L'\\');
+        if (slash)
+            slash[1] = 0;
+    }
+}
+
+static uint16_t SettingsFlags(void) {
+    return g_launch.settings ? g_launch.settings->flags : 0;
+}
+
+// CreateProcessW as the device has it: the program is given args as its arguments.
+static int StartProcess(const wchar_t *app, const wchar_t *args) {
+    wchar_t line[LAUNCH_LINE_MAX];
+    if (!LaunchCommandLine(app, args, line, LAUNCH_LINE_MAX))
+        return 0;
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(app, line, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        return 0;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 1;
+}
+
+// A document opened through its file association.
+static int OpenDocument(const wchar_t *file, const wchar_t *args) {
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.hwnd = g_launch.mainWindow;
+    info.lpVerb = L"open";
+    info.lpFile = file;
+    info.lpParameters = (args && args[0]) ? args : NULL;
+    info.nShow = SW_SHOW;
+    return ShellExecuteExW(&info) != 0;
+}
+
+static int IsProgram(const wchar_t *path) {
+    LaunchText t;
+    LaunchTextSource(&t);
+    wchar_t ext[LAUNCH_EXT_MAX], exe[LAUNCH_EXT_MAX];
+    LaunchExtension(path, ext, LAUNCH_EXT_MAX);
+    LaunchString(&t, LT_EXE_EXT, exe, LAUNCH_EXT_MAX);
+    return exe[0] && wcscmp(ext, exe + 1) == 0;
+}
+
+static void ReportMissing(const wchar_t *file) {
+    if (!Nls.ShowMessageD)
+        return;
+    wchar_t text[LAUNCH_MESSAGE_MAX];
+    _snwprintf(text, LAUNCH_MESSAGE_MAX, LAUNCH_MISSING_TEXT, file);
+    text[LAUNCH_MESSAGE_MAX - 1] = 0;
+    Nls.ShowMessageD(LAUNCH_MISSING_KIND, text, g_launch.mainWindow);
+}
+
+int StartSuiteProgram(const wchar_t *file, const wchar_t *commandLine, int quiet) {
+    wchar_t path[MAX_PATH];
+    LaunchCopy(path, g_launch.suiteFolder, MAX_PATH);
+    if (!LaunchAppend(path, file, MAX_PATH))
+        return 0;
+    if (!LaunchFileExists(path)) {
+        if (!quiet)
+            ReportMissing(file);
+        return 0;
+    }
+    StartProcess(path, commandLine);
+    return 1;
+}
+
+int AfterLaunch(void) {
+    if (!g_launch.settings || !(g_launch.settings->flags & LAUNCH_FLAG_HIBERNATE))
+        return 0;
+    g_launch.settings->flags |= LAUNCH_FLAG_CLOSED;
+    if (g_launch.mainWindow)
+        PostMessageW(g_launch.mainWindow, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+// A suite program started for a desktop item, then the hibernate rule.
+static int StartAndHibernate(const wchar_t *file, const wchar_t *commandLine) {
+    if (!StartSuiteProgram(file, commandLine, 0))
+        return 0;
+    AfterLaunch();
+    return 1;
+}
+
+int RunSuiteItem(int kind) {
+    switch (kind) {
+    case BTN_KIND_TASKS:
+        return StartAndHibernate(LAUNCH_TASKS, NULL);
+    case BTN_KIND_EXPLORER:
+        return StartAndHibernate(LAUNCH_EXPLORER, NULL);
+    case BTN_KIND_CLOCK:
+        return StartAndHibernate(LAUNCH_CLOCK, NULL);
+    case BTN_KIND_HIVEWRIGHT:
+        return StartAndHibernate(LAUNCH_HIVEWRIGHT, NULL);
+    default:
+        return 0;
+    }
+}
+
+// An existing program file: started with the parameters; hibernate unless it is a
+// control-panel entry; "\Windows\reset.exe" closes the shell before the device resets.
+static int RunProgramFile(const LaunchText *t, const wchar_t *app, const wchar_t *params) {
+    int started = IsProgram(app) ? StartProcess(app, params) : OpenDocument(app, params);
+    wchar_t cpl[LAUNCH_EXT_MAX], reset[LAUNCH_PATH_MAX];
+    LaunchString(t, LT_CPL_EXT, cpl, LAUNCH_EXT_MAX);
+    LaunchString(t, LT_RESET, reset, LAUNCH_PATH_MAX);
+    int closing = 0;
+    if (!cpl[0] || !wcsstr(params, cpl))
+        closing = AfterLaunch();
+    if (reset[0] && LaunchSameText(app, reset) && !closing && g_launch.mainWindow)
+        PostMessageW(g_launch.mainWindow, WM_CLOSE, 0, 0);
+    return started;
+}
+
+int RunButton(const wchar_t *application, const wchar_t *parameters) {
+    LaunchText t;
+    LaunchTextSource(&t);
+    wchar_t app[LAUNCH_PATH_MAX], params[LAUNCH_PATH_MAX];
+    LaunchCopy(app, application ? application : L"", LAUNCH_PATH_MAX);
+    LaunchCopy(params, parameters ? parameters : L"", LAUNCH_PATH_MAX);
+    LaunchRenameCpl(&t, params);
+    if ((SettingsFlags() & LAUNCH_FLAG_PICTOR) && LaunchIsPicture(&t, params)) {
+        int started = StartSuiteProgram(LAUNCH_PICTOR, params, 0);
+        if (g_launch.desktopList)
+            SetFocus(g_launch.desktopList);
+        if (started)
+            AfterLaunch();
+        return started;
+    }
+    if (app[0] && LaunchFileExists(app))
+        return RunProgramFile(&t, app, params);
+    // Nothing to run at the application path (a picture button's "Internal", a removed
+    // program) but a document to open: its association opens it.
+    if (app[0] && GetFileAttributesW(app) == INVALID_FILE_ATTRIBUTES && params[0] &&
+        LaunchFileExists(params)) {
+        int started = OpenDocument(params, NULL);
+        AfterLaunch();
+        return started;
+    }
+    return StartAndHibernate(LAUNCH_EXPLORER, app);
+}
+
+int PlayShortcutSound(void) {
+    if (!(SettingsFlags() & LAUNCH_FLAG_SOUND))
+        return 0;
+    wchar_t file[MAX_PATH] = L"";
+    DWORD size = sizeof(file) - sizeof(wchar_t);
+    if (!Nls.GetSetDelRegData ||
+        Nls.GetSetDelRegData(HKEY_CURRENT_USER, kShortSoundPath, file, &size, REG_SZ, 0) != 0 ||
+        !file[0]) {
+        LaunchText t;
+        LaunchTextSource(&t);
+        LaunchString(&t, LT_SHORT_SOUND, file, MAX_PATH);
+    }
+    file[MAX_PATH - 1] = 0;
+    if (!LaunchFileExists(file))
+        return 0;
+    for (int tries = 1; tries <= LAUNCH_SOUND_TRIES; tries++) {
+        if (sndPlaySoundW(file, SND_ASYNC))
+            return tries;
+    }
+    return 0;
+}
