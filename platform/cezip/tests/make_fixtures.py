@@ -66,7 +66,7 @@ def python_archive(path, files, method, stream=False):
 def infozip_archive(out, tree, options, stream=False):
     if os.path.exists(out):
         os.remove(out)
-    # zip -X leaves out the owner fields; -D keeps folder entries out when asked by callers.
+    # Info-ZIP keeps its extra fields (UTC times, owners) and writes folder entries.
     cmd = ["zip", "-q", "-r"] + options
     if stream:
         # Written to a pipe, zip cannot seek back and follows each member with a descriptor.
