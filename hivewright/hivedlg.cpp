@@ -40,3 +40,16 @@ void RegFilePath(const wchar_t *name, wchar_t *path) {
     lstrcatW(path, L".");
     lstrcatW(path, Nls.GetNLS(STR_REG_EXTENSION));
 }
+
+INT_PTR HiveDialogDefault(HWND dialog, UINT message, int command) {
+    if (message == WM_HELP) {
+        Nls.ContextHelpD(g_hive.instance, g_hive.helpTopic);
+        return TRUE;
+    }
+    if (message == WM_CLOSE ||
+        (message == WM_COMMAND && (command == IDC_CANCEL || command == IDCANCEL))) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -65,12 +65,8 @@ static INT_PTR OnFileCommand(HWND dialog, int id, int code) {
     case IDOK:
         OnFileOk(dialog);
         return TRUE;
-    case IDC_CANCEL:
-    case IDCANCEL:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
     }
-    return FALSE;
+    return HiveDialogDefault(dialog, WM_COMMAND, id);
 }
 
 INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
@@ -79,12 +75,6 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
         return OnFileInit(dialog);
     case WM_COMMAND:
         return OnFileCommand(dialog, LOWORD(wp), HIWORD(wp));
-    case WM_HELP:
-        Nls.ContextHelpD(g_hive.instance, g_hive.helpTopic);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
     }
-    return FALSE;
+    return HiveDialogDefault(dialog, message, 0);
 }

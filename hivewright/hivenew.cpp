@@ -64,12 +64,8 @@ static INT_PTR OnNewCommand(HWND dialog, int id) {
     case IDOK:
         OnNewOk(dialog);
         return TRUE;
-    case IDC_CANCEL:
-    case IDCANCEL:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
     }
-    return FALSE;
+    return HiveDialogDefault(dialog, WM_COMMAND, id);
 }
 
 INT_PTR CALLBACK NewEntryProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
@@ -78,12 +74,6 @@ INT_PTR CALLBACK NewEntryProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
         return OnNewInit(dialog);
     case WM_COMMAND:
         return OnNewCommand(dialog, LOWORD(wp));
-    case WM_HELP:
-        Nls.ContextHelpD(g_hive.instance, g_hive.helpTopic);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
     }
-    return FALSE;
+    return HiveDialogDefault(dialog, message, 0);
 }

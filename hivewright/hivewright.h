@@ -79,6 +79,9 @@ int HiveFillValueList(void);
 // Every dialog's set-up: Done button (and the input panel lowered when asked), caption help,
 // fonts and texts, and its caption from the string of its own number.
 void HiveInitDialog(HWND dialog, int number, int lowerInputPanel);
+// What the New Registry Entry and file dialogs share: help, and Cancel or the close request
+// ending the dialog without effect. TRUE when the message was handled.
+INT_PTR HiveDialogDefault(HWND dialog, UINT message, int command);
 // The registry text file of a name: "<program folder>Reg\<name>.reg".
 void RegFilePath(const wchar_t *name, wchar_t *path);
 // The folder of the registry text files, with its trailing backslash.

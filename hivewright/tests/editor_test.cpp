@@ -68,6 +68,12 @@ struct Editor {
         PostMessageW(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(d, id));
         wt::Pump(50);
     }
+    // Types into the data edit and presses Set.
+    void TypeAndSet(const wchar_t *text) {
+        SetWindowTextW(Item(2212), text);
+        Press(1588);
+        Settle();
+    }
     void Settle() {
         SendMessageW(dialog, WM_NULL, 0, 0);
         wt::Pump(30);
@@ -107,9 +113,7 @@ TEST(HiveEditor, NavigatesShowsAndSetsValues) {
     ASSERT_TRUE(e.Choose(2206, L"count"));
     EXPECT_EQ(L"Double Word", e.Text(1587));
     EXPECT_EQ(L"1A", e.Text(2212));
-    SetWindowTextW(e.Item(2212), L"ff");
-    e.Press(1588);
-    e.Settle();
+    e.TypeAndSet(L"ff");
     DWORD count = 0;
     EXPECT_TRUE(wt::RegReadDword(HKEY_CURRENT_USER, kKey, L"count", &count));
     EXPECT_EQ(255u, count);
@@ -117,9 +121,7 @@ TEST(HiveEditor, NavigatesShowsAndSetsValues) {
     ASSERT_TRUE(e.Choose(2206, L"name"));
     EXPECT_EQ(L"String", e.Text(1587));
     EXPECT_EQ(L"first text", e.Text(2212));
-    SetWindowTextW(e.Item(2212), L"second text");
-    e.Press(1588);
-    e.Settle();
+    e.TypeAndSet(L"second text");
     std::wstring name;
     EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"name", &name));
     EXPECT_EQ(L"second text", name);
@@ -128,9 +130,7 @@ TEST(HiveEditor, NavigatesShowsAndSetsValues) {
     ASSERT_TRUE(e.Choose(2206, L"blob"));
     EXPECT_EQ(L"Binary", e.Text(1587));
     EXPECT_EQ(L"Can't show or edit value", e.Text(2212));
-    SetWindowTextW(e.Item(2212), L"stale");
-    e.Press(1588);
-    e.Settle();
+    e.TypeAndSet(L"stale");
     std::string blob;
     DWORD type = 0;
     EXPECT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kKey, L"blob", &blob, &type));
