@@ -1,6 +1,7 @@
 // The string exports: the built-in table or a translation file, served through the result
 // ring. In file mode only the offsets stay in memory; every string is read when asked for.
 #include "nlsstate.h"
+#include "regpath.h"
 
 struct NlsState {
     BYTE fileMode;
@@ -102,13 +103,18 @@ static int LoadFileOffsets(HANDLE file) {
     return ok;
 }
 
-// The translation file's path: the installation folder from "szExePath" + "Marlin.nls".
+// The translation file's path: the installation folder from "szExePath" + "Marlin.nls". The
+// registry names come from the built-in table, since no other table is open yet.
 static int NlsFilePath(WCHAR *path, DWORD chars) {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", 0, KEY_READ, &key))
+    static const UINT kSuiteKey[] = {1490, 1491, 1492}; // "Software", "Quillmoor", "Marlin"
+    const UINT kExePath = 1496;                         // "szExePath"
+    HKEY key = OpenTableKeyPath(HKEY_CURRENT_USER, kSuiteKey, 3, 1);
+    if (!key)
         return 0;
+    WCHAR name[REG_NAME_CHARS];
+    BuiltinString(kExePath, name, REG_NAME_CHARS);
     DWORD type = 0, bytes = (chars - 12) * sizeof(WCHAR);
-    LONG r = RegQueryValueExW(key, L"szExePath", NULL, &type, (BYTE *)path, &bytes);
+    LONG r = RegQueryValueExW(key, name, NULL, &type, (BYTE *)path, &bytes);
     RegCloseKey(key);
     if (r != ERROR_SUCCESS || type != REG_SZ)
         return 0;

@@ -1,5 +1,6 @@
 // Registry path lists: values addressed by a list of key names ending with the value name.
 #include "regpath.h"
+#include "nlsstate.h"
 
 #define REG_PATH_MAX_KEYS 9
 
@@ -76,4 +77,23 @@ int BuildPathList(WCHAR *list, const UINT *numbers, int count) {
     }
     *at = 0;
     return 1;
+}
+
+HKEY OpenTableKeyPath(HKEY root, const UINT *levels, int count, int fromBuiltin) {
+    HKEY key = root;
+    for (int i = 0; i < count; i++) {
+        WCHAR name[REG_NAME_CHARS];
+        HKEY below;
+        if (fromBuiltin)
+            BuiltinString(levels[i], name, REG_NAME_CHARS);
+        else
+            TableName(levels[i], name);
+        LONG r = RegOpenKeyExW(key, name, 0, KEY_READ, &below);
+        if (key != root)
+            RegCloseKey(key);
+        if (r != ERROR_SUCCESS)
+            return NULL;
+        key = below;
+    }
+    return key;
 }

@@ -29,3 +29,6 @@
 int BuildPathList(WCHAR *list, const UINT *numbers, int count);
 // A single name from the table, cut to REG_NAME_CHARS.
 void TableName(UINT number, WCHAR *name);
+// Opens the keys named by the strings levels[0..count-1] one below the other, without
+// creating them; the names from the built-in table when fromBuiltin is set. NULL on failure.
+HKEY OpenTableKeyPath(HKEY root, const UINT *levels, int count, int fromBuiltin);

@@ -20,26 +20,9 @@ int WINAPI InitStubInfo(StubInfo *info) {
     return 1;
 }
 
-// Opens the suite key level by level, without creating it.
-static HKEY OpenSuiteKey(void) {
-    static const UINT kLevels[] = {NLS_SOFTWARE, NLS_QUILLMOOR, NLS_MARLIN_KEY};
-    HKEY key = HKEY_CURRENT_USER;
-    for (int i = 0; i < 3; i++) {
-        WCHAR name[REG_NAME_CHARS];
-        HKEY below;
-        TableName(kLevels[i], name);
-        LONG r = RegOpenKeyExW(key, name, 0, KEY_READ, &below);
-        if (key != HKEY_CURRENT_USER)
-            RegCloseKey(key);
-        if (r != ERROR_SUCCESS)
-            return NULL;
-        key = below;
-    }
-    return key;
-}
-
 int WINAPI GetStubInfo(StubInfo *info) {
-    HKEY key = OpenSuiteKey();
+    static const UINT kSuiteKey[] = {NLS_SOFTWARE, NLS_QUILLMOOR, NLS_MARLIN_KEY};
+    HKEY key = OpenTableKeyPath(HKEY_CURRENT_USER, kSuiteKey, 3, 0);
     WCHAR name[REG_NAME_CHARS];
     TableName(NLS_SI_STUB_INFO, name);
     StubInfo stored = {};

@@ -326,3 +326,55 @@ TEST_F(Localize, TranslationHeldOpenIsNotReplacedAndNoSuccessIsReported) {
     ASSERT_EQ(1, CompileLocalize_(wt::SuiteDir(), 0, &r));
     EXPECT_EQ(L"new", Nls_(1000));
 }
+
+namespace {
+
+// Reads the message box that appears with this caption, then presses its OK button.
+struct MessageBoxReader {
+    const wchar_t *caption;
+    std::wstring text;
+    bool seen = false;
+};
+
+DWORD WINAPI ReadAndCloseMessageBox(void *param) {
+    MessageBoxReader *reader = (MessageBoxReader *)param;
+    HWND box = wt::WaitForWindow(L"#32770", reader->caption, 5000);
+    if (!box)
+        return 0;
+    reader->seen = true;
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 256);
+    reader->text = text;
+    Sleep(300); // let the box paint before the picture is taken
+    wt::Screenshot(L"C:\\localize-message.bmp");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(Localize, ShowsItsMessageInABoxOwnedByTheCaller) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320,
+                                 NULL, NULL, NULL, NULL);
+    const struct {
+        std::string source;
+        const wchar_t *caption;
+        const wchar_t *text;
+    } cases[] = {
+        {Source({}), L"Complete", L"Processed 554 phrases, and produced Marlin.nls"},
+        {Source({"\\q"}), L"Localization Error", L"Can't read escape sequence for ID1000"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Localize.txt"), c.source));
+        MessageBoxReader reader;
+        reader.caption = c.caption;
+        HANDLE thread = CreateThread(NULL, 0, ReadAndCloseMessageBox, &reader, 0, NULL);
+        LocalizeResult r = {};
+        CompileLocalize_(wt::SuiteDir(), 0, &r, owner);
+        WaitForSingleObject(thread, 10000);
+        CloseHandle(thread);
+        EXPECT_TRUE(reader.seen) << c.caption;
+        EXPECT_EQ(std::wstring(c.text), reader.text);
+    }
+    DestroyWindow(owner);
+}

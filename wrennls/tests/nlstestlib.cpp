@@ -39,10 +39,11 @@ std::wstring Utf16(const std::string &bytes) {
     return text;
 }
 
-int CompileLocalize_(const std::wstring &folder, UINT codePage, LocalizeResult *result) {
+int CompileLocalize_(const std::wstring &folder, UINT codePage, LocalizeResult *result,
+                     HWND owner) {
     auto compile =
         (decltype(&::CompileLocalize))(void *)GetProcAddress(Nls.library, "CompileLocalize");
     if (!compile)
         return -1;
-    return compile(folder.c_str(), codePage, NULL, result);
+    return compile(folder.c_str(), codePage, owner, result);
 }

@@ -23,5 +23,6 @@ std::wstring Nls_(UINT number);
 std::vector<std::wstring> NlsList(const wchar_t *list);
 // The UTF-16 contents of a byte string.
 std::wstring Utf16(const std::string &bytes);
-// The shell's compile command of the bound library, without a message box.
-int CompileLocalize_(const std::wstring &folder, UINT codePage, LocalizeResult *result);
+// The shell's compile command of the bound library; the message box shows only with an owner.
+int CompileLocalize_(const std::wstring &folder, UINT codePage, LocalizeResult *result,
+                     HWND owner = NULL);
