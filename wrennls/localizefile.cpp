@@ -1,6 +1,5 @@
 // The Localize commands' file side: read Localize.txt, compile it, write the translation file
 // through a temporary file that is read back before it replaces Marlin.nls, and report.
-#include <stdio.h>
 #include "nlsstate.h"
 #include "localize.h"
 #include "localizetext.h"
@@ -101,6 +100,28 @@ static DWORD ReplaceTranslation(const WCHAR *folder, const BYTE *table, DWORD si
     return error;
 }
 
+// Formats a message of the table: each "%d" takes the next value and "%%" is a percent sign;
+// any other conversion a translation may carry is copied as text, so it cannot read beyond
+// the two numbers.
+static void FormatNumbers(WCHAR *out, int chars, const WCHAR *format, int first, int second) {
+    int values[2] = {first, second}, next = 0, at = 0;
+    for (const WCHAR *f = format; *f && at < chars - 1; f++) {
+        if (f[0] == L'%' && (f[1] == L'd' || f[1] == L'%')) {
+            WCHAR number[16];
+            if (f[1] == L'%')
+                lstrcpyW(number, L"%");
+            else
+                wsprintfW(number, L"%d", next < 2 ? values[next++] : 0);
+            for (const WCHAR *n = number; *n && at < chars - 1; n++)
+                out[at++] = *n;
+            f++;
+            continue;
+        }
+        out[at++] = *f;
+    }
+    out[at] = 0;
+}
+
 static void FormatOutcome(const LocalizeOutcome *o, LocalizeResult *r) {
     r->kind = o->kind;
     r->value = o->value;
@@ -116,8 +137,7 @@ static void FormatOutcome(const LocalizeOutcome *o, LocalizeResult *r) {
         lstrcpyW(format, L"ID%d is too long.");
     else
         lstrcpyW(format, L"Marlin.nls was *not* produced (error %d).");
-    _snwprintf(r->text, LOCALIZE_MESSAGE_CHARS - 1, format, o->value, o->value2);
-    r->text[LOCALIZE_MESSAGE_CHARS - 1] = 0;
+    FormatNumbers(r->text, LOCALIZE_MESSAGE_CHARS, format, o->value, o->value2);
 }
 
 int WINAPI CompileLocalize(const WCHAR *folder, UINT codePage, HWND owner, LocalizeResult *result) {

@@ -378,3 +378,14 @@ TEST_F(Localize, ShowsItsMessageInABoxOwnedByTheCaller) {
     }
     DestroyWindow(owner);
 }
+
+TEST_F(Localize, TranslatedMessagesTakeOnlyTheirNumbers) {
+    std::string translated = Source({}) + "1547 \"Zeile %s %d %% %x\"\r\n";
+    ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Localize.txt"), translated));
+    LocalizeResult r = {};
+    ASSERT_EQ(1, CompileLocalize_(wt::SuiteDir(), 0, &r));
+    ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Localize.txt"), Source({}) + "999 \"x\"\r\n"));
+    EXPECT_EQ(0, CompileLocalize_(wt::SuiteDir(), 0, &r));
+    EXPECT_EQ(LOCALIZE_BAD_NUMBER, r.kind);
+    EXPECT_EQ(std::wstring(L"Zeile %s 556 % %x"), std::wstring(r.text));
+}
