@@ -169,7 +169,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
     HWND open = FindWindowW(HELP_CLASS, HELP_TITLE);
     if (open)
         return HandOver(open, commandLine);
-    ShowRequest(NULL, commandLine);
     WNDCLASSW wc = {};
     wc.lpfnWndProc = HelpWndProc;
     wc.hInstance = instance;
@@ -183,6 +182,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
         GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), NULL, NULL, instance, NULL);
     if (!window)
         return 1;
+    // The window exists before the request is recorded, so a later start finds it.
+    ShowRequest(window, commandLine);
     ShowWindow(window, show);
     MSG msg;
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {

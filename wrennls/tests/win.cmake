@@ -13,3 +13,5 @@ target_link_libraries(taskwindow PRIVATE shell32)
 
 wren_test(win_task_test ${CMAKE_CURRENT_LIST_DIR}/win_task_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
     LIBS wrencommon DEPENDS wrennls taskwindow)
+wren_test(win_dialog_test ${CMAKE_CURRENT_LIST_DIR}/win_dialog_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
+    LIBS wrencommon comctl32 DEPENDS wrennls aygshell PegHelp)
