@@ -148,6 +148,22 @@ TEST(HiveEditor, NavigatesShowsAndSetsValues) {
     EXPECT_TRUE(SendMessageW(e.Item(2205), CB_GETDROPPEDSTATE, 0, 0));
 }
 
+static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const wchar_t *name,
+                          std::vector<std::wstring> *listed = nullptr);
+
+// Importing a file that is not there imports nothing and still ends at the root list.
+TEST(HiveEditor, ImportOfAMissingFileShowsTheRootList) {
+    MakeTestKey();
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    ASSERT_TRUE(RunFileDialog(e, 1591, L"Import Reg File", L"missing"));
+    e.Settle();
+    EXPECT_EQ(L"Key: \\", e.Text(1585));
+    EXPECT_EQ(4u, e.Entries(2205).size());
+    EXPECT_TRUE(e.Entries(2206).empty());
+}
+
 TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
     MakeTestKey();
     Editor e;
@@ -204,7 +220,7 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
 }
 
 static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const wchar_t *name,
-                          std::vector<std::wstring> *listed = nullptr) {
+                          std::vector<std::wstring> *listed) {
     e.Press(button);
     HWND box = e.WaitDialog(caption);
     if (!box)

@@ -292,3 +292,23 @@ TEST(HiveText, DamagedFilesReadSafely) {
         }
     }
 }
+
+// At the root list the whole registry is written, root by root, HKEY_USERS left out.
+TEST(HiveText, ExportOfTheWholeRegistry) {
+    wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\HiveAll", L"v", L"1");
+    RegWalkCounts counts;
+    ASSERT_TRUE(ExportRegFile(L"C:\\all.reg", NULL, NULL, 0, &counts));
+    std::string text;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\all.reg", &text));
+    size_t classes = text.find("\r\n[HKEY_CLASSES_ROOT]\r\n");
+    size_t user = text.find("\r\n[HKEY_CURRENT_USER]\r\n");
+    size_t machine = text.find("\r\n[HKEY_LOCAL_MACHINE]\r\n");
+    EXPECT_EQ(std::string("REGEDIT4\r\n").size(), classes);
+    EXPECT_LT(classes, user);
+    EXPECT_LT(user, machine);
+    EXPECT_NE(std::string::npos, machine);
+    EXPECT_EQ(std::string::npos, text.find("[HKEY_USERS"));
+    EXPECT_NE(std::string::npos,
+              text.find("\r\n[HKEY_LOCAL_MACHINE\\Software\\HiveAll]\r\n\"v\"=\"1\"\r\n"));
+    EXPECT_GT(counts.keys, 100u);
+}
