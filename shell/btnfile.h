@@ -149,6 +149,9 @@ int BtnFindRecycleBin(ButtonFile *bf, ButtonNode *bin);
 int BtnIsInside(ButtonFile *bf, uint32_t inner, uint32_t folder);
 // Re-reads the in-memory current folder from the file.
 void BtnRefreshCurrent(ButtonFile *bf);
+// Makes a saved folder current when it still is one (it has an item that names it as its
+// parent); otherwise the root. 1 when the saved folder was taken.
+int BtnSetCurrentFolder(ButtonFile *bf, uint32_t folder);
 
 // Making records.
 int BtnMakeRecord(ButtonFile *bf, ButtonDescriptor *d, uint32_t folder, uint32_t *made);

@@ -149,6 +149,17 @@ void BtnRefreshCurrent(ButtonFile *bf) {
         bf->current = n;
 }
 
+int BtnSetCurrentFolder(ButtonFile *bf, uint32_t folder) {
+    ButtonNode n, first;
+    if (BtnNodeAt(bf, folder, &n, 0) && BtnIsFolder(&n) && BtnNodeAt(bf, n.link, &first, 0) &&
+        first.parent == n.self) {
+        bf->current = n;
+        return 1;
+    }
+    BtnNodeAt(bf, BTN_ROOT_OFFSET, &bf->current, 1);
+    return 0;
+}
+
 // Walks ----------------------------------------------------------------------------------
 
 int BtnWalkFirst(BtnWalk *w, ButtonFile *bf, const ButtonNode *folder, int raw) {

@@ -30,3 +30,14 @@ wren_test(buttonfile_test
     ${BUTTONFILE_RC}
     LIBS buttonfile)
 target_include_directories(buttonfile_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests)
+
+# The shell's side with the real shared library.
+if(TARGET wrencommon AND TARGET wrennls)
+    wren_test(buttonfile_host_test
+        ${CMAKE_CURRENT_LIST_DIR}/tests/btn_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/btn_host_test.cpp
+        ${BUTTONFILE_RC}
+        LIBS buttonfile
+        DEPENDS wrennls)
+    target_include_directories(buttonfile_host_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests)
+endif()

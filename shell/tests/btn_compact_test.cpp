@@ -25,8 +25,11 @@ TEST(BtnCompact, DropsTheBinsItemsAndKeepsOrderAndPositions) {
         uint32_t folder;
         const wchar_t *label;
         int x, y;
-    } placed[] = {{12, L"Calc", 30, 40}, {folder, L"a", 50, 60}, {folder, L"c", 70, 80},
-                  {sub, L"s1", 90, 100}, {12, L"F", 110, 120}};
+    } placed[] = {{12, L"Calc", 30, 40},
+                  {folder, L"a", 50, 60},
+                  {folder, L"c", 70, 80},
+                  {sub, L"s1", 90, 100},
+                  {12, L"F", 110, 120}};
     for (const Placed &p : placed)
         BtnPosSet(&f.bf, Find(&f.bf, p.folder, p.label), p.x, p.y);
     BtnPosSet(&f.bf, Find(&f.bf, RecycleBin(&f.bf), L"Word"), 1, 1);

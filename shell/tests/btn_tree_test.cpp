@@ -306,3 +306,20 @@ TEST(BtnTree, OverflowingTheJournalLeavesNothingToUndo) {
     EXPECT_EQ(0, BtnUndo(&f.bf));
     EXPECT_TRUE(after == FileBytes(&f.bf));
 }
+
+TEST(BtnTree, ASavedFolderIsTakenOnlyWhileItStillIsOne) {
+    Desk f;
+    uint32_t sub = MakeFolder(&f.bf, 12, L"Sub");
+    struct Case {
+        uint32_t folder;
+        bool taken;
+    } cases[] = {{sub, true},
+                 {Find(&f.bf, 12, L"Calc"), false},
+                 {sub + 2, false},
+                 {0x7FFF0000, false},
+                 {RecycleBin(&f.bf), true}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.taken ? 1 : 0, BtnSetCurrentFolder(&f.bf, c.folder)) << c.folder;
+        EXPECT_EQ(c.taken ? c.folder : 12u, f.bf.current.self) << c.folder;
+    }
+}
