@@ -5,6 +5,7 @@ set(LAUNCH_ART "${CMAKE_CURRENT_BINARY_DIR}/launchart")
 add_custom_command(OUTPUT "${LAUNCH_ART}/launch.rc"
     COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/launchart.py" "${LAUNCH_ART}"
     DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/launchart.py" "${CMAKE_CURRENT_SOURCE_DIR}/res/raster.py"
+            "${CMAKE_CURRENT_SOURCE_DIR}/res/makeart.py"
     COMMENT "Drawing the icons of the control-panel entries")
 add_library(launchres OBJECT "${LAUNCH_ART}/launch.rc")
 
@@ -47,3 +48,15 @@ wren_test(launch_test
     DEPENDS launchprobe launchsmall wrennls CtlPnl cplprobe)
 target_include_directories(launch_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
     ${CMAKE_SOURCE_DIR}/platform/ctlpnl/tests)
+
+# Launching from the running desktop (when Marlin.exe is part of the build).
+if(TARGET Marlin)
+    wren_test(launch_desk_test
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_desk_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_fixture.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk_fixture.cpp
+        LIBS launch
+        DEPENDS Marlin launchprobe wrennls CtlPnl cplprobe)
+    target_include_directories(launch_desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
+        ${CMAKE_SOURCE_DIR}/platform/ctlpnl/tests)
+endif()

@@ -60,13 +60,15 @@ void LaunchInit(const LaunchHost *host);
 void LaunchInitDefaults(LaunchHost *host);
 
 // Runs a program button: application (string 1) and document or parameters (string 3).
-// 1 when something was started.
+// Returns 1 when the hibernate rule is to follow (the caller then calls AfterLaunch); 0 after a
+// control-panel entry, after "\Windows\reset.exe" (which closes the shell itself) and when a
+// suite program that should have opened the item is missing.
 int RunButton(const wchar_t *application, const wchar_t *parameters);
 // Starts one of the suite's programs (LAUNCH_TASKS ...) from the installation folder with
 // the command line (may be null). A missing program is reported unless quiet is set.
 int StartSuiteProgram(const wchar_t *file, const wchar_t *commandLine, int quiet);
 // Runs a special item of the desktop by kind: Tasks 1, Explorer 5, Clock 6, Hivewright 7;
-// each start is followed by the hibernate rule. 1 when something was started.
+// the hibernate rule follows each start here. 1 when something was started.
 int RunSuiteItem(int kind);
 // The hibernate rule after a launch: with hibernate set, the desktop marks itself closed and
 // is sent WM_CLOSE. 1 when it closes.

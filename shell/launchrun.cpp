@@ -170,19 +170,23 @@ int RunSuiteItem(int kind) {
     }
 }
 
-// An existing program file: started with the parameters; hibernate unless it is a
-// control-panel entry; "\Windows\reset.exe" closes the shell before the device resets.
+// An existing program file, started with the parameters. The hibernate rule follows unless it
+// is a control-panel entry; "\Windows\reset.exe" closes the shell before the device resets
+// (and is no launch the hibernate rule follows).
 static int RunProgramFile(const LaunchText *t, const wchar_t *app, const wchar_t *params) {
-    int started = IsProgram(app) ? StartProcess(app, params) : OpenDocument(app, params);
+    if (IsProgram(app))
+        StartProcess(app, params);
+    else
+        OpenDocument(app, params);
     wchar_t cpl[LAUNCH_EXT_MAX], reset[LAUNCH_PATH_MAX];
     LaunchString(t, LT_CPL_EXT, cpl, LAUNCH_EXT_MAX);
     LaunchString(t, LT_RESET, reset, LAUNCH_PATH_MAX);
-    int closing = 0;
-    if (!cpl[0] || !wcsstr(params, cpl))
-        closing = AfterLaunch();
-    if (reset[0] && LaunchSameText(app, reset) && !closing && g_launch.mainWindow)
-        PostMessageW(g_launch.mainWindow, WM_CLOSE, 0, 0);
-    return started;
+    if (reset[0] && LaunchSameText(app, reset)) {
+        if (g_launch.mainWindow)
+            PostMessageW(g_launch.mainWindow, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return !cpl[0] || !wcsstr(params, cpl);
 }
 
 int RunButton(const wchar_t *application, const wchar_t *parameters) {
@@ -196,8 +200,6 @@ int RunButton(const wchar_t *application, const wchar_t *parameters) {
         int started = StartSuiteProgram(LAUNCH_PICTOR, params, 0);
         if (g_launch.desktopList)
             SetFocus(g_launch.desktopList);
-        if (started)
-            AfterLaunch();
         return started;
     }
     if (app[0] && LaunchFileExists(app))
@@ -206,11 +208,10 @@ int RunButton(const wchar_t *application, const wchar_t *parameters) {
     // program) but a document to open: its association opens it.
     if (app[0] && GetFileAttributesW(app) == INVALID_FILE_ATTRIBUTES && params[0] &&
         LaunchFileExists(params)) {
-        int started = OpenDocument(params, NULL);
-        AfterLaunch();
-        return started;
+        OpenDocument(params, NULL);
+        return 1;
     }
-    return StartAndHibernate(LAUNCH_EXPLORER, app);
+    return StartSuiteProgram(LAUNCH_EXPLORER, app, 0);
 }
 
 int PlayShortcutSound(void) {

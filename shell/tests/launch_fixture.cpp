@@ -112,6 +112,13 @@ std::vector<ProbeStart> LaunchTest::WaitStarts(size_t count) {
     return starts;
 }
 
+int LaunchTest::Run(const wchar_t *application, const wchar_t *parameters) {
+    int hibernate = RunButton(application, parameters);
+    if (hibernate)
+        AfterLaunch();
+    return hibernate;
+}
+
 int LaunchTest::ClosesReceived() {
     wt::Pump(200);
     int n = g_closes;

@@ -26,6 +26,9 @@ class LaunchTest : public testing::Test {
     void InstallProbe(const std::wstring &path);
     // Waits until launchprobe.exe has recorded at least count starts; returns them all.
     std::vector<ProbeStart> WaitStarts(size_t count);
+    // Runs a program button as the desktop does: RunButton, then the hibernate rule when it
+    // asks for it. Returns what RunButton returned.
+    int Run(const wchar_t *application, const wchar_t *parameters);
     // Pumps messages for a moment and returns the WM_CLOSE the main window got meanwhile.
     int ClosesReceived();
 

@@ -27,7 +27,7 @@ bool EndsWith(const std::wstring &s, const std::wstring &tail) {
 TEST_F(LaunchTest, ProgramButtonStartsWithTheStoredArguments) {
     CreateDirectoryW(L"C:\\My Documents\\Tools", NULL);
     InstallProbe(L"C:\\My Documents\\Tools\\app.exe");
-    EXPECT_EQ(1, RunButton(L"\\My Documents\\Tools\\app.exe", L"-x \"two words\" last"));
+    EXPECT_EQ(1, Run(L"\\My Documents\\Tools\\app.exe", L"-x \"two words\" last"));
     std::vector<ProbeStart> starts = WaitStarts(1);
     ASSERT_EQ(1u, starts.size());
     EXPECT_TRUE(EndsWith(starts[0].module, L"\\My Documents\\Tools\\app.exe"));
@@ -43,9 +43,9 @@ TEST_F(LaunchTest, DocumentsOpenThroughTheirAssociation) {
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\letter.wrd", "text"));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\memo.wrd", "text"));
     // A button whose application is the document itself, and one whose application is gone.
-    EXPECT_EQ(1, RunButton(L"\\My Documents\\letter.wrd", L""));
+    EXPECT_EQ(1, Run(L"\\My Documents\\letter.wrd", L""));
     WaitStarts(1);
-    EXPECT_EQ(1, RunButton(L"\\Program Files\\Gone\\writer.exe", L"\\My Documents\\memo.wrd"));
+    EXPECT_EQ(1, Run(L"\\Program Files\\Gone\\writer.exe", L"\\My Documents\\memo.wrd"));
     std::vector<ProbeStart> starts = WaitStarts(2);
     ASSERT_EQ(2u, starts.size());
     ASSERT_EQ(1u, starts[0].args.size());
@@ -62,7 +62,7 @@ TEST_F(LaunchTest, PicturesGoToPictorOnlyWithThePictureSetting) {
     SetFocus(mainWindow);
 
     settings.flags = LAUNCH_FLAG_PICTOR;
-    EXPECT_EQ(1, RunButton(L"Internal", L"\\My Documents\\sea.jpg"));
+    EXPECT_EQ(1, Run(L"Internal", L"\\My Documents\\sea.jpg"));
     std::vector<ProbeStart> starts = WaitStarts(1);
     ASSERT_EQ(1u, starts.size());
     EXPECT_TRUE(EndsWith(starts[0].module, L"\\Program Files\\Marlin\\Pictor.exe"));
@@ -72,9 +72,9 @@ TEST_F(LaunchTest, PicturesGoToPictorOnlyWithThePictureSetting) {
     // Without the setting the button's own application gets the picture, and a picture
     // button without one ("Internal") opens it through its association.
     settings.flags = 0;
-    EXPECT_EQ(1, RunButton(L"\\Windows\\viewer.exe", L"\\My Documents\\sea.jpg"));
+    EXPECT_EQ(1, Run(L"\\Windows\\viewer.exe", L"\\My Documents\\sea.jpg"));
     WaitStarts(2);
-    EXPECT_EQ(1, RunButton(L"Internal", L"\\My Documents\\sea.jpg"));
+    EXPECT_EQ(1, Run(L"Internal", L"\\My Documents\\sea.jpg"));
     starts = WaitStarts(3);
     ASSERT_EQ(3u, starts.size());
     EXPECT_TRUE(EndsWith(starts[1].module, L"\\Windows\\viewer.exe"));
@@ -99,7 +99,7 @@ TEST_F(LaunchTest, ControlPanelEntriesRunThroughTheHostWithTheirRenames) {
     settings.flags = LAUNCH_FLAG_HIBERNATE;
     size_t n = 0;
     for (const auto &c : cases) {
-        EXPECT_EQ(1, RunButton(L"\\Windows\\ctlpnl.exe", c.params));
+        EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", c.params));
         std::vector<ProbeStart> starts = WaitStarts(++n);
         ASSERT_EQ(n, starts.size());
         EXPECT_EQ(c.given, starts.back().argsText);
@@ -111,7 +111,7 @@ TEST_F(LaunchTest, ControlPanelEntriesRunThroughTheHostWithTheirRenames) {
 
 TEST_F(LaunchTest, ACplDocumentOpensInTheHostOnTheAskedForPage) {
     settings.flags = LAUNCH_FLAG_HIBERNATE;
-    EXPECT_EQ(1, RunButton(L"\\Windows\\ctlpnl.exe", L"\\Windows\\cplprobe.cpl,1,2"));
+    EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\cplprobe.cpl,1,2"));
     HWND sheet = wt::WaitForWindow(NULL, CPLPROBE_TITLE_1);
     ASSERT_TRUE(sheet != NULL);
     HWND tab = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
@@ -125,7 +125,7 @@ TEST_F(LaunchTest, HibernateClosesTheDesktopAfterALaunch) {
     InstallProbe(L"C:\\Windows\\notes.exe");
     InstallProbe(std::wstring(kSuite) + LAUNCH_TASKS);
     settings.flags = LAUNCH_FLAG_HIBERNATE;
-    EXPECT_EQ(1, RunButton(L"\\Windows\\notes.exe", L""));
+    EXPECT_EQ(1, Run(L"\\Windows\\notes.exe", L""));
     EXPECT_EQ(1, ClosesReceived());
     EXPECT_EQ(LAUNCH_FLAG_HIBERNATE | LAUNCH_FLAG_CLOSED, settings.flags);
     settings.flags = LAUNCH_FLAG_HIBERNATE;
@@ -139,7 +139,7 @@ TEST_F(LaunchTest, ResetClosesTheShellOnce) {
     InstallProbe(L"C:\\Windows\\reset.exe");
     for (uint16_t flags : {(uint16_t)0, (uint16_t)LAUNCH_FLAG_HIBERNATE}) {
         settings.flags = flags;
-        EXPECT_EQ(1, RunButton(L"\\WINDOWS\\Reset.exe", L""));
+        EXPECT_EQ(0, Run(L"\\WINDOWS\\Reset.exe", L""));
         EXPECT_EQ(1, ClosesReceived()) << flags;
     }
     EXPECT_EQ(2u, WaitStarts(2).size());
@@ -147,11 +147,11 @@ TEST_F(LaunchTest, ResetClosesTheShellOnce) {
 
 TEST_F(LaunchTest, FoldersAndMissingProgramsGoToExplorer) {
     InstallProbe(std::wstring(kSuite) + LAUNCH_EXPLORER);
-    EXPECT_EQ(1, RunButton(L"\\My Documents", L""));
+    EXPECT_EQ(1, Run(L"\\My Documents", L""));
     WaitStarts(1);
-    EXPECT_EQ(1, RunButton(L"\\Program Files\\Gone\\old.exe", L"-p"));
+    EXPECT_EQ(1, Run(L"\\Program Files\\Gone\\old.exe", L"-p"));
     WaitStarts(2);
-    EXPECT_EQ(1, RunButton(L"", L""));
+    EXPECT_EQ(1, Run(L"", L""));
     std::vector<ProbeStart> starts = WaitStarts(3);
     ASSERT_EQ(3u, starts.size());
     EXPECT_EQ(L"\\My Documents", starts[0].argsText);
