@@ -240,9 +240,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     g.showTips = (g.settings.flags & SET8_TIPS) != 0;
     g.tapMode = CMD_RUN;
     FirstRunColours();
+    // The list is shown before it is filled: the platform's list places icons of a hidden
+    // list anew when it first appears.
+    ShowWindow(g.list, SW_SHOW);
     FillDesktop();
     StartInstalled(L"Trayglyph.exe");
-    ShowWindow(g.list, SW_SHOW);
     if (g.showTips)
         ShowTipOfTheDay();
     int code = RunMessageLoop();

@@ -79,14 +79,15 @@ static void ItemLabel(const ButtonRecord *rec, WCHAR *label, int cap) {
 }
 
 static void SetListStyle(void) {
-    LONG style = GetWindowLongW(g.list, GWL_STYLE) & ~LVS_TYPEMASK;
-    style |= SmallIcons() ? LVS_SMALLICON : LVS_ICON;
-    SetWindowLongW(g.list, GWL_STYLE, style);
+    LONG old = GetWindowLongW(g.list, GWL_STYLE);
+    LONG style = (old & ~LVS_TYPEMASK) | (SmallIcons() ? LVS_SMALLICON : LVS_ICON);
+    if (style != old)
+        SetWindowLongW(g.list, GWL_STYLE, style);
     SendMessageW(g.list, LVM_SETIMAGELIST, SmallIcons() ? LVSIL_SMALL : LVSIL_NORMAL,
                  (LPARAM)g.images);
 }
 
-static void AddItem(int i, const ButtonRecord *rec, POINT at) {
+static void AddItem(int i, const ButtonRecord *rec) {
     HICON icon = RecordIcon(&gButtons, rec);
     if (icon && SmallIcons()) {
         HICON small = ShrinkIcon(icon);
@@ -109,11 +110,30 @@ static void AddItem(int i, const ButtonRecord *rec, POINT at) {
         item.state = LVIS_CUT;
         g.cutIndex = i;
     }
-    int index = (int)SendMessageW(g.list, LVM_INSERTITEMW, 0, (LPARAM)&item);
-    int x, y;
-    if (FreePositions() && BtnPosGet(&gButtons, rec->node.self, &x, &y))
-        at.x = x, at.y = y;
-    SendMessageW(g.list, LVM_SETITEMPOSITION32, index, (LPARAM)&at);
+    SendMessageW(g.list, LVM_INSERTITEMW, 0, (LPARAM)&item);
+}
+
+// Item 0 at (21, 2), the others on the grid of the settings, wrapping before the screen's
+// edge; with free positioning, hand-placed items where they were put.
+static void PlaceItems(void) {
+    int x = g.settings.iconLeft, y = g.settings.iconTop;
+    BtnWalk walk;
+    int i = 0;
+    for (int more = BtnWalkFirst(&walk, &gButtons, &gButtons.current); more && i < g.itemCount;
+         more = BtnWalkNext(&walk), i++) {
+        POINT at = {x, y};
+        if (i == 0)
+            at.x = ICON_FIRST_X, at.y = ICON_FIRST_Y;
+        int px, py;
+        if (FreePositions() && BtnPosGet(&gButtons, walk.node.self, &px, &py))
+            at.x = px, at.y = py;
+        SendMessageW(g.list, LVM_SETITEMPOSITION32, i, (LPARAM)&at);
+        x += g.settings.iconSpacingX;
+        if (x + ICON_WRAP_MARGIN >= ScreenWidth()) {
+            x = g.settings.iconLeft;
+            y += g.settings.iconSpacingY;
+        }
+    }
 }
 
 void FillDesktop(void) {
@@ -138,7 +158,6 @@ void FillDesktop(void) {
     SetListColours();
     SetListStyle();
     g.cutIndex = -1;
-    int x = g.settings.iconLeft, y = g.settings.iconTop;
     BtnWalk walk;
     int i = 0;
     for (int more = BtnWalkFirst(&walk, &gButtons, &gButtons.current); more;
@@ -147,18 +166,15 @@ void FillDesktop(void) {
         rec.node = walk.node;
         if (!BtnReadRecord(&gButtons, &rec))
             memset(rec.bytes + BTN_NODE_SIZE, 0, sizeof(rec.bytes) - BTN_NODE_SIZE);
-        POINT at = {x, y};
-        if (i == 0)
-            at.x = ICON_FIRST_X, at.y = ICON_FIRST_Y;
-        AddItem(i, &rec, at);
-        x += g.settings.iconSpacingX;
-        if (x + ICON_WRAP_MARGIN >= ScreenWidth()) {
-            x = g.settings.iconLeft;
-            y += g.settings.iconSpacingY;
-        }
+        AddItem(i, &rec);
     }
     g.itemCount = i;
     SendMessageW(g.list, WM_SETREDRAW, TRUE, 0);
+    // The platform's list lays new icons out on a grid of its own when it next paints; that
+    // paint comes first, then the desktop's positions.
+    InvalidateRect(g.list, NULL, TRUE);
+    UpdateWindow(g.list);
+    PlaceItems();
     InvalidateRect(g.list, NULL, TRUE);
     UpdateWindow(g.list);
 }
