@@ -18,15 +18,20 @@ target_sources(launch INTERFACE $<TARGET_OBJECTS:launchres>)
 target_include_directories(launch PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(launch PUBLIC buttonfile wrencommon ceplatform user32 gdi32 shell32 winmm)
 
+# launch_stage_test(target): the target's file into "\Windows\" of the test devices only.
+function(launch_stage_test target)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${target}>"
+                "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows/")
+endfunction()
+
 # A program for the tests that records how it was started, staged as "\Windows\launchprobe.exe".
 wren_program(launchprobe ${CMAKE_CURRENT_SOURCE_DIR}/tests/launchprobe.cpp)
 target_link_libraries(launchprobe PRIVATE shell32)
-add_custom_command(TARGET launchprobe POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:launchprobe>"
-            "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows/")
+launch_stage_test(launchprobe)
 
-# A library whose only icon shows nothing at 32 x 32 and a red square at 16 x 16.
+# A library whose only icon is a red 16 x 16 image.
 set(LAUNCH_TEST_ART "${CMAKE_CURRENT_BINARY_DIR}/launchtestart")
 add_custom_command(OUTPUT "${LAUNCH_TEST_ART}/launchsmall.rc"
     COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/tests/launchicons.py" "${LAUNCH_TEST_ART}"
@@ -34,9 +39,7 @@ add_custom_command(OUTPUT "${LAUNCH_TEST_ART}/launchsmall.rc"
 add_library(launchsmall SHARED ${CMAKE_CURRENT_SOURCE_DIR}/tests/launchsmall.cpp
     "${LAUNCH_TEST_ART}/launchsmall.rc")
 set_target_properties(launchsmall PROPERTIES PREFIX "")
-add_custom_command(TARGET launchsmall POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:launchsmall>"
-            "${CMAKE_BINARY_DIR}/stage-test/drive_c/windows/")
+launch_stage_test(launchsmall)
 
 wren_test(launch_test
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_fixture.cpp
