@@ -5,7 +5,6 @@
 #include <string.h>
 #include <wchar.h>
 
-#define BTN_SUITE_KEY L"Software\\Quillmoor\\Marlin"
 #define BTN_POSITIONS_VALUE L"spShortPos"
 #define BTN_ERROR_EXISTS 183
 #define BTN_ERROR_FILE_EXISTS 80

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include "btnfile.h"
 
+#define BTN_SUITE_KEY L"Software\\Quillmoor\\Marlin"
+
 // Opens (or creates) the button file of folder (with its trailing backslash); the current
 // folder is the root.
 int BtnOpenFile(ButtonFile *bf, const wchar_t *folder);

@@ -5,8 +5,6 @@
 #include "btnwhich.h"
 #include "nlsbind.h"
 
-#define BTN_SUITE_KEY L"Software\\Quillmoor\\Marlin"
-
 static int HostMessage(void *ctx, int kind, uint32_t text) {
     BtnShellHost *h = (BtnShellHost *)ctx;
     if (!Nls.ShowMessageD || !Nls.GetNLS)

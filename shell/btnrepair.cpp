@@ -4,6 +4,7 @@
 // fields are corrected (1361). Only the folder's own node and the items of its chain are ever
 // written.
 #include "btnwalk.h"
+#include <string.h>
 
 static int NodeValid(const ButtonNode *n, uint32_t at, uint32_t size) {
     return n->link < size && n->parent < size && n->next < size && n->length < size &&
@@ -27,6 +28,19 @@ static int BelongsElsewhere(ButtonFile *bf, const ButtonNode *item, uint32_t fol
     return 0;
 }
 
+// A length for a folder record whose own is impossible: its strings read as the short form,
+// within the file.
+static uint32_t ShortLength(ButtonFile *bf, const ButtonNode *f, uint32_t size) {
+    ButtonRecord rec;
+    memset(&rec, 0, sizeof(rec));
+    uint32_t room = size - f->self < BTN_MAX_RECORD ? size - f->self : BTN_MAX_RECORD;
+    bf->io->Read(f->self, rec.bytes, room);
+    rec.node = *f;
+    rec.node.length = BTN_MIN_RECORD;
+    uint32_t length = BtnRecomputeLength(&rec, bf->colour);
+    return length > room ? room : length;
+}
+
 // Cuts the chain behind prev: the folder's link when prev is the folder, else prev's next.
 static void CutAfter(ButtonFile *bf, ButtonNode *prev, uint32_t folder) {
     if (prev->self == folder)
@@ -45,12 +59,16 @@ int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode) {
         return 0;
     int corrupted = 0;
     if (!NodeValid(&f, folder, size)) {
-        // The folder's own contents cannot be trusted; its place among its siblings is kept
-        // when that link is sound.
+        // A link that leads nowhere is cleared; a plausible one is kept, since every item
+        // behind it is checked below. The node is written back where it stands.
         f.self = folder;
-        f.link = 0;
+        if (f.link >= size || f.link == folder)
+            f.link = 0;
         if (f.next >= size || f.next == folder)
             f.next = 0;
+        if (f.length < BTN_MIN_RECORD || f.length > BTN_MAX_RECORD ||
+            (uint64_t)folder + f.length > size)
+            f.length = ShortLength(bf, &f, size);
         BtnWriteNodeQuietly(bf, &f);
         corrupted = 1;
     }

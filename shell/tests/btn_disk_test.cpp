@@ -163,42 +163,13 @@ TEST(BtnDisk, CompactionReplacesTheFileOnlyWhenComplete) {
 
 namespace {
 
-// Answers the dialog from a second thread once it is shown: a button's id, or 0 to close it.
-struct Answer {
-    WORD id;
-    const wchar_t *shot;
-    bool seen;
-};
-
-DWORD WINAPI AnswerWhenShown(void *p) {
-    Answer *a = (Answer *)p;
-    HWND w = NULL;
-    for (int i = 0; i < 200 && !w; i++) {
-        w = FindWindowW(NULL, L"Which is it?");
-        if (!w)
-            Sleep(25);
-    }
-    if (!w)
-        return 0;
-    a->seen = GetDlgItem(w, IDC_BTN_WHICH_EMPTY) && GetDlgItem(w, IDC_BTN_WHICH_DELETE);
-    Sleep(300);
-    if (a->shot)
-        wt::Screenshot(a->shot);
-    if (a->id)
-        SendMessageW(GetDlgItem(w, a->id), BM_CLICK, 0, 0);
-    else
-        PostMessageW(w, WM_CLOSE, 0, 0);
-    return 1;
-}
-
-Answer *g_answer;
+Press *g_press;
 
 int AskTheDialog(TestHost *t) {
     t->asked++;
-    HANDLE thread = CreateThread(NULL, 0, AnswerWhenShown, g_answer, 0, NULL);
+    PressLater(g_press);
     int answer = BtnAskWhichIsIt(GetModuleHandleW(NULL), NULL, NULL);
-    WaitForSingleObject(thread, 10000);
-    CloseHandle(thread);
+    Join(g_press);
     return answer;
 }
 
@@ -224,12 +195,13 @@ TEST(BtnDisk, WhichIsItDialogEmptiesDeletesOrCancels) {
         Show(&d.bf, RecycleBin(&d.bf));
         if (c.full)
             BtnDeleteItem(&d.bf, 12, IndexOf(&d.bf, 12, L"Calc"), 0);
-        Answer answer = {c.id, first ? L"\\which.bmp" : nullptr, false};
+        Press press = {L"Which is it?", c.id, IDC_BTN_WHICH_TEXT, first ? L"\\which.bmp" : nullptr};
         first = false;
-        g_answer = &answer;
+        g_press = &press;
         d.test.ask = AskTheDialog;
         BtnDeleteItem(&d.bf, 12, IndexOf(&d.bf, 12, L"<bin>"), 0);
-        EXPECT_TRUE(answer.seen);
+        EXPECT_TRUE(press.seen);
+        EXPECT_EQ(0u, press.text.find(L"Deleting the Recycle Bin"));
         EXPECT_EQ(c.binRemains, IndexOf(&d.bf, 12, L"<bin>") >= 0);
         if (c.binRemains) {
             EXPECT_EQ(c.binItems, Labels(&d.bf, RecycleBin(&d.bf)).size());

@@ -65,6 +65,38 @@ bool DiskFile::Open() {
     return BtnOpenFile(&bf, wt::SuiteDir().c_str()) == 1;
 }
 
+static DWORD WINAPI PressWhenShown(void *p) {
+    Press *press = (Press *)p;
+    HWND w = NULL;
+    for (int i = 0; i < 200 && !w; i++) {
+        w = FindWindowW(NULL, press->title);
+        if (!w)
+            Sleep(25);
+    }
+    if (!w)
+        return 0;
+    press->seen = true;
+    Sleep(300);
+    press->text = wt::WindowText(GetDlgItem(w, press->textId));
+    if (press->shot)
+        wt::Screenshot(press->shot);
+    if (press->id)
+        SendMessageW(GetDlgItem(w, press->id), BM_CLICK, 0, 0);
+    else
+        PostMessageW(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+void PressLater(Press *press) {
+    press->seen = false;
+    press->thread = CreateThread(NULL, 0, PressWhenShown, press, 0, NULL);
+}
+
+void Join(Press *press) {
+    WaitForSingleObject((HANDLE)press->thread, 10000);
+    CloseHandle((HANDLE)press->thread);
+}
+
 std::string FileBytes(ButtonFile *bf) {
     std::string b(bf->io->Size(), '\0');
     if (!b.empty())

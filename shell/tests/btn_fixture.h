@@ -37,6 +37,21 @@ struct DiskFile {
     bool Open();
 };
 
+// Presses button id (0: closes the window) of the first window titled title once it is
+// shown, from a second thread, after keeping the text of its control textId and, when shot
+// is given, a screenshot of the device.
+struct Press {
+    const wchar_t *title;
+    int id;
+    int textId;
+    const wchar_t *shot;
+    std::wstring text;
+    bool seen;
+    void *thread;
+};
+void PressLater(Press *press);
+void Join(Press *press);
+
 std::string FileBytes(ButtonFile *bf);
 // The labels of a folder's items in chain order: the name, or "<bin>" and "<cpl>" for the
 // special folders, "^" for a Parent link.

@@ -34,44 +34,6 @@ struct ShellHostTest : testing::Test {
     }
 };
 
-// Presses a button of the first window with that title, once it is shown, from a second
-// thread; remembers the text of its static control 0xFFFF (a message box's text).
-struct Press {
-    const wchar_t *title;
-    int id;
-    const wchar_t *shot;
-    std::wstring text;
-    bool seen = false;
-};
-
-DWORD WINAPI PressWhenShown(void *p) {
-    Press *press = (Press *)p;
-    HWND w = NULL;
-    for (int i = 0; i < 200 && !w; i++) {
-        w = FindWindowW(NULL, press->title);
-        if (!w)
-            Sleep(25);
-    }
-    if (!w)
-        return 0;
-    press->seen = true;
-    Sleep(300);
-    press->text = wt::WindowText(GetDlgItem(w, 0xFFFF));
-    if (press->shot)
-        wt::Screenshot(press->shot);
-    SendMessageW(GetDlgItem(w, press->id), BM_CLICK, 0, 0);
-    return 1;
-}
-
-HANDLE PressLater(Press *press) {
-    return CreateThread(NULL, 0, PressWhenShown, press, 0, NULL);
-}
-
-void Join(HANDLE thread) {
-    WaitForSingleObject(thread, 10000);
-    CloseHandle(thread);
-}
-
 } // namespace
 
 TEST_F(ShellHostTest, RepairIsReportedInTheLibrarysMessageBox) {
@@ -79,11 +41,11 @@ TEST_F(ShellHostTest, RepairIsReportedInTheLibrarysMessageBox) {
     uint32_t f = MakeFolder(&bf, 12, L"F");
     uint32_t a = MakeButton(&bf, f, L"a");
     PutWord(&bf, a + 8, 0x7FFF0000);
-    Press press = {L"I'm Sorry.", IDOK, L"\\repair.bmp"};
-    HANDLE thread = PressLater(&press);
+    Press press = {L"I'm Sorry.", IDOK, 0xFFFF, L"\\repair.bmp"};
+    PressLater(&press);
     ButtonNode node;
     EXPECT_EQ(1, BtnValidateFolder(&bf, f, &node));
-    Join(thread);
+    Join(&press);
     EXPECT_TRUE(press.seen);
     EXPECT_EQ(std::wstring(Nls.GetNLS(BTN_TEXT_CORRUPTED)), press.text);
     EXPECT_EQ((L{L"^"}), Labels(&bf, f)); // cut before the bad item
@@ -104,10 +66,11 @@ TEST_F(ShellHostTest, NamesComeFromTheSuiteKeyBeforeTheStringTable) {
 TEST_F(ShellHostTest, WhichIsItDialogWithTheLibrarysTexts) {
     ASSERT_EQ(1, BtnOpenFile(&bf, wt::SuiteDir().c_str()));
     Show(&bf, RecycleBin(&bf));
-    Press press = {L"Which is it?", IDC_BTN_WHICH_DELETE, L"\\which.bmp"};
-    HANDLE thread = PressLater(&press);
+    Press press = {L"Which is it?", IDC_BTN_WHICH_DELETE, IDC_BTN_WHICH_TEXT, L"\\which.bmp"};
+    PressLater(&press);
     EXPECT_EQ(1, BtnDeleteItem(&bf, 12, IndexOf(&bf, 12, L"<bin>"), 0));
-    Join(thread);
+    Join(&press);
     EXPECT_TRUE(press.seen);
+    EXPECT_EQ(std::wstring(Nls.GetNLS(1043)), press.text);
     EXPECT_LT(IndexOf(&bf, 12, L"<bin>"), 0);
 }

@@ -82,16 +82,35 @@ TEST(BtnRepair, WrongParentFieldsAreCorrectedWith1361) {
     EXPECT_TRUE(d.test.messages.empty());
 }
 
-TEST(BtnRepair, ADamagedFolderNodeLosesItsContentsButKeepsItsSiblings) {
-    Damaged d;
-    PutWord(&d.bf, d.f + 4, 0x7FFF0000); // F's link
-    ButtonNode node;
-    ASSERT_EQ(1, BtnValidateFolder(&d.bf, d.f, &node));
-    EXPECT_TRUE(d.test.Saw(BTN_TEXT_CORRUPTED));
-    EXPECT_EQ(0u, node.link);
-    EXPECT_GE(IndexOf(&d.bf, 12, L"G"), 0); // F's next still leads to G
-    BtnCheckParentLinks(&d.bf, d.f);
-    EXPECT_EQ((L{L"^"}), Labels(&d.bf, d.f));
+TEST(BtnRepair, ADamagedFolderNodeKeepsItsSiblingsAndWhatItsLinkStillReaches) {
+    struct Case {
+        const char *what;
+        int word;
+        uint32_t value;
+        L items;
+    } cases[] = {
+        {"link past the end", 1, 0x7FFF0000, {L"^"}},
+        {"impossible length", 4, 5000, {L"^", L"a", L"b", L"c"}},
+        {"self elsewhere", 3, 12, {L"^", L"a", L"b", L"c"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Damaged d;
+        PutWord(&d.bf, d.f + 4 * c.word, c.value);
+        std::string g = FolderBytes(&d.bf, d.g);
+        ButtonNode node;
+        ASSERT_EQ(1, BtnValidateFolder(&d.bf, d.f, &node));
+        EXPECT_TRUE(d.test.Saw(BTN_TEXT_CORRUPTED));
+        EXPECT_EQ(d.f, node.self);
+        EXPECT_GE(IndexOf(&d.bf, 12, L"G"), 0); // F's next still leads to G
+        EXPECT_TRUE(g == FolderBytes(&d.bf, d.g));
+        BtnCheckParentLinks(&d.bf, d.f);
+        EXPECT_EQ(c.items, Labels(&d.bf, d.f));
+        d.test.messages.clear();
+        ASSERT_EQ(1, BtnValidateFolder(&d.bf, d.f, &node)); // repaired for good
+        EXPECT_TRUE(d.test.messages.empty());
+        EXPECT_GE(IndexOf(&d.bf, 12, L"F"), 0); // its record reads whole again
+    }
 }
 
 // Every operation on a damaged file: none may hang, crash or write outside the file.
