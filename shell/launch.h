@@ -56,7 +56,8 @@ struct LaunchHost {
 
 // Takes the shell's state for the calls below (the host is copied).
 void LaunchInit(const LaunchHost *host);
-// Takes the platform flags from GetColorModeD and the installation folder from the program.
+// Fills the host's colour and platform flags from the library's GetColorModeD (which also sets
+// the colour flag the library's bitmap headers follow).
 void LaunchInitDefaults(LaunchHost *host);
 
 // Runs a program button: application (string 1) and document or parameters (string 3).

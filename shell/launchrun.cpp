@@ -50,6 +50,15 @@ HICON LaunchBuiltInIcon(int id) {
 void LaunchInitDefaults(LaunchHost *host) {
     ZeroMemory(host, sizeof(*host));
     host->instance = GetModuleHandleW(NULL);
+    // The library's colour mode also sets the colour flag its bitmap headers follow.
+    DWORD size[2] = {};
+    BYTE colour = 0, version211 = 0, version3 = 0;
+    if (Nls.GetColorModeD && Nls.GetColorModeD(size, &colour, &version211, &version3)) {
+        host->colour = colour;
+        host->version211 = version211;
+        host->version3 = version3;
+        return;
+    }
     HDC screen = GetDC(NULL);
     host->colour = GetDeviceCaps(screen, BITSPIXEL) > 4;
     ReleaseDC(NULL, screen);
