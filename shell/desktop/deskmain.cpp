@@ -178,8 +178,10 @@ static int CreateDeskWindow(void) {
                              CW_USEDEFAULT, NULL, NULL, g.instance, NULL);
     if (!g.main)
         return 0;
-    if (!Nls.SetWindStyle(g.main, WS_BORDER, 0))
-        SetWindowLongW(g.main, GWL_STYLE, GetWindowLongW(g.main, GWL_STYLE) & ~WS_BORDER);
+    // The desktop window has no frame: the border it was created with goes, and so does the
+    // caption that desktop Win32 adds to every overlapped window.
+    if (!Nls.SetWindStyle(g.main, WS_CAPTION, 0))
+        SetWindowLongW(g.main, GWL_STYLE, GetWindowLongW(g.main, GWL_STYLE) & ~WS_CAPTION);
     SetWindowPos(g.main, NULL, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return 1;

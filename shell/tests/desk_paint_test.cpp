@@ -1,12 +1,148 @@
-// What the desktop draws: the wallpaper under the icons, the icons in their squares, the
-// tool control at the bottom edge, checked at a few pixels of a screenshot.
+// What the desktop draws, read back from screenshots: the wallpaper (from file, from the
+// archive, the built-in tile), centred 25 pixels higher while the tool control is shown,
+// the icons in their squares, and ".ico" overrides from the "Icons" folder.
 #include "desk_fixture.h"
 
 using desk::Desktop;
 
-TEST(DeskPaint, Screenshot) {
+// A 24-bit bitmap file of one colour.
+static std::string SolidBmp(int w, int h, COLORREF c) {
+    int row = (w * 3 + 3) & ~3;
+    std::string f(54 + row * h, '\0');
+    auto put32 = [&](size_t at, unsigned long v) {
+        for (int i = 0; i < 4; i++)
+            f[at + i] = (char)((v >> (8 * i)) & 0xFF);
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(2, (unsigned long)f.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    f[26] = 1;
+    f[28] = 24;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            size_t at = 54 + y * row + x * 3;
+            f[at] = (char)GetBValue(c);
+            f[at + 1] = (char)GetGValue(c);
+            f[at + 2] = (char)GetRValue(c);
+        }
+    return f;
+}
+
+static const COLORREF kRed = RGB(248, 0, 0);
+
+static COLORREF Pixel(int x, int y) {
+    return wt::ScreenPixel(x, y) & 0xFFFFFF;
+}
+
+// The screen has 16 bits a pixel: colours come back within a step of 8 in each channel.
+static bool Near(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) <= 8 && abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+           abs(GetBValue(a) - GetBValue(b)) <= 8;
+}
+#define EXPECT_NEAR_COLOUR(expected, actual)                                                       \
+    EXPECT_TRUE(Near(expected, actual)) << std::hex << (actual)
+#define EXPECT_FAR_COLOUR(expected, actual)                                                        \
+    EXPECT_FALSE(Near(expected, actual)) << std::hex << (actual)
+
+struct CentreCase {
+    unsigned short toolFlags; // settings word 26
+    int top, bottom;          // rows of the 100 x 100 picture on the screen
+};
+
+TEST(DeskPaint, ASmallWallpaperIsCentredAndLiftedWhileTheToolControlShows) {
+    const CentreCase cases[] = {{0, 85, 184}, {1, 110, 209}};
+    for (const CentreCase &c : cases) {
+        ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\red.bmp", SolidBmp(100, 100, kRed)));
+        wt::RegWriteString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szWallPaper",
+                           L"\\My Documents\\red.bmp");
+        desk::StoreSettings({{26, c.toolFlags}});
+        Desktop d;
+        ASSERT_TRUE(d.Start());
+        wt::Pump(1500);
+        EXPECT_NEAR_COLOUR(kRed, Pixel(120, c.bottom)) << c.toolFlags;
+        EXPECT_FAR_COLOUR(kRed, Pixel(120, c.bottom + 1)) << c.toolFlags;
+        EXPECT_NEAR_COLOUR(kRed, Pixel(70, 170)) << c.toolFlags;
+        EXPECT_FAR_COLOUR(kRed, Pixel(69, 170)) << c.toolFlags;
+        EXPECT_NEAR_COLOUR(kRed, Pixel(169, 170)) << c.toolFlags;
+        EXPECT_FAR_COLOUR(kRed, Pixel(170, 170)) << c.toolFlags;
+        EXPECT_EQ(0u, d.Close());
+    }
+}
+
+TEST(DeskPaint, TheDesktopShowsTheArchiveWallpaperIconsAndTheToolControl) {
     Desktop d;
     ASSERT_TRUE(d.Start());
     wt::Pump(1500);
     ASSERT_TRUE(wt::Screenshot(L"\\desk.bmp"));
+    // The archive's picture (200 x 160) is centred 25 pixels up: its moon at (150, 40).
+    EXPECT_NEAR_COLOUR(RGB(248, 224, 160), Pixel(20 + 150, 55 + 40));
+    // The Tasks icon: a white window inside its square; its corner lets the picture through.
+    POINT tasks = d.Position(0);
+    EXPECT_NEAR_COLOUR(RGB(255, 255, 255), Pixel(tasks.x + 5, tasks.y + 9));
+    EXPECT_FAR_COLOUR(RGB(255, 255, 255), Pixel(tasks.x + 30, tasks.y + 1));
+    // The tool control sits at the bottom edge.
+    RECT tool;
+    ASSERT_TRUE(d.tool != NULL);
+    GetWindowRect(d.tool, &tool);
+    EXPECT_EQ(320, tool.bottom);
+    EXPECT_EQ(295, tool.top);
+}
+
+TEST(DeskPaint, WithoutAnyPictureTheBuiltInTileIsTiledButTheSettingStays) {
+    ASSERT_TRUE(DeleteFileW(wt::SuitePath(L"Marlin.zip").c_str()));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(800);
+    const COLORREF tile = RGB(0, 128, 128);
+    EXPECT_NEAR_COLOUR(tile, Pixel(230, 250));
+    EXPECT_NEAR_COLOUR(tile, Pixel(1, 200));
+    EXPECT_EQ(0u, d.Close());
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(0, s.Word(8) & 0x20); // still centred
+}
+
+// An icon file with one 32 x 32 image of one colour (8 bits, all pixels opaque).
+static std::string SolidIco(COLORREF c, unsigned long imageOffset = 22) {
+    std::string img(40 + 1024 + 1024 + 128, '\0');
+    img[0] = 40;
+    img[4] = 32;
+    img[8] = 64;
+    img[12] = 1;
+    img[14] = 8;
+    img[40] = (char)GetBValue(c);
+    img[41] = (char)GetGValue(c);
+    img[42] = (char)GetRValue(c);
+    std::string f(6 + 16, '\0');
+    f[2] = 1;
+    f[4] = 1;
+    f[6] = 32;
+    f[7] = 32;
+    f[10] = 1;
+    f[12] = 8;
+    unsigned long size = (unsigned long)img.size();
+    for (int i = 0; i < 4; i++) {
+        f[14 + i] = (char)((size >> (8 * i)) & 0xFF);
+        f[18 + i] = (char)((imageOffset >> (8 * i)) & 0xFF);
+    }
+    return f + img;
+}
+
+TEST(DeskPaint, AnIconFileInIconsReplacesABuiltInIconAndADamagedOneIsIgnored) {
+    const COLORREF green = RGB(0, 200, 0);
+    CreateDirectoryW(wt::SuitePath(L"Icons").c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Icons\\Clock.ico"), SolidIco(green)));
+    ASSERT_TRUE(
+        wt::WriteFileBytes(wt::SuitePath(L"Icons\\Tasks.ico"), SolidIco(green, 0x7FFFFFF0)));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(800);
+    POINT clock = d.Position(d.Find(L"Clock"));
+    EXPECT_NEAR_COLOUR(green, Pixel(clock.x + 16, clock.y + 16));
+    POINT tasks = d.Position(0);
+    EXPECT_NEAR_COLOUR(RGB(255, 255, 255), Pixel(tasks.x + 5, tasks.y + 9)); // the built-in icon
 }
