@@ -84,6 +84,10 @@ HICON CaptureIcon(ButtonDescriptor *d, const wchar_t *path, HICON icon);
 // The button file's hook before a record is made: destroys the descriptor's icon handle, or
 // captures the program's icon (of string 3 when it is a ".cpl", else of string 1).
 void LaunchPrepareImage(void *ctx, ButtonDescriptor *d, int colour);
+// The display name of a control-panel file ("\Windows\themes.cpl" gives "Themes"): its file name
+// without extension looked up in the control-panel table of the string table. 0 when the table
+// has no such entry (name is then empty). name holds 33 units.
+int LaunchCplName(const wchar_t *cplPath, wchar_t *name);
 // The button file's hook for a new control-panel folder: fills it with the entries of this
 // platform (version 3: the "System" and "Connections" sub-folders and the main entries;
 // older platforms: the applets that exist on the device).

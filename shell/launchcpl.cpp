@@ -50,19 +50,34 @@ static void FillVersion3(const LaunchText *t, ButtonFile *bf, uint32_t folder,
     }
 }
 
-static void FillOlder(const LaunchText *t, ButtonFile *bf, uint32_t folder, ButtonDescriptor *d) {
-    wchar_t pairs[CPL_OLD_TABLE_MAX];
+// A copy of the older platforms' table (a list string, so it holds NULs: copied item by
+// item up to its empty item).
+static void CopyOldTable(const LaunchText *t, wchar_t *pairs) {
     const wchar_t *list = t->Text ? t->Text(t->ctx, LT_OLD_CPL_TABLE) : 0;
-    if (!list)
-        return;
-    // The list holds NULs: copy it item by item up to its empty item.
     size_t at = 0;
-    for (const wchar_t *item = list; *item && at + wcslen(item) + 2 < CPL_OLD_TABLE_MAX;
+    for (const wchar_t *item = list; item && *item && at + wcslen(item) + 2 < CPL_OLD_TABLE_MAX;
          item += wcslen(item) + 1) {
         wcscpy(pairs + at, item);
         at += wcslen(item) + 1;
     }
     pairs[at] = 0;
+}
+
+int LaunchCplName(const wchar_t *cplPath, wchar_t *name) {
+    LaunchText t;
+    LaunchTextSource(&t);
+    wchar_t pairs[CPL_OLD_TABLE_MAX], base[LAUNCH_PATH_MAX];
+    CopyOldTable(&t, pairs);
+    LaunchCopy(base, LaunchFileName(cplPath), LAUNCH_PATH_MAX);
+    wchar_t *dot = wcsrchr(base, L'.');
+    if (dot)
+        *dot = 0;
+    return CplLookupName(pairs, base, name);
+}
+
+static void FillOlder(const LaunchText *t, ButtonFile *bf, uint32_t folder, ButtonDescriptor *d) {
+    wchar_t pairs[CPL_OLD_TABLE_MAX];
+    CopyOldTable(t, pairs);
     for (const wchar_t *base = pairs; *base;) {
         const wchar_t *name = base + wcslen(base) + 1;
         if (!*name)

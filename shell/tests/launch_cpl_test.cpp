@@ -137,3 +137,19 @@ TEST_F(LaunchTest, OlderControlPanelFolderHoldsTheAppletsTheDeviceHas) {
     DestroyIcon(icon);
     EXPECT_EQ(0, memcmp(items[6].rec.bytes + BTN_COLOUR_IMAGE_AT, d.image, BTN_COLOUR_IMAGE_SIZE));
 }
+
+TEST_F(LaunchTest, ControlPanelFilesAreNamedFromTheTable) {
+    struct {
+        const wchar_t *path, *name;
+        int found;
+    } cases[] = {
+        {L"\\Windows\\themes.cpl", L"Themes", 1},    {L"stylus.cpl", L"Stylus / Mouse", 1},
+        {L"\\Windows\\flctrl.cpl", L"Backlight", 1}, {L"\\Windows\\cplprobe.cpl", L"", 0},
+        {L"\\Windows\\Themes.cpl", L"", 0}, // names compare exactly
+    };
+    for (const auto &c : cases) {
+        wchar_t name[LAUNCH_NAME_MAX] = L"x";
+        EXPECT_EQ(c.found, LaunchCplName(c.path, name)) << std::wstring(c.path).c_str();
+        EXPECT_STREQ(c.name, name);
+    }
+}

@@ -174,6 +174,22 @@ TEST_F(LaunchDeskTest, HibernateClosesAfterALaunchButNotAfterAControlPanelEntry)
     EXPECT_EQ(LAUNCH_FLAG_CLOSED, s.Word(8) & LAUNCH_FLAG_CLOSED);
 }
 
+TEST_F(LaunchDeskTest, AMissingSuiteProgramIsReportedAndNothingCloses) {
+    WriteButtonFile(host.colour, {});
+    desk::StoreSettings({{8, 4 | LAUNCH_FLAG_HIBERNATE}});
+    ASSERT_TRUE(desktop.Start());
+    Tap(L"Explorer");
+    HWND box = wt::WaitForWindow(L"#32770", L"I'm Sorry.");
+    ASSERT_TRUE(box != NULL);
+    wchar_t text[400] = L"";
+    GetDlgItemTextW(box, 0xFFFF, text, 400);
+    EXPECT_NE(nullptr, wcsstr(text, L"Explorer.exe")) << text;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(box));
+    wt::Pump(300);
+    EXPECT_TRUE(desktop.program.Running());
+}
+
 TEST_F(LaunchDeskTest, ResetClosesTheShell) {
     InstallProbe(L"C:\\Windows\\reset.exe");
     WriteButtonFile(host.colour, {{L"Reset", L"\\Windows\\reset.exe", L""}});

@@ -200,4 +200,12 @@ TEST_F(LaunchTest, ShortcutSoundOnlyWhenAskedForAndPresent) {
     wav += std::string("\x00\x00\x00\x00", 4);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\asterisk.wav", wav));
     EXPECT_GE(PlayShortcutSound(), 1);
+    // The sound chosen in the settings is played instead, when it exists.
+    const wchar_t key[] = L"Software\\Quillmoor\\Marlin";
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_CURRENT_USER, key, L"szShortSound", L"\\My Documents\\tap.wav"));
+    EXPECT_EQ(0, PlayShortcutSound());
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\tap.wav", wav));
+    DeleteFileW(L"C:\\Windows\\asterisk.wav");
+    EXPECT_GE(PlayShortcutSound(), 1);
 }
