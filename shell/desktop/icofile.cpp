@@ -86,7 +86,7 @@ int IcoImageIsSound(const uint8_t *file, size_t size, const IcoImage *image) {
         return 0;
     if (width <= 0 || width > 256 || doubled <= 0 || doubled > 512)
         return 0;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return 0;
     uint32_t tableMax = bits <= 8 ? (1u << bits) : 0;
     uint32_t table = used ? used : tableMax;
