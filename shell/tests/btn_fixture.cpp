@@ -41,14 +41,27 @@ bool TestHost::Saw(uint32_t text) const {
     return false;
 }
 
-MemFile::MemFile(int colour) {
+TestFile::TestFile(bool onDisk, int colour) : disk(onDisk) {
+    if (disk)
+        test.host.Compact = BtnCompactHost;
     BtnInit(&bf, &test.host, colour);
+    if (disk) {
+        DeleteFileW(wt::SuitePath(L"Marlin.btn").c_str());
+        BtnOpenFile(&bf, wt::SuiteDir().c_str());
+        return;
+    }
     bf.io = &io;
     BtnCreateNew(&bf);
 }
 
-MemFile::~MemFile() {
+TestFile::~TestFile() {
+    if (disk)
+        BtnCloseFile(&bf);
     BtnPosFree(&bf);
+}
+
+std::string FileKind(const testing::TestParamInfo<bool> &info) {
+    return info.param ? "Disk" : "Memory";
 }
 
 DiskFile::DiskFile(int colour) {

@@ -2,6 +2,7 @@
 // to show and answers questions as told (the positions go to the device's registry), files
 // in memory and on the device, and readable views of a folder's items.
 #pragma once
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,16 +20,22 @@ struct TestHost {
     bool Saw(uint32_t text) const;
 };
 
-// A button file held in memory (colour layout unless told otherwise).
-struct MemFile {
+// A new button file, held in memory or on the device ("Marlin.btn" of the installation
+// folder, made anew), in the colour layout unless told otherwise.
+struct TestFile {
     TestHost test;
-    BtnMemIo io;
+    BtnMemIo io; // the bytes of a file held in memory
     ButtonFile bf;
-    explicit MemFile(int colour = 1);
-    ~MemFile();
+    bool disk;
+    explicit TestFile(bool onDisk, int colour = 1);
+    ~TestFile();
 };
 
-// A button file of the device in the installation folder.
+struct MemFile : TestFile {
+    explicit MemFile(int colour = 1) : TestFile(false, colour) {}
+};
+
+// A button file of the device in the installation folder, as it is.
 struct DiskFile {
     TestHost test;
     ButtonFile bf;
@@ -36,6 +43,9 @@ struct DiskFile {
     ~DiskFile();
     bool Open();
 };
+
+// Names the cases of tests that run on both kinds of file.
+std::string FileKind(const testing::TestParamInfo<bool> &info);
 
 // Presses button id (0: closes the window) of the first window titled title once it is
 // shown, from a second thread, after keeping the text of its control textId and, when shot

@@ -10,9 +10,9 @@ typedef std::vector<std::wstring> L;
 namespace {
 
 // The root, a folder F with three buttons, a folder G with two, and a shown Recycle Bin.
-struct Damaged : MemFile {
+struct Damaged : TestFile {
     uint32_t f, g, a, b, c, x, bin;
-    Damaged() {
+    explicit Damaged(bool disk) : TestFile(disk) {
         f = MakeFolder(&bf, 12, L"F");
         a = MakeButton(&bf, f, L"a");
         b = MakeButton(&bf, f, L"b");
@@ -46,10 +46,12 @@ std::string FolderBytes(ButtonFile *bf, uint32_t folder) {
     return out;
 }
 
+struct BtnRepair : testing::TestWithParam<bool> {};
+
 } // namespace
 
-TEST(BtnRepair, ALinkOutOfTheFileCutsTheChainBeforeTheBadItem) {
-    Damaged d;
+TEST_P(BtnRepair, ALinkOutOfTheFileCutsTheChainBeforeTheBadItem) {
+    Damaged d(GetParam());
     PutWord(&d.bf, d.b + 8, 0x7FFF0000); // b's next
     std::string before = FileBytes(&d.bf);
     ButtonNode node;
@@ -63,8 +65,8 @@ TEST(BtnRepair, ALinkOutOfTheFileCutsTheChainBeforeTheBadItem) {
         EXPECT_TRUE(at >= d.a + 8 && at < d.a + 12) << at; // only a's next
 }
 
-TEST(BtnRepair, WrongParentFieldsAreCorrectedWith1361) {
-    Damaged d;
+TEST_P(BtnRepair, WrongParentFieldsAreCorrectedWith1361) {
+    Damaged d(GetParam());
     PutWord(&d.bf, d.c, d.g); // c claims to be in G
     PutWord(&d.bf, d.a, 12);
     std::string g = FolderBytes(&d.bf, d.g);
@@ -82,7 +84,7 @@ TEST(BtnRepair, WrongParentFieldsAreCorrectedWith1361) {
     EXPECT_TRUE(d.test.messages.empty());
 }
 
-TEST(BtnRepair, ADamagedFolderNodeKeepsItsSiblingsAndWhatItsLinkStillReaches) {
+TEST_P(BtnRepair, ADamagedFolderNodeKeepsItsSiblingsAndWhatItsLinkStillReaches) {
     struct Case {
         const char *what;
         int word;
@@ -95,7 +97,7 @@ TEST(BtnRepair, ADamagedFolderNodeKeepsItsSiblingsAndWhatItsLinkStillReaches) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Damaged d;
+        Damaged d(GetParam());
         PutWord(&d.bf, d.f + 4 * c.word, c.value);
         std::string g = FolderBytes(&d.bf, d.g);
         ButtonNode node;
@@ -140,7 +142,7 @@ static void EveryOperation(Damaged &d) {
     BtnCompaction result;
     if (BtnCompactCopy(&d.bf, &out, &result)) {
         // The new file is sound throughout: shown again, nothing needs repair.
-        Damaged fresh;
+        Damaged fresh(false);
         fresh.io.bytes = out.bytes;
         fresh.test.messages.clear();
         for (uint32_t i = 0; i < result.count; i++) {
@@ -151,10 +153,10 @@ static void EveryOperation(Damaged &d) {
         EXPECT_FALSE(fresh.test.Saw(BTN_TEXT_CORRUPTED));
         BtnCompactFree(&result);
     }
-    EXPECT_LT(d.io.Size(), 100000u);
+    EXPECT_LT(d.bf.io->Size(), 100000u);
 }
 
-TEST(BtnRepair, DamagedFilesAreRepairedOrRefusedWithoutHangingOrCrashing) {
+TEST_P(BtnRepair, DamagedFilesAreRepairedOrRefusedWithoutHangingOrCrashing) {
     struct Case {
         const char *what;
         int item;  // 0 root, 1 F, 2 a, 3 b, 4 c, 5 G, 6 x
@@ -184,7 +186,7 @@ TEST(BtnRepair, DamagedFilesAreRepairedOrRefusedWithoutHangingOrCrashing) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Damaged d;
+        Damaged d(GetParam());
         uint32_t items[] = {12, d.f, d.a, d.b, d.c, d.g, d.x};
         uint32_t value = c.value ? items[c.value] : c.number;
         if (!strcmp(c.what, "next into a record"))
@@ -203,20 +205,20 @@ TEST(BtnRepair, DamagedFilesAreRepairedOrRefusedWithoutHangingOrCrashing) {
     }
 }
 
-TEST(BtnRepair, RandomlyDamagedLinkHeadersNeverHangOrCrash) {
+TEST_P(BtnRepair, RandomlyDamagedLinkHeadersNeverHangOrCrash) {
     uint32_t seed = 12345;
     auto next = [&seed]() {
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
     for (int round = 0; round < 150; round++) {
-        Damaged d;
+        Damaged d(GetParam());
         uint32_t items[] = {12, d.f, d.a, d.b, d.c, d.g, d.x, d.bin};
         for (int k = 0; k < 3; k++) {
             uint32_t at = items[next() % 8] + 4 * (next() % 5);
             uint32_t choice = next() % 4;
             uint32_t value = choice == 0   ? items[next() % 8]
-                             : choice == 1 ? next() % (d.io.Size() + 64)
+                             : choice == 1 ? next() % (d.bf.io->Size() + 64)
                              : choice == 2 ? 0
                                            : next() * 977u;
             PutWord(&d.bf, at, value);
@@ -224,3 +226,5 @@ TEST(BtnRepair, RandomlyDamagedLinkHeadersNeverHangOrCrash) {
         EveryOperation(d);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, BtnRepair, testing::Values(false, true), FileKind);

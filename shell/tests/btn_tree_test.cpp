@@ -11,9 +11,9 @@ typedef std::vector<std::wstring> L;
 namespace {
 
 // The root with two buttons, and a shown Recycle Bin (it has its Parent link).
-struct Desk : MemFile {
+struct Desk : TestFile {
     uint32_t bin;
-    Desk() {
+    explicit Desk(bool disk) : TestFile(disk) {
         MakeButton(&bf, 12, L"Calc");
         MakeButton(&bf, 12, L"Word");
         bin = RecycleBin(&bf);
@@ -27,10 +27,12 @@ struct Desk : MemFile {
     }
 };
 
+struct BtnTree : testing::TestWithParam<bool> {};
+
 } // namespace
 
-TEST(BtnTree, DeleteMovesBehindTheBinsParentLinkAndUndoRedoes) {
-    Desk f;
+TEST_P(BtnTree, DeleteMovesBehindTheBinsParentLinkAndUndoRedoes) {
+    Desk f(GetParam());
     std::string before = FileBytes(&f.bf);
     ASSERT_EQ(1, BtnDeleteItem(&f.bf, 12, IndexOf(&f.bf, 12, L"Calc"), 0));
     EXPECT_EQ((L{L"Tasks", L"Explorer", L"<cpl>", L"<bin>", L"Clock", L"Word"}), Labels(&f.bf, 12));
@@ -47,8 +49,8 @@ TEST(BtnTree, DeleteMovesBehindTheBinsParentLinkAndUndoRedoes) {
 }
 
 // Deleting inside the bin changes the same word twice; Undo must still give the file back.
-TEST(BtnTree, UndoOfADeleteInsideTheBinRestoresEveryWord) {
-    Desk f;
+TEST_P(BtnTree, UndoOfADeleteInsideTheBinRestoresEveryWord) {
+    Desk f(GetParam());
     BtnDeleteItem(&f.bf, 12, IndexOf(&f.bf, 12, L"Calc"), 0);
     BtnDeleteItem(&f.bf, 12, IndexOf(&f.bf, 12, L"Word"), 0);
     f.Enter(f.bin);
@@ -60,7 +62,7 @@ TEST(BtnTree, UndoOfADeleteInsideTheBinRestoresEveryWord) {
     EXPECT_EQ((L{L"^", L"Word", L"Calc"}), Labels(&f.bf, f.bin));
 }
 
-TEST(BtnTree, FolderAndSpecialItemDeletionRules) {
+TEST_P(BtnTree, FolderAndSpecialItemDeletionRules) {
     struct Case {
         const wchar_t *what;
         int force;
@@ -78,7 +80,7 @@ TEST(BtnTree, FolderAndSpecialItemDeletionRules) {
         {L"^", 1, true, false},
     };
     for (const Case &c : cases) {
-        Desk f;
+        Desk f(GetParam());
         uint32_t sub = MakeFolder(&f.bf, 12, L"Sub");
         uint32_t full = MakeFolder(&f.bf, sub, L"full folder");
         MakeButton(&f.bf, full, L"Inside");
@@ -100,7 +102,7 @@ TEST(BtnTree, FolderAndSpecialItemDeletionRules) {
     }
 }
 
-TEST(BtnTree, RecycleBinQuestionEmptiesDeletesOrCancels) {
+TEST_P(BtnTree, RecycleBinQuestionEmptiesDeletesOrCancels) {
     struct Case {
         int answer;
         bool full;
@@ -113,7 +115,7 @@ TEST(BtnTree, RecycleBinQuestionEmptiesDeletesOrCancels) {
         {BTN_RECYCLE_DELETE, false, true, 0},
     };
     for (const Case &c : cases) {
-        Desk f;
+        Desk f(GetParam());
         if (c.full)
             BtnDeleteItem(&f.bf, 12, IndexOf(&f.bf, 12, L"Calc"), 0);
         f.test.recycleAnswer = c.answer;
@@ -130,8 +132,8 @@ TEST(BtnTree, RecycleBinQuestionEmptiesDeletesOrCancels) {
     }
 }
 
-TEST(BtnTree, PasteIntoItselfOrASubFolderIsRefused) {
-    Desk f;
+TEST_P(BtnTree, PasteIntoItselfOrASubFolderIsRefused) {
+    Desk f(GetParam());
     uint32_t a = MakeFolder(&f.bf, 12, L"A");
     uint32_t b = MakeFolder(&f.bf, a, L"B");
     uint32_t c = MakeFolder(&f.bf, 12, L"C");
@@ -157,7 +159,7 @@ TEST(BtnTree, PasteIntoItselfOrASubFolderIsRefused) {
     EXPECT_EQ((L{L"^"}), Labels(&f.bf, c));
 }
 
-TEST(BtnTree, EachKindOfDrop) {
+TEST_P(BtnTree, EachKindOfDrop) {
     struct Case {
         const wchar_t *dragged;
         const wchar_t *target;
@@ -172,7 +174,7 @@ TEST(BtnTree, EachKindOfDrop) {
         {L"Calc", L"Calc", 0, nullptr},
     };
     for (const Case &c : cases) {
-        Desk f;
+        Desk f(GetParam());
         uint32_t sub = MakeFolder(&f.bf, 12, L"Sub");
         MakeButton(&f.bf, sub, L"Calc");
         MakeButton(&f.bf, sub, L"Word");
@@ -199,7 +201,7 @@ TEST(BtnTree, EachKindOfDrop) {
         BtnUndo(&f.bf);
         EXPECT_TRUE(before == FileBytes(&f.bf));
     }
-    Desk f; // the Recycle Bin stays where it is
+    Desk f(GetParam()); // the Recycle Bin stays where it is
     int bin = IndexOf(&f.bf, 12, L"<bin>");
     std::string before = FileBytes(&f.bf);
     BtnDropOnItem(&f.bf, bin, IndexOf(&f.bf, 12, L"Explorer"));
@@ -207,7 +209,7 @@ TEST(BtnTree, EachKindOfDrop) {
     EXPECT_TRUE(before == FileBytes(&f.bf));
 }
 
-TEST(BtnTree, ReorderMovesBehindThePlaceAndLeavesNeighboursAlone) {
+TEST_P(BtnTree, ReorderMovesBehindThePlaceAndLeavesNeighboursAlone) {
     struct Case {
         int d, p;
         L order;
@@ -218,7 +220,7 @@ TEST(BtnTree, ReorderMovesBehindThePlaceAndLeavesNeighboursAlone) {
         {3, 0, {L"a", L"d", L"b", L"c"}},  {2, 9, {L"a", L"b", L"c", L"d"}},
     };
     for (const Case &c : cases) {
-        MemFile f;
+        TestFile f(GetParam());
         uint32_t sub = MakeFolder(&f.bf, 12, L"Sub");
         BtnDeleteItem(&f.bf, sub, 0, 1); // only the four buttons
         for (const wchar_t *n : {L"a", L"b", L"c", L"d"})
@@ -237,9 +239,9 @@ TEST(BtnTree, ReorderMovesBehindThePlaceAndLeavesNeighboursAlone) {
     }
 }
 
-TEST(BtnTree, FreeDropStoresThePositionAndKeepsTheOrder) {
+TEST_P(BtnTree, FreeDropStoresThePositionAndKeepsTheOrder) {
     wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
-    Desk f;
+    Desk f(GetParam());
     std::string before = FileBytes(&f.bf);
     ASSERT_EQ(1, BtnDropFree(&f.bf, IndexOf(&f.bf, 12, L"Word"), 100, 8));
     EXPECT_TRUE(before == FileBytes(&f.bf));
@@ -255,7 +257,7 @@ TEST(BtnTree, FreeDropStoresThePositionAndKeepsTheOrder) {
     EXPECT_EQ(84, wt::Word(stored, 4));
 }
 
-TEST(BtnTree, PositionsStaySortedThroughSetReplaceForgetAndReload) {
+TEST(BtnPositions, StaySortedThroughSetReplaceForgetAndReload) {
     wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
     MemFile f;
     const uint32_t offsets[] = {900, 100, 500, 300, 700};
@@ -286,8 +288,8 @@ TEST(BtnTree, PositionsStaySortedThroughSetReplaceForgetAndReload) {
 }
 
 // An operation that changes more words than the journal holds leaves nothing to undo.
-TEST(BtnTree, OverflowingTheJournalLeavesNothingToUndo) {
-    MemFile f;
+TEST_P(BtnTree, OverflowingTheJournalLeavesNothingToUndo) {
+    TestFile f(GetParam());
     uint32_t old = MakeFolder(&f.bf, 12, L"Old");
     for (int i = 0; i < 30; i++)
         MakeButton(&f.bf, old, L"b");
@@ -307,8 +309,8 @@ TEST(BtnTree, OverflowingTheJournalLeavesNothingToUndo) {
     EXPECT_TRUE(after == FileBytes(&f.bf));
 }
 
-TEST(BtnTree, ASavedFolderIsTakenOnlyWhileItStillIsOne) {
-    Desk f;
+TEST_P(BtnTree, ASavedFolderIsTakenOnlyWhileItStillIsOne) {
+    Desk f(GetParam());
     uint32_t sub = MakeFolder(&f.bf, 12, L"Sub");
     struct Case {
         uint32_t folder;
@@ -323,3 +325,5 @@ TEST(BtnTree, ASavedFolderIsTakenOnlyWhileItStillIsOne) {
         EXPECT_EQ(c.taken ? c.folder : 12u, f.bf.current.self) << c.folder;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, BtnTree, testing::Values(false, true), FileKind);
