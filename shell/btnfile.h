@@ -153,8 +153,10 @@ void BtnRefreshCurrent(ButtonFile *bf);
 // parent); otherwise the root. 1 when the saved folder was taken.
 int BtnSetCurrentFolder(ButtonFile *bf, uint32_t folder);
 
-// Making records.
+// Making records. A record made of a descriptor is appended to folder (its offset in *made);
+// a new empty folder gets its Parent link at once.
 int BtnMakeRecord(ButtonFile *bf, ButtonDescriptor *d, uint32_t folder, uint32_t *made);
+// Gives a folder exactly one Parent link (the root none): done each time it is shown.
 int BtnCheckParentLinks(ButtonFile *bf, uint32_t folder);
 int BtnRepairRoot(ButtonFile *bf);
 // The special items of the Create menu, appended to folder (the Recycle Bin to the root).
@@ -173,9 +175,15 @@ int BtnCreateSpecial(ButtonFile *bf, uint32_t folder, BtnSpecial which);
 // folder can be shown; its node is read into folderNode.
 int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode);
 
-// User operations on items of a folder (usually the current one).
+// User operations on items of a folder (usually the current one). Paste and the drop onto
+// an item empty the journal themselves; the caller empties it before a delete, a cut, New,
+// a reorder by dragging and a properties change, so that Undo reverses the whole of it.
+// Delete refuses Tasks, Parent links and ToolBar items and folders that hold anything but
+// Parent links (1340) unless forced, and asks "Which is it?" about the Recycle Bin.
 int BtnDeleteItem(ButtonFile *bf, uint32_t folder, int index, int force);
+// Marks the item at offset item as cut.
 int BtnCut(ButtonFile *bf, uint32_t item);
+// Moves the cut item to the end of the current folder (refused into itself).
 int BtnPaste(ButtonFile *bf);
 // Drop of item d onto item t of the current folder.
 int BtnDropOnItem(ButtonFile *bf, int d, int t);
