@@ -121,6 +121,7 @@ TEST(HiveEditor, NavigatesShowsAndSetsValues) {
     ASSERT_TRUE(e.Choose(2206, L"name"));
     EXPECT_EQ(L"String", e.Text(1587));
     EXPECT_EQ(L"first text", e.Text(2212));
+    EXPECT_TRUE(wt::Screenshot(L"C:\\hive-value.bmp"));
     e.TypeAndSet(L"second text");
     std::wstring name;
     EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"name", &name));
@@ -168,7 +169,13 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
     MakeTestKey();
     Editor e;
     ASSERT_TRUE(e.Start());
-    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    // A root is never emptied whole: Delete there asks nothing and does nothing.
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER"}));
+    e.Press(1590);
+    e.Settle();
+    EXPECT_EQ(NULL, wt::FindProcessWindow(e.program.pi.dwProcessId, NULL, L"Are You Sure?"));
+    EXPECT_TRUE(wt::RegKeyExists(HKEY_CURRENT_USER, kKey));
+    ASSERT_TRUE(e.Walk({L"Software", L"HiveEdit"}));
     struct Entry {
         const wchar_t *name;
         int kind; // 1612 key, 1613 value
@@ -194,6 +201,23 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
     EXPECT_TRUE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\NewKey"));
     EXPECT_EQ((std::vector<std::wstring>{L"..", L"Inner", L"NewKey"}), e.Entries(2205));
     EXPECT_EQ(5u, e.Entries(2206).size());
+
+    // A value that exists is not created again over its data.
+    e.Press(1589);
+    HWND box = e.WaitDialog(L"New Registry Entry");
+    ASSERT_TRUE(box != NULL);
+    SetWindowTextW(GetDlgItem(box, 2221), L"name");
+    SendMessageW(GetDlgItem(box, 1613), BM_CLICK, 0, 0);
+    e.Press(1606, box);
+    HWND refused = e.WaitDialog(L"I Don't Think So!");
+    ASSERT_TRUE(refused != NULL);
+    EXPECT_EQ(L"Sorry! There was an error in creating the Key or Value",
+              wt::WindowText(GetDlgItem(refused, 0xFFFF)));
+    SendMessageW(GetDlgItem(refused, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(box));
+    std::wstring kept;
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"name", &kept));
+    EXPECT_EQ(L"first text", kept);
 
     // A value is deleted without asking.
     ASSERT_TRUE(e.Choose(2206, L"new dword"));
@@ -226,6 +250,8 @@ static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const w
     if (!box)
         return false;
     if (listed) {
+        wt::Pump(100);
+        EXPECT_TRUE(wt::Screenshot(L"C:\\hive-files.bmp"));
         HWND list = GetDlgItem(box, 1016);
         int n = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
         for (int i = 0; i < n; i++) {
@@ -274,4 +300,10 @@ TEST(HiveEditor, ExportDeleteImportBringsEverythingBack) {
     e.Settle();
     EXPECT_EQ(L"Key: \\", e.Text(1585));
     EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kKey)));
+
+    // Export into a file that exists replaces it.
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit", L"Inner"}));
+    ASSERT_TRUE(RunFileDialog(e, 1592, L"Export Reg File", L"older"));
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Reg\\older.reg"), &text));
+    EXPECT_EQ(0u, text.find("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\HiveEdit\\Inner]\r\n"));
 }
