@@ -1,0 +1,268 @@
+// Pictor in a device: started on real pictures, found by its window, driven with taps and
+// keys, and its screen compared with ImageMagick's decoding of the same picture.
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include "records.h"
+#include "fixturedir.h"
+#include <string>
+
+namespace {
+
+const wchar_t kSuiteKey[] = L"Software\\Quillmoor\\Marlin";
+const int kGrey = 192;
+
+std::wstring Fixture(const std::wstring &name) {
+    return PIC_FIXTURE_DIR + name;
+}
+
+void CopyFixture(const std::wstring &name, const std::wstring &to) {
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(Fixture(name), &bytes));
+    ASSERT_TRUE(wt::WriteFileBytes(to, bytes));
+}
+
+// The settings record with the viewer's options.
+void WriteSettings(uint16_t viewFlags = 0, int16_t pause = 0, uint16_t viewerFlags = 0) {
+    ShellSettings s = {};
+    s.iconLeft = 21;
+    s.iconTop = 2;
+    s.flags = 4;
+    s.viewFlags = viewFlags;
+    s.viewerFlags = viewerFlags;
+    s.slidePause = pause;
+    ASSERT_TRUE(
+        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
+}
+
+HWND WaitProcessWindow(const wt::Program &p, const wchar_t *title, DWORD ms = 10000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        HWND w = wt::FindProcessWindow(p.pi.dwProcessId, nullptr, title);
+        if (w && IsWindowVisible(w))
+            return w;
+        wt::Pump(50);
+    }
+    return nullptr;
+}
+
+// Waits until the screen pixel turns (or stops being) the light grey of the view.
+bool WaitGrey(int x, int y, bool grey, DWORD ms = 5000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        COLORREF c = wt::ScreenPixel(x, y);
+        // The screen has 16 bits per pixel: the grey comes back within a few levels.
+        bool isGrey = abs(GetRValue(c) - kGrey) <= 8 && abs(GetGValue(c) - kGrey) <= 8 &&
+                      abs(GetBValue(c) - kGrey) <= 8;
+        if (isGrey == grey)
+            return true;
+        wt::Pump(50);
+    }
+    return false;
+}
+
+// ImageMagick's pixels of the 640 x 480 photo.
+struct Reference {
+    std::string rgb;
+    int Channel(int x, int y, int c) const { return (unsigned char)rgb[(y * 640 + x) * 3 + c]; }
+};
+
+// The screen at (sx, sy) shows photo pixel (px, py), within the tolerance of a 16-bit screen.
+void ExpectShows(const Reference &ref, int sx, int sy, int px, int py) {
+    COLORREF c = wt::ScreenPixel(sx, sy);
+    int got[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    for (int ch = 0; ch < 3; ch++)
+        EXPECT_NEAR(ref.Channel(px, py, ch), got[ch], 24)
+            << "screen " << sx << "," << sy << " photo " << px << "," << py;
+}
+
+class PictorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteSettings();
+        CopyFixture(L"photo.jpg", L"\\My Documents\\photo.jpg");
+        ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"photo.jpg.rgb"), &photo.rgb));
+    }
+    HWND Open(const std::wstring &path, const wchar_t *title) {
+        EXPECT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), path, &program));
+        HWND view = WaitProcessWindow(program, title);
+        EXPECT_NE(nullptr, view);
+        return view;
+    }
+    wt::Program program;
+    Reference photo;
+};
+
+} // namespace
+
+// 640 x 480 on 240 x 320 opens at half size: 320 x 240, grey bands of 40 above and below.
+TEST_F(PictorTest, ShowsThePhotoFullScreenAtTheFittingZoom) {
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_NE(nullptr, wt::FindProcessWindow(program.pi.dwProcessId, L"MrlPictor", L"Wren Pictor"));
+    RECT client;
+    GetClientRect(view, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(view, &origin);
+    EXPECT_EQ(0, origin.x);
+    EXPECT_EQ(0, origin.y);
+    EXPECT_EQ(240, client.right);
+    EXPECT_EQ(320, client.bottom);
+    ASSERT_TRUE(WaitGrey(120, 300, true));
+    ASSERT_TRUE(WaitGrey(120, 160, false));
+    EXPECT_TRUE(WaitGrey(10, 39, true));
+    EXPECT_TRUE(WaitGrey(10, 280, true));
+    for (int y : {41, 100, 160, 278})
+        for (int x : {1, 60, 120, 238})
+            ExpectShows(photo, x, y, 2 * x, 2 * (y - 40));
+    wt::Screenshot(L"\\pictor-photo.bmp");
+}
+
+// A tap zooms in one level about the tapped point; a double tap zooms out one level and
+// the first tap's pending zoom does not follow it.
+TEST_F(PictorTest, TapZoomsInAndDoubleTapZoomsOut) {
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitGrey(120, 20, true));
+    wt::PostTap(view, 120, 160);
+    // Level -2: 384 x 288, bands of 16.
+    ASSERT_TRUE(WaitGrey(120, 20, false));
+    EXPECT_TRUE(WaitGrey(120, 10, true));
+    wt::Pump(700);
+    wt::PostTap(view, 120, 160);
+    wt::PostTap(view, 120, 160);
+    ASSERT_TRUE(WaitGrey(120, 20, true));
+    wt::Pump(1200);
+    EXPECT_TRUE(WaitGrey(120, 20, true, 100)) << "the pending single tap zoomed in again";
+    EXPECT_TRUE(WaitGrey(120, 45, false));
+}
+
+TEST_F(PictorTest, DragPansByTheDraggedDistance) {
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitGrey(120, 160, false));
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 160));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(170, 160));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 160));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(140, 160));
+    wt::Pump(800);
+    // 60 window pixels left at half size: the view starts 120 photo pixels further right.
+    for (int x : {0, 100, 200})
+        ExpectShows(photo, x, 160, 2 * x + 120, 240);
+}
+
+TEST_F(PictorTest, NoZoomOpensAtFullSizeAndTapsDoNotZoom) {
+    WriteSettings(0x0001);
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitGrey(120, 160, false));
+    EXPECT_TRUE(WaitGrey(120, 5, false));
+    ExpectShows(photo, 10, 10, 10, 10);
+    wt::PostTap(view, 100, 100);
+    wt::Pump(1200);
+    ExpectShows(photo, 10, 10, 10, 10);
+    ExpectShows(photo, 200, 300, 200, 300);
+}
+
+TEST_F(PictorTest, StepsThroughTheFolderWithWrapAround) {
+    CreateDirectoryW(L"\\My Documents\\Steps", nullptr);
+    CopyFixture(L"rose.gif", L"\\My Documents\\Steps\\b.gif");
+    CopyFixture(L"rgb24_bu.bmp", L"\\My Documents\\Steps\\A.bmp");
+    CopyFixture(L"base.jpg", L"\\My Documents\\Steps\\c.jpg");
+    CopyFixture(L"grey.2bp", L"\\My Documents\\Steps\\D.2bp");
+    wt::WriteFileBytes(L"\\My Documents\\Steps\\notes.txt", "not a picture");
+    HWND view = Open(L"\\My Documents\\Steps\\c.jpg", L"c.jpg");
+    ASSERT_NE(nullptr, view);
+    const struct {
+        WORD key;
+        const wchar_t *title;
+    } steps[] = {{VK_DOWN, L"D.2bp"}, {VK_DOWN, L"A.bmp"}, {VK_DOWN, L"b.gif"},
+                 {VK_UP, L"A.bmp"},   {VK_UP, L"D.2bp"},   {VK_UP, L"c.jpg"}};
+    for (auto &s : steps) {
+        wt::PostKey(view, s.key);
+        EXPECT_NE(nullptr, WaitProcessWindow(program, s.title, 5000))
+            << std::wstring(s.title).size();
+    }
+    EXPECT_EQ(view, WaitProcessWindow(program, L"c.jpg"));
+}
+
+TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    wt::PostTap(view, 230, 10);
+    EXPECT_EQ(0u, program.Wait(5000));
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\photo.jpg", &second));
+    view = WaitProcessWindow(second, L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    wt::PostKey(view, VK_ESCAPE);
+    EXPECT_EQ(0u, second.Wait(5000));
+}
+
+TEST_F(PictorTest, ASecondInstanceLeavesTheFirstOne) {
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\other.jpg", &second));
+    EXPECT_EQ(0u, second.Wait(5000));
+    EXPECT_TRUE(IsWindow(view));
+    EXPECT_TRUE(program.Running());
+}
+
+// Damaged pictures give the message and end the viewer; they never crash it.
+TEST_F(PictorTest, DamagedPicturesAreRefusedWithAMessage) {
+    std::string bmp;
+    ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"pal8_bu.bmp"), &bmp));
+    bmp[22] = (char)0xFF; // height beyond the file
+    bmp[23] = (char)0x7F;
+    const struct {
+        const wchar_t *name;
+        std::string bytes;
+    } cases[] = {{L"\\My Documents\\bad.jpg", std::string(3000, '\x5A')},
+                 {L"\\My Documents\\bad.bmp", bmp},
+                 {L"\\My Documents\\empty.gif", ""}};
+    for (auto &c : cases) {
+        ASSERT_TRUE(wt::WriteFileBytes(c.name, c.bytes));
+        wt::Program p;
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), c.name, &p));
+        HWND box = WaitProcessWindow(p, L"I Don't Think So!");
+        ASSERT_NE(nullptr, box) << c.bytes.size();
+        HWND text = FindWindowExW(box, nullptr, L"Static", nullptr);
+        while (text && wt::WindowText(text).empty())
+            text = FindWindowExW(box, text, L"Static", nullptr);
+        ASSERT_NE(nullptr, text);
+        EXPECT_EQ(0u, wt::WindowText(text).find(L"Can't process image! Error Code "))
+            << std::string(c.bytes.size(), 'x').size();
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(0u, p.Wait(5000));
+    }
+    wt::Program missing;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\gone.bmp", &missing));
+    EXPECT_EQ(0u, missing.Wait(5000)); // silently
+}
+
+TEST_F(PictorTest, SlideShowStartsFromTheStoredPicture) {
+    CreateDirectoryW(L"\\Slides", nullptr);
+    CopyFixture(L"rose.gif", L"\\Slides\\one.gif");
+    CopyFixture(L"rgb24_td.bmp", L"\\Slides\\two.bmp");
+    WriteSettings(0, 1);
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szSlide", L"\\Slides\\one.gif"));
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"", &program));
+    HWND view = WaitProcessWindow(program, L"one.gif");
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(view, WaitProcessWindow(program, L"two.bmp"));
+    EXPECT_EQ(view, WaitProcessWindow(program, L"one.gif"));
+    wt::PostKey(view, 0x86); // the action key stops it
+    wt::Pump(2500);
+    EXPECT_NE(nullptr, wt::FindProcessWindow(program.pi.dwProcessId, nullptr, L"one.gif"));
+}
+
+TEST_F(PictorTest, DoesNotStartWithoutSettingsOrSlide) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szSlide", L"(none)"));
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"", &program));
+    EXPECT_EQ(0u, program.Wait(5000));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_SET_VALUE, &key));
+    RegDeleteValueW(key, L"riRegInfo");
+    RegCloseKey(key);
+    wt::Program p;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\photo.jpg", &p));
+    EXPECT_EQ(0u, p.Wait(5000));
+}
