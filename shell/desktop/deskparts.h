@@ -27,6 +27,8 @@ void ClearDesktop(void);
 void FillDesktop(void);
 void RefillDesktop(void);
 LRESULT OnListNotify(NMHDR *n);
+// The keys of the list; 1 when the key was one of the desktop's.
+int OnListKey(WORD key);
 void OnHoldTimer(void);
 void OnMainStylusMove(int x, int y);
 void OnMainStylusUp(int x, int y);

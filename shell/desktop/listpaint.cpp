@@ -76,6 +76,11 @@ LRESULT CALLBACK DesktopListProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
         OnStylusDown((short)LOWORD(lp), (short)HIWORD(lp));
         break;
+    case WM_KEYDOWN:
+        // The desktop moves the selection itself; the list's own key moves would undo it.
+        if (OnListKey((WORD)wp))
+            return 0;
+        break;
     case WM_KEYUP:
         if (wp == VK_ACTION && g.selected >= 0) {
             Nls.CheckMessages();

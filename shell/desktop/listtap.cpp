@@ -144,11 +144,14 @@ static void OnArrowKey(WORD key) {
     SendMessageW(g.list, LVM_ENSUREVISIBLE, g.selected, FALSE);
 }
 
-static void OnKeyDown(NMLVKEYDOWN *k) {
-    if (k->wVKey >= VK_LEFT && k->wVKey <= VK_DOWN)
-        OnArrowKey(k->wVKey);
-    else if (k->wVKey == KEY_TOOLS)
+int OnListKey(WORD key) {
+    if (key >= VK_LEFT && key <= VK_DOWN)
+        OnArrowKey(key);
+    else if (key == KEY_TOOLS)
         ToggleToolControl();
+    else
+        return 0;
+    return 1;
 }
 
 static void OnItemChanged(NMLISTVIEW *v) {
@@ -173,7 +176,7 @@ LRESULT OnListNotify(NMHDR *n) {
         OnItemChanged((NMLISTVIEW *)n);
         return 0;
     case LVN_KEYDOWN:
-        OnKeyDown((NMLVKEYDOWN *)n);
+        OnListKey(((NMLVKEYDOWN *)n)->wVKey);
         return 0;
     case LVN_BEGINDRAG:
         BeginDrag(((NMLISTVIEW *)n)->iItem);

@@ -1,0 +1,115 @@
+// The tool control and its stand-ins: its buttons, hiding and showing it by the edge of the
+// desktop and by key, the slide-in on activation, and the command bands that replace it when
+// wrenctrl.dll is missing.
+#include "desk_fixture.h"
+#include "wrenctrl.h"
+
+using desk::Desktop;
+
+static bool WaitVisible(HWND w, bool visible, DWORD ms = 3000) {
+    DWORD start = GetTickCount();
+    while ((IsWindowVisible(w) != FALSE) != visible) {
+        if (GetTickCount() - start > ms)
+            return false;
+        wt::Pump(30);
+    }
+    return true;
+}
+
+TEST(DeskTool, ButtonsSendTheirCommands) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.tool != NULL);
+    // The Delete button (x 43-63 on version-3 platforms), then a tap on Clock deletes it.
+    wt::PostTap(d.tool, 50, 12);
+    wt::Pump(300);
+    d.TapItem(d.Find(L"Clock"));
+    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
+    // Undo (x 143-163).
+    wt::PostTap(d.tool, 150, 12);
+    wt::Pump(300);
+    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
+}
+
+TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
+    desk::StoreSettings({{54, 0xFE00 | 0x20}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(IsWindowVisible(d.tool));
+    RECT r;
+    GetClientRect(d.list, &r);
+    wt::PostTap(d.list, 200, r.bottom - 3);
+    EXPECT_TRUE(WaitVisible(d.tool, false));
+    desk::Settings s;
+    d.Close();
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(1, s.Word(26) & 1);
+}
+
+TEST(DeskTool, ATapAtTheBottomEdgeRunsTheItemWithoutToolHide) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RECT r;
+    GetClientRect(d.list, &r);
+    wt::PostTap(d.list, 200, r.bottom - 3);
+    wt::Pump(500);
+    EXPECT_TRUE(IsWindowVisible(d.tool));
+}
+
+TEST(DeskTool, TheTKeyTogglesTheToolControl) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    SetForegroundWindow(d.main);
+    SetFocus(d.list);
+    wt::Pump(100);
+    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
+    EXPECT_TRUE(WaitVisible(d.tool, false));
+    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
+    EXPECT_TRUE(WaitVisible(d.tool, true));
+}
+
+TEST(DeskTool, ArrowKeysWalkTheItems) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    auto selected = [&]() {
+        return (int)SendMessageW(d.list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+    };
+    PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
+    wt::Pump(200);
+    EXPECT_EQ(0, selected());
+    PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
+    wt::Pump(200);
+    EXPECT_EQ(1, selected());
+    PostMessageW(d.list, WM_KEYDOWN, VK_DOWN, 0);
+    wt::Pump(200);
+    EXPECT_EQ(4, selected()); // Clock, below Explorer
+}
+
+TEST(DeskTool, ActivationSlidesTheToolControlInAndItEndsShown) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(1500);
+    COLORREF before = wt::ScreenPixel(31, 308); // inside the Run button
+    PostMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0);
+    wt::Pump(1800); // the slide ends after 1.2 s
+    EXPECT_TRUE(IsWindowVisible(d.tool));
+    EXPECT_EQ(before, wt::ScreenPixel(31, 308));
+    EXPECT_TRUE(d.program.Running());
+}
+
+TEST(DeskTool, WithoutWrenctrlTheCommandBandsStandIn) {
+    ASSERT_TRUE(DeleteFileW(L"C:\\windows\\wrenctrl.dll"));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    EXPECT_TRUE(d.tool == NULL);
+    HWND bands = GetDlgItem(d.main, 2002);
+    ASSERT_TRUE(bands != NULL);
+    EXPECT_EQ(L"ReBarWindow32", wt::ClassName(bands));
+    EXPECT_EQ(2, (int)SendMessageW(bands, RB_GETBANDCOUNT, 0, 0));
+    RECT list, band;
+    GetWindowRect(d.list, &list);
+    GetWindowRect(bands, &band);
+    EXPECT_GE(list.top, band.bottom);
+    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
+    EXPECT_EQ(0u, d.Close());
+}
