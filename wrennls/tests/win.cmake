@@ -15,3 +15,10 @@ wren_test(win_task_test ${CMAKE_CURRENT_LIST_DIR}/win_task_test.cpp ${CMAKE_CURR
     LIBS wrencommon DEPENDS wrennls taskwindow)
 wren_test(win_dialog_test ${CMAKE_CURRENT_LIST_DIR}/win_dialog_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
     LIBS wrencommon comctl32 DEPENDS wrennls aygshell PegHelp)
+wren_test(win_bitmap_test ${CMAKE_CURRENT_LIST_DIR}/win_bitmap_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
+    LIBS wrencommon DEPENDS wrennls)
+# The capture file writer is also built into its test, for the forms of 8-bit screens.
+wren_test(win_capture_test ${CMAKE_CURRENT_LIST_DIR}/win_capture_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../capturefile.cpp ${CMAKE_CURRENT_LIST_DIR}/../bmiformat.cpp
+    LIBS wrencommon DEPENDS wrennls)
+target_include_directories(win_capture_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)

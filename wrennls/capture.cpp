@@ -1,0 +1,61 @@
+// CaptureScreen: the screen into the next free capture file at the root ("\Capt0000.bmp" or
+// ".2bp"), numbered by the stub record's counter, then the capture sound.
+#include "wrennls.h"
+#include "nlsstate.h"
+#include "capturefile.h"
+#include <mmsystem.h>
+#include <wchar.h>
+
+// File names by colour flag, and the sound.
+#define STR_CAPTURE_BMP 1336
+#define STR_CAPTURE_2BP 1337
+#define STR_CAPTURE_SOUND 1452
+// Capture numbers run from 0 to 9999 and wrap.
+static const int kCaptureNumbers = 10000;
+// The sound is tried again at once while it fails, this many times in all.
+static const int kSoundAttempts = 101;
+#define CAPTURE_NAME_CHARS 64
+
+static int CaptureName(WCHAR *name, int number) {
+    const WCHAR *format = GetNLS(g_nlsColorFlag ? STR_CAPTURE_BMP : STR_CAPTURE_2BP);
+    int n = _snwprintf(name, CAPTURE_NAME_CHARS, format, number);
+    name[CAPTURE_NAME_CHARS - 1] = 0;
+    return n > 0;
+}
+
+static void PlayCaptureSound(void) {
+    const WCHAR *sound = GetNLS(STR_CAPTURE_SOUND);
+    for (int i = 0; i < kSoundAttempts; i++)
+        if (sndPlaySoundW(sound, SND_ASYNC | SND_NODEFAULT))
+            break;
+}
+
+// An existing file is never replaced: its number is passed over. 0 when no file was written.
+int WINAPI CaptureScreen(void) {
+    HDC screen = GetDC(NULL);
+    int bits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(NULL, screen);
+    CaptureForm form = CaptureFormFor(bits, g_nlsColorFlag);
+
+    StubInfo stub;
+    GetStubInfo(&stub);
+    int number = stub.captureNumber;
+    if (number < 0 || number >= kCaptureNumbers)
+        number = 0;
+    int written = 0;
+    for (int tries = 0; tries < kCaptureNumbers && !written; tries++) {
+        WCHAR name[CAPTURE_NAME_CHARS];
+        if (!CaptureName(name, number))
+            break;
+        written = WriteScreenCapture(name, form);
+        if (!written && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+        number = (number + 1) % kCaptureNumbers;
+    }
+    GetStubInfo(&stub);
+    stub.captureNumber = (int16_t)number;
+    SetStubInfo(&stub);
+    if (written)
+        PlayCaptureSound();
+    return written;
+}
