@@ -81,6 +81,9 @@ int BtnOpenFile(ButtonFile *bf, const wchar_t *folder) {
     BtnWinIo *io = new BtnWinIo(h);
     bf->io = io;
     bf->disk = io;
+    // A file too short to hold even the root holds no buttons: it is started anew.
+    if (existing && io->Size() < BTN_HEADER_SIZE + BTN_NODE_SIZE)
+        existing = 0;
     int ok = existing ? BtnOpenExisting(bf) : BtnCreateNew(bf);
     if (!ok) {
         delete io;
@@ -110,6 +113,8 @@ int BtnBackup(ButtonFile *bf, int overwrite) {
     int copied = CopyFileW(file, backup, !overwrite) != 0;
     if (!Reopen(bf))
         return 0;
+    if (!copied && overwrite)
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
     if (!BtnNodeAt(bf, current, &bf->current, 0))
         BtnNodeAt(bf, BTN_ROOT_OFFSET, &bf->current, 0);
     return copied;
@@ -186,8 +191,12 @@ int BtnCompactFile(ButtonFile *bf) {
         BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
         return 0;
     }
-    if (!MoveFileW(work, file))
-        CopyFileW(work, file, FALSE);
+    if (!MoveFileW(work, file) && !CopyFileW(work, file, FALSE)) {
+        // The checked copy stays as "Marlin.Btc"; nothing is opened in its place.
+        BtnCompactFree(&result);
+        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
+        return 0;
+    }
     DeleteFileW(work);
     int cut = result.chainCut;
     if (!Reopen(bf)) {

@@ -2,6 +2,7 @@
 // sharing, its reserved bytes while open, backup and restore, deletion, compaction into
 // "Marlin.Btc", the "Which is it?" dialog, and a file damaged on purpose.
 #include <gtest/gtest.h>
+#include <string.h>
 #include "btn_fixture.h"
 #include "btndialogs.h"
 #include "btnwhich.h"
@@ -58,6 +59,18 @@ TEST(BtnDisk, NewFileHoldsTheOpenMarkerWhileOpenAndReopensUnchanged) {
         EXPECT_TRUE(again.test.messages.empty());
     }
     EXPECT_TRUE(created == OnDisk(Btn())); // the reserved bytes are back
+}
+
+TEST(BtnDisk, AFileTooShortForTheRootIsStartedAnew) {
+    for (const char *bytes : {"", "\x0c\0\0\0\x08", "0123456789012345678901234567890"}) {
+        ASSERT_TRUE(wt::WriteFileBytes(Btn(), bytes));
+        DiskFile d;
+        ASSERT_TRUE(d.Open()) << strlen(bytes);
+        EXPECT_EQ((L{L"Tasks", L"Explorer", L"<cpl>", L"<bin>", L"Clock"}), Labels(&d.bf, 12));
+    }
+    DiskFile d;
+    ASSERT_TRUE(d.Open());
+    EXPECT_EQ(252u, OnDisk(Btn()).size());
 }
 
 TEST(BtnDisk, ReservedBytesOfAnExistingFileAreCarried) {
