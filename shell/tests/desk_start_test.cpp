@@ -151,3 +151,98 @@ TEST(DeskStart, Message43014HibernatesWhenHibernateIsSet) {
     ASSERT_TRUE(s.Read());
     EXPECT_EQ(0, s.Word(8) & 0x8000);
 }
+
+static const wchar_t kGwe[] = L"SYSTEM\\GWE";
+
+static void MakeDesktopBlack() {
+    int element = COLOR_BACKGROUND;
+    COLORREF black = 0;
+    ASSERT_TRUE(SetSysColors(1, &element, &black));
+    wt::Pump(100);
+}
+
+TEST(DeskStart, FirstRunColoursOnABlackDesktop) {
+    MakeDesktopBlack();
+    std::string colours(108, '\0');
+    colours[8] = 0x11; // entry 2 keeps its value
+    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 108);
+    desk::StoreSettings({{58, 0}, {68, 0x1234}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    std::string stored;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
+    ASSERT_EQ(108u, stored.size());
+    EXPECT_EQ(0x808000u, wt::Dword(stored, 4));
+    EXPECT_EQ(0x11u, wt::Dword(stored, 8));
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(0x808000u, wt::Dword(s.bytes, 64));
+    EXPECT_EQ(0u, wt::Dword(s.bytes, 68));
+}
+
+TEST(DeskStart, FirstRunColoursLeaveAShortSysColorAlone) {
+    MakeDesktopBlack();
+    std::string colours(100, '\x22');
+    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 100);
+    desk::StoreSettings({{58, 0}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    std::string stored;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
+    EXPECT_EQ(colours, stored);
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(0x808000u, wt::Dword(s.bytes, 64));
+}
+
+TEST(DeskStart, FirstRunColoursAreSkippedWhenTheSettingsSaySo) {
+    MakeDesktopBlack();
+    std::string colours(108, '\0');
+    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 108);
+    desk::StoreSettings({{58, 0x0008}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    std::string stored;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
+    EXPECT_EQ(colours, stored);
+}
+
+TEST(DeskStart, ShowTipsTogglesTheSettingAtOnce) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    d.Command(1165);
+    EXPECT_EQ(0u, d.Close());
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(2, s.Word(8) & 2);
+}
+
+// A program that is not the older stub program, standing in a stub record.
+TEST(DeskStart, UninstallRemovesTheSuiteButEndsOnlyTheOlderStubProgram) {
+    wt::Program other;
+    ASSERT_TRUE(wt::Start(L"C:\\windows\\system32\\notepad.exe", L"", &other));
+    wt::Pump(500);
+    std::string stub(104, '\0');
+    DWORD pid = other.pi.dwProcessId;
+    memcpy(&stub[32], &pid, 4);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"siStubInfo", REG_BINARY, stub.data(),
+                      104);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\StartUp\\Marlin.lnk", "23#\"\\x\""));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(wt::FileExists(wt::SuitePath(L"Marlin.btn")));
+    PostMessageW(d.main, WM_COMMAND, 1153, 0);
+    // The question "Nuke Marlin? (!)" is answered Yes when the library asks it.
+    DWORD start = GetTickCount();
+    while (d.program.Running() && GetTickCount() - start < 8000) {
+        if (HWND box = FindWindowW(L"#32770", L"Nuke Marlin? (!)"))
+            PostMessageW(box, WM_COMMAND, IDYES, 0);
+        wt::Pump(100);
+    }
+    EXPECT_EQ(0u, d.program.Wait());
+    EXPECT_TRUE(other.Running());
+    EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Marlin.btn")));
+    EXPECT_FALSE(wt::FileExists(L"C:\\windows\\StartUp\\Marlin.lnk"));
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, desk::kSuiteKey));
+    other.Kill();
+}
