@@ -1,0 +1,13 @@
+// Dialog initialisation through the platform's shell library: every dialog of the suite gets
+// the Done button and asks for the input panel lowered.
+#pragma once
+#include <windows.h>
+#include "../platform/aygshell/aygshell.h"
+
+// The flags the suite's dialogs ask for (the Done button is always added).
+#define DLGINIT_SUITE_FLAGS SHIDIF_SIPDOWN
+
+// Initialises the dialog with the flags asked for plus SHIDIF_DONEBUTTON. The shell library
+// ("aygshell", by name) is bound at the first call; when it or "SHInitDialog" is missing the
+// helper does nothing from then on. 1 when the dialog was initialised.
+int InitDialogShell(HWND dialog, DWORD flags);
