@@ -55,6 +55,29 @@ static int SpecialIconOf(const wchar_t *path) {
     return 0;
 }
 
+#define GREY_ROW_BYTES 8 // 32 pixels of 2 bits
+#define GREY_LEVELS 4
+
+// Grey displays keep 2 bits a pixel, which no drawing surface has: the icon is drawn into 8 bits
+// over the same four greys and packed afterwards.
+static void MakeGreyDrawable(IconBitmapInfo *info) {
+    info->header.biBitCount = 8;
+    info->header.biSizeImage = COLOUR_PIXEL_BYTES;
+    info->header.biClrUsed = GREY_LEVELS;
+    info->header.biClrImportant = GREY_LEVELS;
+}
+
+// 8-bit pixels of the four greys into 2-bit rows, first pixel in the high bits.
+static void PackGrey(const uint8_t *pixels, uint8_t *out) {
+    memset(out, 0, GREY_PIXEL_BYTES);
+    for (int y = 0; y < ICON_SIZE; y++) {
+        for (int x = 0; x < ICON_SIZE; x++) {
+            uint8_t level = pixels[y * ICON_SIZE + x] & (GREY_LEVELS - 1);
+            out[y * GREY_ROW_BYTES + x / 4] |= (uint8_t)(level << ((3 - x % 4) * 2));
+        }
+    }
+}
+
 static int AllZero(const uint8_t *bytes, int n) {
     for (int i = 0; i < n; i++) {
         if (bytes[i])
@@ -70,30 +93,36 @@ static int DrawIntoDescriptor(ButtonDescriptor *d, HICON icon) {
         Nls.SetBmiHead((BITMAPINFO *)&info);
     if (g_launch.colour && Nls.SetBmiPal2)
         Nls.SetBmiPal2((BITMAPINFO *)&info);
+    if (!g_launch.colour)
+        MakeGreyDrawable(&info);
     void *pixels = NULL;
     HDC screen = GetDC(NULL);
     HDC imageDc = CreateCompatibleDC(screen);
     HDC maskDc = CreateCompatibleDC(screen);
     HBITMAP image = CreateDIBSection(screen, (BITMAPINFO *)&info, DIB_RGB_COLORS, &pixels, NULL, 0);
-    HBITMAP mask = CreateCompatibleBitmap(screen, ICON_SIZE, ICON_SIZE);
+    // The mask is drawn on a surface like the image's, so that the two agree to the bit where
+    // the icon is opaque.
+    void *maskPixels = NULL;
+    HBITMAP mask =
+        CreateDIBSection(screen, (BITMAPINFO *)&info, DIB_RGB_COLORS, &maskPixels, NULL, 0);
     ReleaseDC(NULL, screen);
     int drawn = 0;
     if (image && mask && pixels) {
         HGDIOBJ oldImage = SelectObject(imageDc, image);
         HGDIOBJ oldMask = SelectObject(maskDc, mask);
         PatBlt(imageDc, 0, 0, ICON_SIZE, ICON_SIZE, BLACKNESS);
-        PatBlt(maskDc, 0, 0, ICON_SIZE, ICON_SIZE, WHITENESS);
+        RECT all = {0, 0, ICON_SIZE, ICON_SIZE};
+        FillRect(maskDc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
         DrawIconEx(imageDc, 0, 0, icon, ICON_SIZE, ICON_SIZE, 0, NULL, DI_NORMAL);
         DrawIconEx(maskDc, 0, 0, icon, ICON_SIZE, ICON_SIZE, 0, NULL, DI_NORMAL);
         BitBlt(maskDc, 0, 0, ICON_SIZE, ICON_SIZE, imageDc, 0, 0, SRCINVERT);
         GdiFlush();
-        int pixelBytes = g_launch.colour ? COLOUR_PIXEL_BYTES : GREY_PIXEL_BYTES;
-        drawn = !AllZero((const uint8_t *)pixels, pixelBytes);
+        drawn = !AllZero((const uint8_t *)pixels, COLOUR_PIXEL_BYTES);
         if (g_launch.colour) {
             memcpy(d->image, &info, COLOUR_HEADER_BYTES);
             memcpy(d->image + COLOUR_HEADER_BYTES, pixels, COLOUR_PIXEL_BYTES);
         } else {
-            memcpy(d->image, pixels, GREY_PIXEL_BYTES);
+            PackGrey((const uint8_t *)pixels, d->image);
         }
         // The mask as a 1-bit picture: white (set) where the icon is transparent.
         IconBitmapInfo maskInfo = {};

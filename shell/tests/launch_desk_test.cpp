@@ -122,7 +122,7 @@ TEST_F(LaunchDeskTest, ControlPanelEntriesOpenThroughTheHost) {
     ASSERT_TRUE(desktop.Start());
     // A control-panel button: our own applet on the page asked for.
     Tap(L"Probe");
-    HWND sheet = wt::WaitForWindow(NULL, CPLPROBE_TITLE_1);
+    HWND sheet = WaitShown(NULL, CPLPROBE_TITLE_1);
     ASSERT_TRUE(sheet != NULL);
     HWND tab = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
     EXPECT_EQ(2, (int)SendMessageW(tab, TCM_GETCURSEL, 0, 0));
@@ -141,7 +141,7 @@ TEST_F(LaunchDeskTest, ControlPanelEntriesOpenThroughTheHost) {
     ASSERT_TRUE(desktop.WaitForLabels(L"Parent"));
     ASSERT_TRUE(desktop.WaitForItems(11));
     Tap(L"About");
-    HWND page = wt::WaitForWindow(L"Dialog", L"Control Panel");
+    HWND page = WaitShown(L"Dialog", L"Control Panel");
     ASSERT_TRUE(page != NULL);
     wchar_t text[400] = L"";
     GetDlgItemTextW(page, 101, text, 400);
@@ -159,7 +159,7 @@ TEST_F(LaunchDeskTest, HibernateClosesAfterALaunchButNotAfterAControlPanelEntry)
     desk::StoreSettings({{8, 4 | LAUNCH_FLAG_HIBERNATE}});
     ASSERT_TRUE(desktop.Start());
     Tap(L"Probe");
-    HWND sheet = wt::WaitForWindow(NULL, CPLPROBE_TITLE_0);
+    HWND sheet = WaitShown(NULL, CPLPROBE_TITLE_0);
     ASSERT_TRUE(sheet != NULL);
     PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(wt::WaitWindowGone(sheet));
@@ -179,7 +179,7 @@ TEST_F(LaunchDeskTest, AMissingSuiteProgramIsReportedAndNothingCloses) {
     desk::StoreSettings({{8, 4 | LAUNCH_FLAG_HIBERNATE}});
     ASSERT_TRUE(desktop.Start());
     Tap(L"Explorer");
-    HWND box = wt::WaitForWindow(L"#32770", L"I'm Sorry.");
+    HWND box = WaitShown(L"#32770", L"I'm Sorry.");
     ASSERT_TRUE(box != NULL);
     wchar_t text[400] = L"";
     GetDlgItemTextW(box, 0xFFFF, text, 400);

@@ -21,6 +21,13 @@ HICON TestBuiltInIcon(int id) {
     return icon;
 }
 
+HWND WaitShown(const wchar_t *cls, const wchar_t *title) {
+    HWND window = wt::WaitForWindow(cls, title);
+    for (int i = 0; window && !IsWindowVisible(window) && i < 100; i++)
+        wt::Pump(50);
+    return window;
+}
+
 bool BitmapHeadersReady() {
     struct {
         BITMAPINFOHEADER header;

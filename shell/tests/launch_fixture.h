@@ -38,6 +38,9 @@ class LaunchTest : public testing::Test {
     HWND desktopList = NULL;
 };
 
+// A window found once it is shown: a dialog is found before its WM_INITDIALOG has run.
+HWND WaitShown(const wchar_t *cls, const wchar_t *title);
+
 // Whether the library's bitmap headers (SetBmiHead, SetBmiHeadM, SetBmiPal2) are in place; the
 // icon capture needs them.
 bool BitmapHeadersReady();

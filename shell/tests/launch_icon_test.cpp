@@ -2,6 +2,7 @@
 // in the mask, a file with nothing but a small icon, files without a usable icon, and the
 // special icons of known files.
 #include "launch_fixture.h"
+#include "nlsbind.h"
 #include <string.h>
 
 namespace {
@@ -111,6 +112,27 @@ TEST_F(LaunchTest, CaptureOfAProgramIconKeepsItsTransparency) {
             EXPECT_EQ(x < 16 ? RGB(255, 0, 0) : RGB(0, 0, 0), ImagePixel(d, x, y));
         }
     }
+}
+
+TEST_F(LaunchTest, GreyDisplaysKeepTwoBitsAPixel) {
+    SKIP_WITHOUT_BITMAP_HEADERS();
+    Nls.SetVars(0, &settings);
+    host.colour = 0;
+    LaunchInit(&host);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\half.ico",
+                                   IconFile({{32, LeftHalfRed}, {16, LeftHalfRed}})));
+    ButtonDescriptor d = {};
+    DestroyIcon(CaptureIcon(&d, L"\\My Documents\\half.ico", NULL));
+    for (int y : {0, 15, 31}) {
+        for (int x : {0, 13, 15, 16, 18, 31}) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            int level = (d.image[(31 - y) * 8 + x / 4] >> ((3 - x % 4) * 2)) & 3;
+            EXPECT_EQ(x < 16 ? 1 : 0, level); // red is nearest to the grey 128
+            EXPECT_EQ(x < 16 ? 0 : 1, MaskBit(d, x, y));
+        }
+    }
+    for (size_t i = 256; i < sizeof(d.image); i++)
+        ASSERT_EQ(0, d.image[i]) << i; // nothing behind the 256 pixel bytes
 }
 
 TEST_F(LaunchTest, CaptureOfASmallIconOnlyAndOfFilesWithoutIcons) {

@@ -112,7 +112,7 @@ TEST_F(LaunchTest, ControlPanelEntriesRunThroughTheHostWithTheirRenames) {
 TEST_F(LaunchTest, ACplDocumentOpensInTheHostOnTheAskedForPage) {
     settings.flags = LAUNCH_FLAG_HIBERNATE;
     EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\cplprobe.cpl,1,2"));
-    HWND sheet = wt::WaitForWindow(NULL, CPLPROBE_TITLE_1);
+    HWND sheet = WaitShown(NULL, CPLPROBE_TITLE_1);
     ASSERT_TRUE(sheet != NULL);
     HWND tab = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
     EXPECT_EQ(2, (int)SendMessageW(tab, TCM_GETCURSEL, 0, 0));

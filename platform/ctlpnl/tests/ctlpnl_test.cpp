@@ -35,6 +35,14 @@ std::vector<std::string> LogLines() {
     return lines;
 }
 
+// A window found once it is shown: a dialog is found before its WM_INITDIALOG has run.
+HWND WaitShown(const wchar_t *cls, const wchar_t *title) {
+    HWND window = wt::WaitForWindow(cls, title);
+    for (int i = 0; window && !IsWindowVisible(window) && i < 100; i++)
+        wt::Pump(50);
+    return window;
+}
+
 // The sheet's current page, read through its tab control.
 int SheetPage(HWND sheet) {
     HWND tab = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
@@ -46,7 +54,7 @@ int SheetPage(HWND sheet) {
 DWORD OpenProbe(const std::wstring &args, const wchar_t *title, int page) {
     wt::Program host;
     EXPECT_TRUE(wt::Start(kHost, args, &host));
-    HWND sheet = wt::WaitForWindow(NULL, title);
+    HWND sheet = WaitShown(NULL, title);
     EXPECT_TRUE(sheet != NULL) << "no sheet for " << std::string(args.begin(), args.end());
     if (!sheet) {
         host.Kill();
@@ -139,7 +147,7 @@ TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
         SCOPED_TRACE(std::wstring(L"[") + c.args + L"]");
         wt::Program host;
         ASSERT_TRUE(wt::Start(kHost, c.args, &host));
-        HWND page = wt::WaitForWindow(L"Dialog", L"Control Panel");
+        HWND page = WaitShown(L"Dialog", L"Control Panel");
         ASSERT_TRUE(page != NULL);
         EXPECT_NE(std::wstring::npos, UnavailableText(page).find(c.says)) << UnavailableText(page);
         if (c.code == 1) {
