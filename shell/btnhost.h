@@ -8,7 +8,8 @@
 struct BtnShellHost {
     HWND owner;         // owner of the messages and the dialog
     HINSTANCE instance; // the module that holds dialog 1042
-    // Captures the program's icon into a descriptor that has none (null: left as it is).
+    // Captures the program's icon into a descriptor that has none: of string 3 when its
+    // extension is "cpl", else of string 1 (null: the image is left as it is).
     void (*capture)(ButtonDescriptor *d, int colour);
     // Fills a new control-panel folder (null: it holds only its Parent link).
     void (*fillControlPanel)(ButtonFile *bf, uint32_t folder);
