@@ -161,6 +161,46 @@ TEST_F(PictorTest, NoZoomOpensAtFullSizeAndTapsDoNotZoom) {
     ExpectShows(photo, 200, 300, 200, 300);
 }
 
+// Auto Rotate turns the landscape photo a quarter anticlockwise: 480 x 640 at half size
+// fills the screen, its left column being the photo's top row.
+TEST_F(PictorTest, AutoRotateTurnsLandscapePictures) {
+    WriteSettings(0, 0, 0x0001);
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitGrey(120, 160, false));
+    wt::Pump(300);
+    for (int y : {1, 100, 200, 318})
+        for (int x : {1, 120, 238})
+            ExpectShows(photo, x, y, 639 - 2 * y, 2 * x);
+    EXPECT_TRUE(WaitGrey(120, 2, false));
+    EXPECT_TRUE(WaitGrey(120, 317, false));
+}
+
+// Best Color: the picture gets its 256-colour palette, and dragging up the lower half of the
+// right edge lowers the brightness setting, which lightens every colour of it.
+TEST_F(PictorTest, BestColorBrightnessFollowsTheRightEdge) {
+    ShellSettings s = {};
+    s.flags = 4;
+    s.startFlags = 0x4000;
+    ASSERT_TRUE(
+        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitGrey(120, 160, false));
+    wt::Pump(300);
+    const int x = 60, y = 150;
+    COLORREF before = wt::ScreenPixel(x, y);
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(230, 300));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 260));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(230, 255));
+    wt::Pump(800);
+    COLORREF after = wt::ScreenPixel(x, y);
+    int sumBefore = GetRValue(before) + GetGValue(before) + GetBValue(before);
+    int sumAfter = GetRValue(after) + GetGValue(after) + GetBValue(after);
+    EXPECT_GT(sumAfter, sumBefore + 30);
+    EXPECT_TRUE(wt::FindProcessWindow(program.pi.dwProcessId, nullptr, L"photo.jpg"));
+}
+
 TEST_F(PictorTest, StepsThroughTheFolderWithWrapAround) {
     CreateDirectoryW(L"\\My Documents\\Steps", nullptr);
     CopyFixture(L"rose.gif", L"\\My Documents\\Steps\\b.gif");
