@@ -31,6 +31,15 @@ struct CloseOnThread {
     }
 };
 
+// Tasks A (top), the shell window, B and C, in this Z-order.
+struct ShellBetweenTasks {
+    TaskProgram a, shell, b, c;
+    bool Start() {
+        return c.Start(L"title=C") && b.Start(L"title=B") &&
+               shell.Start(L"class=Mrl title=Marlin") && a.Start(L"title=A");
+    }
+};
+
 } // namespace
 
 // Each candidate is put on top of a plain task; the top task is either the candidate or the
@@ -64,13 +73,10 @@ TEST_F(Tasks, TopTaskSkipsWhatIsNoTask) {
     EXPECT_EQ(base.window, Nls.GetTopTask());
 }
 
-// Z-order from the top: A, the shell window, B, C.
 TEST_F(Tasks, GoToTaskCountsBelowTheShellWindow) {
-    TaskProgram a, shell, b, c;
-    ASSERT_TRUE(c.Start(L"title=C"));
-    ASSERT_TRUE(b.Start(L"title=B"));
-    ASSERT_TRUE(shell.Start(L"class=Mrl title=Marlin"));
-    ASSERT_TRUE(a.Start(L"title=A"));
+    ShellBetweenTasks t;
+    ASSERT_TRUE(t.Start());
+    TaskProgram &a = t.a, &b = t.b, &c = t.c;
     EXPECT_EQ(a.window, Nls.GetTopTask());
 
     EXPECT_TRUE(Nls.GoToTask(2));
@@ -98,11 +104,9 @@ TEST_F(Tasks, GoToTaskCountsThinWindowsButNotHiddenOnes) {
 }
 
 TEST_F(Tasks, NextTaskStepsDeeperAndWraps) {
-    TaskProgram a, shell, b, c;
-    ASSERT_TRUE(c.Start(L"title=C"));
-    ASSERT_TRUE(b.Start(L"title=B"));
-    ASSERT_TRUE(shell.Start(L"class=Mrl title=Marlin"));
-    ASSERT_TRUE(a.Start(L"title=A"));
+    ShellBetweenTasks t;
+    ASSERT_TRUE(t.Start());
+    TaskProgram &a = t.a, &b = t.b, &c = t.c;
     HWND seen[4];
     for (HWND &w : seen) {
         EXPECT_EQ(1, Nls.DoNextTask());
@@ -149,10 +153,22 @@ TEST_F(Tasks, CloseTaskAsksBeforeTerminatingAStubbornProgram) {
     EXPECT_EQ(0u, stubborn.program.Wait());
 }
 
-TEST_F(Tasks, CloseTaskLeavesTheDesktopAlone) {
-    HWND desktop = GetDesktopWindow();
-    EXPECT_EQ(1, Nls.CloseTask(desktop));
-    EXPECT_TRUE(IsWindow(desktop));
+// The device's desktop process owns the desktop and its helper windows (the tray and such).
+TEST_F(Tasks, CloseTaskLeavesTheDesktopProcessAlone) {
+    DWORD desktopPid = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &desktopPid);
+    std::vector<HWND> windows = {GetDesktopWindow()};
+    for (HWND w : wt::TopLevelWindows()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == desktopPid)
+            windows.push_back(w);
+    }
+    for (HWND w : windows) {
+        EXPECT_EQ(1, Nls.CloseTask(w));
+        wt::Pump(100);
+        EXPECT_TRUE(IsWindow(w)) << wt::ClassName(w).c_str();
+    }
     EXPECT_TRUE(WaitOwnWindow(L"Dialog", L"Nuke It?", 500) == NULL);
 }
 
