@@ -115,13 +115,37 @@ static int OpenDocument(const wchar_t *file, const wchar_t *args) {
     return ShellExecuteExW(&info) != 0;
 }
 
-static int IsProgram(const wchar_t *path) {
+// 1 when the path's extension is string `type` without its dot (".exe", ".cpl").
+static int HasType(const wchar_t *path, uint32_t type) {
     LaunchText t;
     LaunchTextSource(&t);
-    wchar_t ext[LAUNCH_EXT_MAX], exe[LAUNCH_EXT_MAX];
+    wchar_t ext[LAUNCH_EXT_MAX], want[LAUNCH_EXT_MAX];
     LaunchExtension(path, ext, LAUNCH_EXT_MAX);
-    LaunchString(&t, LT_EXE_EXT, exe, LAUNCH_EXT_MAX);
-    return exe[0] && wcscmp(ext, exe + 1) == 0;
+    LaunchString(&t, type, want, LAUNCH_EXT_MAX);
+    return want[0] && wcscmp(ext, want + 1) == 0;
+}
+
+// Opens an existing file: a program is started with the arguments, an applet file is opened by
+// the control-panel host, anything else through its association.
+static void OpenFile(const wchar_t *file, const wchar_t *args) {
+    if (HasType(file, LT_EXE_EXT)) {
+        StartProcess(file, args);
+    } else if (HasType(file, LT_CPL_EXT)) {
+        LaunchText t;
+        LaunchTextSource(&t);
+        wchar_t host[LAUNCH_PATH_MAX];
+        LaunchString(&t, LT_CTLPNL, host, LAUNCH_PATH_MAX);
+        StartProcess(host, file);
+    } else {
+        OpenDocument(file, args);
+    }
+}
+
+// Whether the hibernate rule follows the launch: not after a control-panel entry.
+static int HibernateFollows(const LaunchText *t, const wchar_t *file, const wchar_t *params) {
+    wchar_t cpl[LAUNCH_EXT_MAX];
+    LaunchString(t, LT_CPL_EXT, cpl, LAUNCH_EXT_MAX);
+    return !HasType(file, LT_CPL_EXT) && (!cpl[0] || !wcsstr(params, cpl));
 }
 
 static void ReportMissing(const wchar_t *file) {
@@ -183,19 +207,15 @@ int RunSuiteItem(int kind) {
 // is a control-panel entry; "\Windows\reset.exe" closes the shell before the device resets
 // (and is no launch the hibernate rule follows).
 static int RunProgramFile(const LaunchText *t, const wchar_t *app, const wchar_t *params) {
-    if (IsProgram(app))
-        StartProcess(app, params);
-    else
-        OpenDocument(app, params);
-    wchar_t cpl[LAUNCH_EXT_MAX], reset[LAUNCH_PATH_MAX];
-    LaunchString(t, LT_CPL_EXT, cpl, LAUNCH_EXT_MAX);
+    OpenFile(app, params);
+    wchar_t reset[LAUNCH_PATH_MAX];
     LaunchString(t, LT_RESET, reset, LAUNCH_PATH_MAX);
     if (reset[0] && LaunchSameText(app, reset)) {
         if (g_launch.mainWindow)
             PostMessageW(g_launch.mainWindow, WM_CLOSE, 0, 0);
         return 0;
     }
-    return !cpl[0] || !wcsstr(params, cpl);
+    return HibernateFollows(t, app, params);
 }
 
 int RunButton(const wchar_t *application, const wchar_t *parameters) {
@@ -217,8 +237,8 @@ int RunButton(const wchar_t *application, const wchar_t *parameters) {
     // program) but a document to open: its association opens it.
     if (app[0] && GetFileAttributesW(app) == INVALID_FILE_ATTRIBUTES && params[0] &&
         LaunchFileExists(params)) {
-        OpenDocument(params, NULL);
-        return 1;
+        OpenFile(params, NULL);
+        return HibernateFollows(&t, params, L"");
     }
     return StartSuiteProgram(LAUNCH_EXPLORER, app, 0);
 }

@@ -118,6 +118,16 @@ TEST_F(LaunchTest, ACplDocumentOpensInTheHostOnTheAskedForPage) {
     EXPECT_EQ(2, (int)SendMessageW(tab, TCM_GETCURSEL, 0, 0));
     PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(wt::WaitWindowGone(sheet));
+    // An applet file as the application, or as the document of a button without one, is
+    // opened by the host as well.
+    for (const wchar_t *app : {L"\\Windows\\cplprobe.cpl", L"Internal"}) {
+        const wchar_t *params = app[0] == L'I' ? L"\\Windows\\cplprobe.cpl" : L"";
+        EXPECT_EQ(0, Run(app, params));
+        sheet = WaitShown(NULL, CPLPROBE_TITLE_0);
+        ASSERT_TRUE(sheet != NULL) << std::wstring(app).c_str();
+        PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(wt::WaitWindowGone(sheet));
+    }
     EXPECT_EQ(0, ClosesReceived());
 }
 
