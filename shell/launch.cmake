@@ -41,6 +41,14 @@ add_library(launchsmall SHARED ${CMAKE_CURRENT_SOURCE_DIR}/tests/launchsmall.cpp
 set_target_properties(launchsmall PROPERTIES PREFIX "")
 launch_stage_test(launchsmall)
 
+# The device pieces the tests start, when they are part of the build.
+set(LAUNCH_TEST_DEPENDS launchprobe launchsmall)
+foreach(t wrennls CtlPnl cplprobe)
+    if(TARGET ${t})
+        list(APPEND LAUNCH_TEST_DEPENDS ${t})
+    endif()
+endforeach()
+
 wren_test(launch_test
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_text_test.cpp
@@ -48,7 +56,7 @@ wren_test(launch_test
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_cpl_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_icon_test.cpp
     LIBS launch
-    DEPENDS launchprobe launchsmall wrennls CtlPnl cplprobe)
+    DEPENDS ${LAUNCH_TEST_DEPENDS})
 target_include_directories(launch_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
     ${CMAKE_SOURCE_DIR}/platform/ctlpnl/tests)
 
@@ -59,7 +67,7 @@ if(TARGET Marlin)
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_fixture.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk_fixture.cpp
         LIBS launch
-        DEPENDS Marlin launchprobe wrennls CtlPnl cplprobe)
+        DEPENDS Marlin ${LAUNCH_TEST_DEPENDS})
     target_include_directories(launch_desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
         ${CMAKE_SOURCE_DIR}/platform/ctlpnl/tests)
 endif()
