@@ -92,7 +92,7 @@ shot() {
     user_display
     export WINEPREFIX="$USER_DEVICE"
     local bmp="$USER_DEVICE/drive_c/shot.bmp"
-    (cd "$USER_DEVICE/drive_c" && wine 'C:\Program Files\Marlin\WrenShot.exe' 'C:\shot.bmp')
+    (cd "$USER_DEVICE/drive_c" && wine 'C:\windows\WrenShot.exe' 'C:\shot.bmp')
     convert "$bmp" "$out"
     rm -f "$bmp"
     echo "$out"
