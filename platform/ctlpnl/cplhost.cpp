@@ -61,9 +61,31 @@ static int OpenApplet(CplAppletProc proc, const CplArgs *args, LONG_PTR data) {
     return CPLHOST_OPENED;
 }
 
+// The suite's applets bind its shared library by name, from the installation folder: that
+// folder ("szExePath" of the suite key) is searched for the libraries an applet loads.
+static const wchar_t kSuiteKey[] = L"Software\\Quillmoor\\Marlin";
+static const wchar_t kSuiteFolderValue[] = L"szExePath";
+
+static void SearchSuiteFolder(void) {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    wchar_t folder[MAX_PATH] = L"";
+    DWORD size = sizeof(folder) - sizeof(wchar_t), type = 0;
+    LONG rc = RegQueryValueExW(key, kSuiteFolderValue, NULL, &type, (BYTE *)folder, &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_SZ || !folder[0])
+        return;
+    folder[MAX_PATH - 1] = 0;
+    wchar_t path[MAX_PATH + 2];
+    CplLoadPath(folder, path, MAX_PATH + 2);
+    SetDllDirectoryW(path);
+}
+
 int CplRunApplet(const wchar_t *path, const CplArgs *args) {
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
         return CPLHOST_MISSING;
+    SearchSuiteFolder();
     HMODULE module = LoadLibraryW(path);
     if (!module)
         return CPLHOST_NOT_APPLET;

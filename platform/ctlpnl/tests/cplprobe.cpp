@@ -1,6 +1,7 @@
 // cplprobe.cpl, a control-panel applet for the tests: two applets, each a property sheet of
 // three pages, opened by CPL_DBLCLK on the first page or by CPL_STARTWPARMS on the page the
-// text names. Every message it is sent is appended to CPLPROBE_LOG.
+// text names. Every message it is sent is appended to CPLPROBE_LOG; CPL_INIT also notes
+// whether the suite's shared library can be loaded by name.
 #include <windows.h>
 #include <commctrl.h>
 #include <cpl.h>
@@ -58,9 +59,14 @@ static LONG OnNewInquire(LPARAM index, NEWCPLINFOW *info) {
 extern "C" LONG APIENTRY CPlApplet(HWND, UINT msg, LPARAM p1, LPARAM p2) {
     char line[160];
     switch (msg) {
-    case CPL_INIT:
-        Record("INIT");
+    case CPL_INIT: {
+        // The suite's applets bind the shared library by name.
+        HMODULE nls = LoadLibraryW(L"wrennls.dll");
+        Record(nls ? "INIT wrennls" : "INIT");
+        if (nls)
+            FreeLibrary(nls);
         return 1;
+    }
     case CPL_GETCOUNT:
         Record("GETCOUNT");
         return CPLPROBE_COUNT;

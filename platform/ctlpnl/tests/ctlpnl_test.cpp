@@ -104,14 +104,14 @@ TEST(CtlPnlArgs, ParsesFileAppletAndPage) {
 TEST(CtlPnl, OpensTheAskedForAppletOnTheAskedForPage) {
     EXPECT_EQ(0u, OpenProbe(L"cplprobe.cpl,1,2", CPLPROBE_TITLE_1, 2));
     std::vector<std::string> expected = {
-        "INIT",       "GETCOUNT",   "NEWINQUIRE 0", "NEWINQUIRE 1", "STARTWPARMS 1 2",
-        "STOP 0 500", "STOP 1 501", "EXIT"};
+        "INIT wrennls",    "GETCOUNT",   "NEWINQUIRE 0", "NEWINQUIRE 1",
+        "STARTWPARMS 1 2", "STOP 0 500", "STOP 1 501",   "EXIT"};
     EXPECT_EQ(expected, LogLines());
 }
 
 TEST(CtlPnl, WithoutAPageTheAppletIsDoubleClicked) {
     EXPECT_EQ(0u, OpenProbe(L"\\Windows\\cplprobe.cpl", CPLPROBE_TITLE_0, 0));
-    std::vector<std::string> expected = {"INIT",         "GETCOUNT",     "NEWINQUIRE 0",
+    std::vector<std::string> expected = {"INIT wrennls", "GETCOUNT",     "NEWINQUIRE 0",
                                          "NEWINQUIRE 1", "DBLCLK 0 500", "STOP 0 500",
                                          "STOP 1 501",   "EXIT"};
     EXPECT_EQ(expected, LogLines());
