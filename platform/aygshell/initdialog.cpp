@@ -1,10 +1,36 @@
-// Dialog initialisation: the Done button in the caption (here a mark on the dialog that the
-// dialog's owner and the tests can read), the input panel lowered, and the dialog sized to the
-// visible desktop or the whole screen when asked.
+// Dialog initialisation: the Done button in the caption, the input panel lowered, and the
+// dialog sized to the visible desktop or the whole screen when asked. The caption's close
+// button serves as the Done button: it ends the dialog with IDOK, as Done does on the handheld;
+// the dialog carries a mark that it has one.
 #include "aygshell.h"
 #include "ceplatform.h"
 
 BOOL AygLowerSip(void);
+
+// Where a dialog with the Done button keeps its own window procedure.
+static const wchar_t kDoneOldProcProp[] = L"WrenDoneOldProc";
+
+static LRESULT CALLBACK DoneButtonProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC old = (WNDPROC)GetPropW(dialog, kDoneOldProcProp);
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)old);
+        RemovePropW(dialog, kDoneOldProcProp);
+        RemovePropW(dialog, AYG_DONE_BUTTON_PROP);
+    }
+    return CallWindowProcW(old, dialog, msg, wp, lp);
+}
+
+static void GiveDoneButton(HWND dialog) {
+    if (GetPropW(dialog, AYG_DONE_BUTTON_PROP))
+        return;
+    SetPropW(dialog, AYG_DONE_BUTTON_PROP, (HANDLE)1);
+    SetPropW(dialog, kDoneOldProcProp, (HANDLE)GetWindowLongPtrW(dialog, GWLP_WNDPROC));
+    SetWindowLongPtrW(dialog, GWLP_WNDPROC, (LONG_PTR)DoneButtonProc);
+}
 
 static void SizeDialog(HWND dialog, DWORD flags) {
     RECT area;
@@ -30,7 +56,7 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         return TRUE;
     DWORD flags = info->dwFlags;
     if (flags & SHIDIF_DONEBUTTON)
-        SetPropW(info->hDlg, AYG_DONE_BUTTON_PROP, (HANDLE)1);
+        GiveDoneButton(info->hDlg);
     if (flags & SHIDIF_SIPDOWN)
         AygLowerSip();
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN))

@@ -143,3 +143,42 @@ TEST(AygShell, InitDialogGivesTheDoneButtonLowersThePanelAndSizes) {
     EXPECT_FALSE(a.initDialog(NULL));
     DestroyWindow(dlg);
 }
+
+namespace {
+int g_lastCommand;
+INT_PTR CALLBACK RecordingDlgProc(HWND, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_COMMAND)
+        g_lastCommand = LOWORD(wp);
+    return msg == WM_INITDIALOG;
+}
+} // namespace
+
+// The caption's close button is the Done button: it answers IDOK, as Done does.
+TEST(AygShell, DoneButtonEndsWithOk) {
+    Ayg a;
+    struct Case {
+        DWORD flags;
+        int command;
+    } cases[] = {{SHIDIF_DONEBUTTON, IDOK}, {SHIDIF_SIPDOWN, IDCANCEL}};
+    for (const Case &c : cases) {
+        struct {
+            DLGTEMPLATE head;
+            WORD menu, cls, title;
+        } tpl = {};
+        tpl.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+        tpl.head.cx = 100;
+        tpl.head.cy = 60;
+        HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(NULL), &tpl.head, NULL,
+                                              RecordingDlgProc, 0);
+        ASSERT_TRUE(dlg != NULL);
+        SHINITDLGINFO info = {SHIDIM_FLAGS, dlg, c.flags};
+        ASSERT_TRUE(a.initDialog(&info));
+        ASSERT_TRUE(a.initDialog(&info)); // a second call changes nothing
+        g_lastCommand = 0;
+        SendMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        wt::Pump(50);
+        EXPECT_EQ(c.command, g_lastCommand) << c.flags;
+        DestroyWindow(dlg);
+        EXPECT_TRUE(GetPropW(dlg, AYG_DONE_BUTTON_PROP) == NULL);
+    }
+}
