@@ -65,6 +65,10 @@ void LaunchInitDefaults(LaunchHost *host);
 // control-panel entry, after "\Windows\reset.exe" (which closes the shell itself) and when a
 // suite program that should have opened the item is missing.
 int RunButton(const wchar_t *application, const wchar_t *parameters);
+// CreateProcessW(path, args) as the device means it: the program is given args as its own
+// arguments (the desktop's command line is built with the quoted path in front). 1 when the
+// process was created.
+int LaunchProgram(const wchar_t *path, const wchar_t *args);
 // Starts one of the suite's programs (LAUNCH_TASKS ...) from the installation folder with
 // the command line (may be null). A missing program is reported unless quiet is set.
 int StartSuiteProgram(const wchar_t *file, const wchar_t *commandLine, int quiet);

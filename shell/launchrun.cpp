@@ -87,8 +87,7 @@ static uint16_t SettingsFlags(void) {
     return g_launch.settings ? g_launch.settings->flags : 0;
 }
 
-// CreateProcessW as the device has it: the program is given args as its arguments.
-static int StartProcess(const wchar_t *app, const wchar_t *args) {
+int LaunchProgram(const wchar_t *app, const wchar_t *args) {
     wchar_t line[LAUNCH_LINE_MAX];
     if (!LaunchCommandLine(app, args, line, LAUNCH_LINE_MAX))
         return 0;
@@ -129,13 +128,13 @@ static int HasType(const wchar_t *path, uint32_t type) {
 // the control-panel host, anything else through its association.
 static void OpenFile(const wchar_t *file, const wchar_t *args) {
     if (HasType(file, LT_EXE_EXT)) {
-        StartProcess(file, args);
+        LaunchProgram(file, args);
     } else if (HasType(file, LT_CPL_EXT)) {
         LaunchText t;
         LaunchTextSource(&t);
         wchar_t host[LAUNCH_PATH_MAX];
         LaunchString(&t, LT_CTLPNL, host, LAUNCH_PATH_MAX);
-        StartProcess(host, file);
+        LaunchProgram(host, file);
     } else {
         OpenDocument(file, args);
     }
@@ -167,7 +166,7 @@ int StartSuiteProgram(const wchar_t *file, const wchar_t *commandLine, int quiet
             ReportMissing(file);
         return 0;
     }
-    StartProcess(path, commandLine);
+    LaunchProgram(path, commandLine);
     return 1;
 }
 
