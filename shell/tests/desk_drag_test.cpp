@@ -58,6 +58,14 @@ TEST(DeskDrag, OntoTasksIsRefusedAndChangesNothing) {
     Desktop d;
     ASSERT_TRUE(d.Start());
     Drag(d, d.Find(L"Clock"), OnIcon(d, d.Find(L"Tasks")));
+    HWND box = NULL;
+    for (int i = 0; i < 50 && !box; i++, wt::Pump(50))
+        box = desk::FindMessageBox(L"I Don't Think So!");
+    ASSERT_TRUE(box != NULL);
+    EXPECT_EQ(L"You can't drop onto a shortcut like this (Tasks, or Show Tools).",
+              desk::MessageText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    wt::Pump(200);
     EXPECT_TRUE(d.program.Running());
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
 }

@@ -66,6 +66,11 @@ bool Desktop::Start() {
     // The window exists before its children: wait for the filled list.
     DWORD start = GetTickCount();
     while (GetTickCount() - start < 10000) {
+        if (expectMessage)
+            if (HWND box = FindMessageBox(expectMessage)) {
+                messageText = MessageText(box);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
         list = GetDlgItem(main, 2114);
         if (list && IsWindowVisible(list) && ItemCount() > 0)
             break;
@@ -135,6 +140,50 @@ void Desktop::TapItem(int i) const {
 void Desktop::Command(UINT id) const {
     PostMessageW(main, WM_COMMAND, id, 0);
     wt::Pump(300);
+}
+
+HWND FindMessageBox(const wchar_t *caption) {
+    HWND box = FindWindowW(L"#32770", caption);
+    return box && IsWindowVisible(box) ? box : NULL;
+}
+
+std::wstring MessageText(HWND box) {
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (wt::ClassName(c) == L"Static" && wt::WindowText(c).size() > 8)
+            return wt::WindowText(c);
+    return L"";
+}
+
+std::string ArchiveMember(const wchar_t *name) {
+    typedef HANDLE(WINAPI * Create)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
+                                    HANDLE);
+    typedef HANDLE(WINAPI * CreateFile)(HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                        DWORD, HANDLE);
+    typedef BOOL(WINAPI * Read)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+    typedef BOOL(WINAPI * Close)(HANDLE);
+    HMODULE zip = LoadLibraryW(L"cezip");
+    if (!zip)
+        return "";
+    Create create = (Create)GetProcAddress(zip, "ZipCreate");
+    CreateFile open = (CreateFile)GetProcAddress(zip, "ZipCreateFile");
+    Read read = (Read)GetProcAddress(zip, "ZipReadFile");
+    Close close = (Close)GetProcAddress(zip, "ZipCloseHandle");
+    std::string bytes;
+    HANDLE archive =
+        create(wt::SuitePath(L"Marlin.zip").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    if (archive != INVALID_HANDLE_VALUE) {
+        HANDLE member = open(archive, name, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        if (member != INVALID_HANDLE_VALUE) {
+            char buf[4096];
+            DWORD got;
+            while (read(member, buf, sizeof(buf), &got, NULL) && got)
+                bytes.append(buf, got);
+            close(member);
+        }
+        close(archive);
+    }
+    FreeLibrary(zip);
+    return '\0' + bytes;
 }
 
 std::wstring Labels(const Desktop &d) {

@@ -26,6 +26,10 @@ void StoreSettings(std::initializer_list<std::pair<int, unsigned short>> words);
 struct Desktop {
     wt::Program program;
     HWND main = NULL, list = NULL, tool = NULL;
+    // A message box the start-up is expected to show: its caption; Start answers it with OK
+    // and notes that it came.
+    const wchar_t *expectMessage = nullptr;
+    std::wstring messageText;
     // Starts the desktop and waits for its list to be filled.
     bool Start();
     // Closes it with WM_CLOSE and waits for the process to end; its exit code.
@@ -41,6 +45,14 @@ struct Desktop {
     void TapItem(int i) const;
     void Command(UINT id) const;
 };
+
+// A message box of the suite with that caption, or NULL.
+HWND FindMessageBox(const wchar_t *caption);
+// The text of a message box.
+std::wstring MessageText(HWND box);
+
+// A member of the installation's "Marlin.zip", read through cezip.dll.
+std::string ArchiveMember(const wchar_t *name);
 
 // The labels of the list in order, joined by "|".
 std::wstring Labels(const Desktop &d);

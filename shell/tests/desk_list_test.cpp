@@ -84,6 +84,12 @@ TEST(DeskList, ParentLinksAreNotDeleted) {
     int before = d.ItemCount();
     d.Command(1138);
     d.TapItem(d.Find(L"Parent"));
+    HWND box = desk::FindMessageBox(L"I Don't Think So!");
+    ASSERT_TRUE(box != NULL);
+    EXPECT_EQ(L"You can't delete a Parent folder! (You can rename it, though.)",
+              desk::MessageText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    wt::Pump(200);
     EXPECT_EQ(before, d.ItemCount());
     EXPECT_GE(d.Find(L"Parent"), 0);
 }

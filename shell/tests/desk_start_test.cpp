@@ -207,6 +207,23 @@ TEST(DeskStart, FirstRunColoursAreSkippedWhenTheSettingsSaySo) {
     EXPECT_EQ(colours, stored);
 }
 
+TEST(DeskStart, WithTipsOnATipFromTheArchiveIsShownAtStart) {
+    desk::StoreSettings({{8, 4 | 2}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND box = NULL;
+    for (int i = 0; i < 100 && !box; i++, wt::Pump(50))
+        box = desk::FindMessageBox(L"Didja Know?");
+    ASSERT_TRUE(box != NULL);
+    d.messageText = desk::MessageText(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    std::string tips = desk::ArchiveMember(L"Proverbs.txt");
+    ASSERT_GT(tips.size(), 1000u);
+    ASSERT_GT(d.messageText.size(), 20u);
+    std::string narrow(d.messageText.begin(), d.messageText.end());
+    EXPECT_NE(std::string::npos, tips.find('\0' + narrow + '\0')) << narrow;
+}
+
 TEST(DeskStart, ShowTipsTogglesTheSettingAtOnce) {
     Desktop d;
     ASSERT_TRUE(d.Start());

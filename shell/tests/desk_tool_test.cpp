@@ -100,7 +100,9 @@ TEST(DeskTool, ActivationSlidesTheToolControlInAndItEndsShown) {
 TEST(DeskTool, WithoutWrenctrlTheCommandBandsStandIn) {
     ASSERT_TRUE(DeleteFileW(L"C:\\windows\\wrenctrl.dll"));
     Desktop d;
+    d.expectMessage = L"I'm Sorry.";
     ASSERT_TRUE(d.Start());
+    EXPECT_NE(std::wstring::npos, d.messageText.find(L"wrenctrl.dll")) << d.messageText;
     EXPECT_TRUE(d.tool == NULL);
     HWND bands = GetDlgItem(d.main, 2002);
     ASSERT_TRUE(bands != NULL);
