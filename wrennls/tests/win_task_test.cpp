@@ -135,6 +135,9 @@ TEST_F(Tasks, CloseTaskAsksBeforeTerminatingAStubbornProgram) {
     HWND ask = WaitOwnWindow(L"Dialog", L"Nuke It?");
     ASSERT_TRUE(ask != NULL);
     EXPECT_EQ(std::wstring(Nls.GetNLS(1334)), wt::WindowText(GetDlgItem(ask, 2111)));
+    EXPECT_EQ(std::wstring(Nls.GetNLS(1063)), wt::WindowText(GetDlgItem(ask, 1063)));
+    EXPECT_EQ(L"Cancel", wt::WindowText(GetDlgItem(ask, IDCANCEL)));
+    EXPECT_EQ(L"Dialog", wt::ClassName(ask));
     EXPECT_TRUE(GetWindowLongW(ask, GWL_EXSTYLE) & WS_EX_TOPMOST);
     Sleep(500);
     SaveScreen(L"nukeit.bmp");
