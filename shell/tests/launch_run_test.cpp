@@ -109,6 +109,20 @@ TEST_F(LaunchTest, ControlPanelEntriesRunThroughTheHostWithTheirRenames) {
     EXPECT_EQ(0, settings.flags & LAUNCH_FLAG_CLOSED);
 }
 
+TEST_F(LaunchTest, AnOlderDeviceRunsTheGreyVariantsOfItsApplets) {
+    wt::SetPlatformVersion(L"2.11");
+    InitHost();
+    InstallProbe(L"C:\\Windows\\CtlPnl.exe");
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\passwrdg.cpl", "x"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\themesg.cpl", "x"));
+    EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\owner.cpl"));
+    EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\themes.cpl"));
+    std::vector<ProbeStart> starts = WaitStarts(2);
+    ASSERT_EQ(2u, starts.size());
+    EXPECT_EQ(L"\\Windows\\passwrdg.cpl,x,1,0", starts[0].argsText);
+    EXPECT_EQ(L"\\Windows\\themesg.cpl", starts[1].argsText);
+}
+
 TEST_F(LaunchTest, ACplDocumentOpensInTheHostOnTheAskedForPage) {
     settings.flags = LAUNCH_FLAG_HIBERNATE;
     EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\cplprobe.cpl,1,2"));
