@@ -47,6 +47,11 @@ int WINAPI CaptureScreen(void) {
         WCHAR name[CAPTURE_NAME_CHARS];
         if (!CaptureName(name, number))
             break;
+        // Taken names are passed over before the screen is grabbed.
+        if (GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES) {
+            number = (number + 1) % kCaptureNumbers;
+            continue;
+        }
         written = WriteScreenCapture(name, form);
         if (!written && GetLastError() != ERROR_FILE_EXISTS)
             break;
