@@ -5,6 +5,7 @@
 #include "wrentest.h"
 #include "picture.h"
 #include "imgdecmp.h"
+#include "shloaddib.h"
 #include "fixturedir.h"
 #include "picture_pixels.h"
 #include <string>
@@ -244,7 +245,16 @@ TEST(PictureDecode, DamagedFilesAreRefused) {
         if (bitmap)
             DeleteObject(bitmap);
         DeleteFileW(c.name);
+        if (PicIsBitmapName(c.name)) // the same bytes from memory
+            EXPECT_EQ(nullptr, DibLoadBytes((const BYTE *)c.bytes.data(), (DWORD)c.bytes.size()))
+                << c.what;
     }
+    // The undamaged file from memory gives the same pixels as from the file.
+    HBITMAP fromMemory = DibLoadBytes((const BYTE *)good.data(), (DWORD)good.size());
+    ASSERT_NE(nullptr, fromMemory);
+    int w = 0, h = 0;
+    EXPECT_EQ(HostBytes(L"pal8_bu.bmp.rgb"), Rgb(fromMemory, &w, &h));
+    DeleteObject(fromMemory);
     LONG status = 0;
     EXPECT_EQ(nullptr, PicLoadFile(L"\\missing.bmp", 24, NULL, NULL, &status));
     EXPECT_EQ(PIC_E_NOT_OPENED, status);

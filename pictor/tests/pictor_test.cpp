@@ -236,6 +236,30 @@ TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
     EXPECT_EQ(0u, second.Wait(5000));
 }
 
+// The window at the taskbar's place is hidden while the view is open and shown again after.
+TEST_F(PictorTest, HidesTheTaskbarWhileViewing) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HHTaskBar";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND bar = CreateWindowExW(WS_EX_TOPMOST, L"HHTaskBar", L"", WS_POPUP | WS_VISIBLE, 0, 294, 240,
+                               26, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, bar);
+    wt::Pump(100);
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    for (int i = 0; i < 100 && IsWindowVisible(bar); i++)
+        wt::Pump(50);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    wt::PostKey(view, VK_ESCAPE);
+    for (int i = 0; i < 100 && program.Running(); i++)
+        wt::Pump(50);
+    EXPECT_FALSE(program.Running());
+    EXPECT_TRUE(IsWindowVisible(bar));
+    DestroyWindow(bar);
+}
+
 TEST_F(PictorTest, ASecondInstanceLeavesTheFirstOne) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);

@@ -5,10 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-static int ReadAll(HANDLE file, void *buffer, DWORD bytes) {
-    DWORD got = 0;
-    return ReadFile(file, buffer, bytes, &got, NULL) && got == bytes;
-}
+// A file larger than this is not read: the largest pixel block, its headers and some slack.
+#define DIB_MAX_FILE_BYTES (DIB_MAX_PIXEL_BYTES + 65536u)
 
 // The information header and colour table of the DIB section; a 2-bit picture becomes 4-bit.
 static BITMAPINFO *MakeInfo(const uint8_t *head, const DibFileLayout *layout) {
@@ -32,43 +30,51 @@ static BITMAPINFO *MakeInfo(const uint8_t *head, const DibFileLayout *layout) {
     return info;
 }
 
-// The pixel rows: read straight into the section, or row by row through a widening buffer.
-static int ReadPixels(HANDLE file, const DibFileLayout *layout, BYTE *bits) {
-    if (layout->bitCount != 2)
-        return ReadAll(file, bits, layout->pixelBytes);
-    uint8_t row[DIB_MAX_SIDE / 4 + 4];
-    uint32_t rows = layout->pixelBytes / layout->rowBytes;
-    uint32_t wideRow = DibRowBytes(layout->width, 4);
-    for (uint32_t y = 0; y < rows; y++) {
-        if (!ReadAll(file, row, layout->rowBytes))
-            return 0;
-        DibWiden2To4(row, bits + (size_t)y * wideRow, layout->width);
+// The pixel rows: copied straight into the section, or row by row widened.
+static void CopyPixels(const uint8_t *rows, const DibFileLayout *layout, BYTE *bits) {
+    if (layout->bitCount != 2) {
+        memcpy(bits, rows, layout->pixelBytes);
+        return;
     }
-    return 1;
+    uint32_t count = layout->pixelBytes / layout->rowBytes;
+    uint32_t wideRow = DibRowBytes(layout->width, 4);
+    for (uint32_t y = 0; y < count; y++)
+        DibWiden2To4(rows + (size_t)y * layout->rowBytes, bits + (size_t)y * wideRow,
+                     layout->width);
 }
 
-static HBITMAP LoadChecked(HANDLE file, DWORD fileSize) {
-    uint8_t head[DIB_HEAD_MAX_BYTES];
-    DWORD headBytes = 0;
+HBITMAP WINAPI DibLoadBytes(const BYTE *file, DWORD size) {
     DibFileLayout layout;
-    if (!ReadFile(file, head, sizeof(head), &headBytes, NULL) ||
-        !DibReadLayout(head, headBytes, fileSize, &layout))
-        return NULL;
-    BITMAPINFO *info = MakeInfo(head, &layout);
-    if (!info)
-        return NULL;
+    size_t head = size < DIB_HEAD_MAX_BYTES ? size : DIB_HEAD_MAX_BYTES;
+    BITMAPINFO *info = NULL;
+    HBITMAP bitmap = NULL;
     void *bits = NULL;
-    HBITMAP bitmap = CreateDIBSection(NULL, info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (file && DibReadLayout(file, head, size, &layout))
+        info = MakeInfo(file, &layout);
+    if (info)
+        bitmap = CreateDIBSection(NULL, info, DIB_RGB_COLORS, &bits, NULL, 0);
     free(info);
-    if (!bitmap)
-        return NULL;
-    if (SetFilePointer(file, layout.bitsOffset, NULL, FILE_BEGIN) != layout.bitsOffset ||
-        !ReadPixels(file, &layout, (BYTE *)bits)) {
-        DeleteObject(bitmap);
+    if (!bitmap) {
+        SetLastError(ERROR_BAD_FORMAT);
         return NULL;
     }
+    CopyPixels(file + layout.bitsOffset, &layout, (BYTE *)bits);
     GdiFlush();
     return bitmap;
+}
+
+static BYTE *ReadWhole(HANDLE file, DWORD *size) {
+    DWORD high = 0;
+    *size = GetFileSize(file, &high);
+    if (*size == INVALID_FILE_SIZE || high || *size > DIB_MAX_FILE_BYTES)
+        return NULL;
+    BYTE *bytes = (BYTE *)malloc(*size ? *size : 1);
+    DWORD got = 0;
+    if (bytes && (!ReadFile(file, bytes, *size, &got, NULL) || got != *size)) {
+        free(bytes);
+        bytes = NULL;
+    }
+    return bytes;
 }
 
 HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR path) {
@@ -76,12 +82,11 @@ HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR path) {
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return NULL;
-    DWORD high = 0;
-    DWORD fileSize = GetFileSize(file, &high);
-    HBITMAP bitmap = NULL;
-    if (fileSize != INVALID_FILE_SIZE && high == 0)
-        bitmap = LoadChecked(file, fileSize);
+    DWORD size = 0;
+    BYTE *bytes = ReadWhole(file, &size);
     CloseHandle(file);
+    HBITMAP bitmap = bytes ? DibLoadBytes(bytes, size) : NULL;
+    free(bytes);
     if (!bitmap)
         SetLastError(ERROR_BAD_FORMAT);
     return bitmap;

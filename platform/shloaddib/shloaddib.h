@@ -13,6 +13,10 @@ extern "C" {
 // and ERROR_BAD_FORMAT when it is not a bitmap this loader reads whole.
 HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR path);
 
+// The same for a bitmap file already in memory (a member of an archive, say): NULL with
+// ERROR_BAD_FORMAT when it is not one this loader reads whole.
+HBITMAP WINAPI DibLoadBytes(const BYTE *file, DWORD size);
+
 #ifdef __cplusplus
 }
 #endif
