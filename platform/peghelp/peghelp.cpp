@@ -110,9 +110,9 @@ static void ShowRequest(HWND window, const wchar_t *request) {
         _snwprintf(g_page.text, HELP_TEXT_MAX, L"Cannot find the help page %ls.", name);
         g_page.text[HELP_TEXT_MAX - 1] = 0;
     }
-    StoreRequest(request, g_pagePath);
     if (window)
         SetDlgItemTextW(window, HELP_TEXT_ID, g_page.text);
+    StoreRequest(request, g_pagePath);
 }
 
 static void OnCreate(HWND window) {

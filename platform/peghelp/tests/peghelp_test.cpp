@@ -25,6 +25,23 @@ std::wstring Stored(const wchar_t *name) {
     return v;
 }
 
+DWORD Requests() {
+    DWORD n = 0;
+    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
+    return n;
+}
+
+// The viewer records a request once its window shows the page.
+bool WaitRequests(DWORD n) {
+    DWORD start = GetTickCount();
+    while (Requests() < n) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        wt::Pump(20);
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(HelpPage, TagsEntitiesAndBlanks) {
@@ -63,6 +80,7 @@ TEST(PegHelp, ShowsTheAskedForPageAndRecordsTheRequest) {
     ASSERT_TRUE(wt::Start(kViewer, L"Marlin.htm#Marlin70.htp", &first));
     HWND viewer = wt::WaitForWindow(L"PegHelp", L"Help");
     ASSERT_TRUE(viewer != NULL);
+    ASSERT_TRUE(WaitRequests(1));
     EXPECT_EQ(L"\r\nTap a button to run it.\r\n", ViewerText(viewer));
     EXPECT_EQ(L"Marlin.htm#Marlin70.htp", Stored(L"LastRequest"));
     EXPECT_EQ(L"\\Windows\\Marlin70.htp", Stored(L"LastPage"));
@@ -75,9 +93,7 @@ TEST(PegHelp, ShowsTheAskedForPageAndRecordsTheRequest) {
     EXPECT_EQ(L"Cannot find the help page Marlin08.htp.", ViewerText(viewer));
     EXPECT_EQ(L"Marlin.htm#Marlin08.htp", Stored(L"LastRequest"));
     EXPECT_EQ(L"", Stored(L"LastPage"));
-    DWORD requests = 0;
-    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &requests);
-    EXPECT_EQ(2u, requests);
+    EXPECT_EQ(2u, Requests());
     PostMessageW(viewer, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, first.Wait());
 }
