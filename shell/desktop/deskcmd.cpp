@@ -141,15 +141,20 @@ int OnDeskCommand(UINT id) {
     case CMD_MENU_TOP:
         ShowDesktopMenu(id);
         return 1;
-    case CMD_GRAB_SHORTS:
     case CMD_FROM_BIG5:
     case CMD_FROM_GB:
     case CMD_FROM_HZ:
     case CMD_FROM_ANSI:
+        CompileTranslation(id);
+        return 1;
     case CMD_KILL_NLS:
+        KillTranslation();
+        return 1;
+    case CMD_GRAB_SHORTS:
+        return 1; // the Start-Menu import answers it once it is part of the desktop
     case CMD_TRANSLATION:
     case CMD_CANCEL:
-        return 1; // handled by the import and localization pieces once they are present
+        return 1;
     case CMD_HIDE_DESKTOP:
         HideDesktop();
         return 1;

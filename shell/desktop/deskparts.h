@@ -58,3 +58,8 @@ void Uninstall(void);
 void FindStorageCard(void);
 const WCHAR *BandTip(UINT command);
 void BeginDrag(int item);
+
+// Localization (desklocal.cpp).
+void CompileTranslation(UINT command);
+void KillTranslation(void);
+void DumpTranslation(void);

@@ -7,6 +7,7 @@
 
 #define PARENT_DELETE_STRING 1387
 #define KEY_TOOLS 'T'
+#define KEY_DUMP 'D'
 
 void OnHoldTimer(void) {
     KillTimer(g.main, TIMER_HOLD);
@@ -149,6 +150,8 @@ int OnListKey(WORD key) {
         OnArrowKey(key);
     else if (key == KEY_TOOLS)
         ToggleToolControl();
+    else if (key == KEY_DUMP)
+        DumpTranslation();
     else
         return 0;
     return 1;
