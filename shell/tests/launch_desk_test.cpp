@@ -40,6 +40,17 @@ void WriteButtonFile(int colour, std::initializer_list<Button> buttons) {
     ASSERT_TRUE(wt::WriteFileBytes(std::wstring(kSuite) + L"Marlin.btn", io.bytes));
 }
 
+// Waits for a dialog, expects its control id to hold the text says, and closes it with OK.
+void ExpectDialogSays(const wchar_t *cls, const wchar_t *title, int id, const wchar_t *says) {
+    HWND dialog = WaitShown(cls, title);
+    ASSERT_TRUE(dialog != NULL) << std::wstring(title).c_str();
+    wchar_t text[400] = L"";
+    GetDlgItemTextW(dialog, id, text, 400);
+    EXPECT_NE(nullptr, wcsstr(text, says)) << text;
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+}
+
 bool EndsWith(const std::wstring &s, const std::wstring &tail) {
     return s.size() >= tail.size() &&
            _wcsicmp(s.c_str() + s.size() - tail.size(), tail.c_str()) == 0;
@@ -141,13 +152,7 @@ TEST_F(LaunchDeskTest, ControlPanelEntriesOpenThroughTheHost) {
     ASSERT_TRUE(desktop.WaitForLabels(L"Parent"));
     ASSERT_TRUE(desktop.WaitForItems(11));
     Tap(L"About");
-    HWND page = WaitShown(L"Dialog", L"Control Panel");
-    ASSERT_TRUE(page != NULL);
-    wchar_t text[400] = L"";
-    GetDlgItemTextW(page, 101, text, 400);
-    EXPECT_NE(nullptr, wcsstr(text, L"\\Windows\\cplmain.cpl")) << text;
-    PostMessageW(page, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(wt::WaitWindowGone(page));
+    ExpectDialogSays(L"Dialog", L"Control Panel", 101, L"\\Windows\\cplmain.cpl");
     EXPECT_TRUE(desktop.program.Running());
 }
 
@@ -179,13 +184,7 @@ TEST_F(LaunchDeskTest, AMissingSuiteProgramIsReportedAndNothingCloses) {
     desk::StoreSettings({{8, 4 | LAUNCH_FLAG_HIBERNATE}});
     ASSERT_TRUE(desktop.Start());
     Tap(L"Explorer");
-    HWND box = WaitShown(L"#32770", L"I'm Sorry.");
-    ASSERT_TRUE(box != NULL);
-    wchar_t text[400] = L"";
-    GetDlgItemTextW(box, 0xFFFF, text, 400);
-    EXPECT_NE(nullptr, wcsstr(text, L"Explorer.exe")) << text;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(wt::WaitWindowGone(box));
+    ExpectDialogSays(L"#32770", L"I'm Sorry.", 0xFFFF, L"Explorer.exe"); // the box's text
     wt::Pump(300);
     EXPECT_TRUE(desktop.program.Running());
 }
