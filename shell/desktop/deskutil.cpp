@@ -2,6 +2,7 @@
 // settings record, and starting programs.
 #include "deskstate.h"
 #include <wchar.h>
+#include "launch.h"
 
 static const WCHAR kSuiteKey[] = L"Software\0Quillmoor\0Marlin\0";
 static const DWORD kSuiteKeyChars = 26; // the three key names with their NULs
@@ -63,20 +64,7 @@ int FileExists(const WCHAR *path) {
 }
 
 int StartProgram(const WCHAR *path, const WCHAR *args) {
-    if (!FileExists(path))
-        return 0;
-    WCHAR line[MAX_PATH * 2 + 4];
-    line[0] = 0;
-    if (args && args[0])
-        lstrcpynW(line, args, MAX_PATH);
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi;
-    if (!CreateProcessW(path, args && args[0] ? line : NULL, NULL, NULL, FALSE, 0, NULL, NULL, &si,
-                        &pi))
-        return 0;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return 1;
+    return FileExists(path) && LaunchProgram(path, args);
 }
 
 int StartInstalled(const WCHAR *exeName) {

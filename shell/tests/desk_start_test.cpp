@@ -263,3 +263,46 @@ TEST(DeskStart, UninstallRemovesTheSuiteButEndsOnlyTheOlderStubProgram) {
     EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, desk::kSuiteKey));
     other.Kill();
 }
+
+// The launching tests' probe program stands in for the programs the desktop starts.
+static void PutProbe(const std::wstring &as) {
+    ASSERT_TRUE(CopyFileW(L"C:\\windows\\launchprobe.exe", as.c_str(), FALSE)) << as;
+}
+
+static std::string ProbeRecord() {
+    std::string r;
+    for (int i = 0; i < 40 && !wt::ReadFileBytes(L"C:\\launchprobe.txt", &r); i++)
+        wt::Pump(50);
+    return r;
+}
+
+TEST(DeskStart, StartsTheBatteryWatchOnlyWhenTheStubRecordAsks) {
+    PutProbe(L"C:\\windows\\Voltmind.exe");
+    for (bool enabled : {false, true}) {
+        DeleteFileW(L"C:\\launchprobe.txt");
+        std::string stub(104, '\0');
+        stub[28] = enabled ? 1 : 0;
+        wt::RegWriteBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"siStubInfo", REG_BINARY,
+                          stub.data(), 104);
+        Desktop d;
+        ASSERT_TRUE(d.Start());
+        wt::Pump(500);
+        std::string r = ProbeRecord();
+        EXPECT_EQ(enabled, r.find("Voltmind.exe") != std::string::npos) << r;
+        EXPECT_EQ(0u, d.Close());
+    }
+}
+
+TEST(DeskStart, StartsTheTrayLauncherAndRunsSysInfoThroughTheControlPanel) {
+    PutProbe(wt::SuitePath(L"Trayglyph.exe"));
+    PutProbe(L"C:\\windows\\CtlPnl.exe");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(500);
+    EXPECT_NE(std::string::npos, ProbeRecord().find("Trayglyph.exe"));
+    DeleteFileW(L"C:\\launchprobe.txt");
+    d.Command(1164);
+    std::string r = ProbeRecord();
+    EXPECT_NE(std::string::npos, r.find("CtlPnl.exe")) << r;
+    EXPECT_NE(std::string::npos, r.find("|wrensi.cpl")) << r;
+}
