@@ -8,7 +8,12 @@ PictorState g_pic;
 static const wchar_t kSettingsPath[] = L"Software\0Quillmoor\0Marlin\0riRegInfo\0";
 static const wchar_t kSlidePath[] = L"Software\0Quillmoor\0Marlin\0szSlide\0";
 
+// A close request while a picture loads cancels the load, which ends the viewer.
 static LRESULT OnMainClose(HWND window) {
+    if (g_pic.loading) {
+        g_pic.cancel = 1;
+        return 0;
+    }
     DestroyWindow(window);
     return 0;
 }

@@ -323,7 +323,9 @@ static INT_PTR CALLBACK ViewProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp
     case WM_COMMAND:
         return OnCommand(dialog, wp);
     case WM_CLOSE:
-        if (!g_pic.loading)
+        if (g_pic.loading)
+            g_pic.cancel = 1; // the failed load then closes the view
+        else
             CloseView(dialog);
         return TRUE;
     case WM_DESTROY:
