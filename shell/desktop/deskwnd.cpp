@@ -37,8 +37,7 @@ static void OnActivate(WPARAM wp) {
             EndDrag(0);
         return;
     }
-    if (g.sipState)
-        Nls.SetSipD(1, &g.sipState);
+    Nls.SetSipD((int)g.sipState, &g.sipState);
     if (g.bands) {
         ShowWindow(g.bands, SW_HIDE);
         ShowWindow(g.bands, SW_SHOW);

@@ -7,6 +7,7 @@
 #include "deskzip.h"
 #include "shloaddib.h"
 #include "dibfile.h"
+#include "picture.h"
 
 #define WALL_BUILTIN 2021
 #define WALL_LOGO_COLOUR 1245
@@ -92,6 +93,12 @@ static HBITMAP ArchivePicture(void) {
         return NULL;
     HBITMAP bmp = BitmapFromBytes(data, size);
     HeapFree(GetProcessHeap(), 0, data);
+    if (bmp && PicShouldTurn((g.settings.viewerFlags & SET54_AUTO_ROTATE) != 0, g.color, bmp)) {
+        if (HBITMAP turned = PicQuarterTurn(bmp)) {
+            DeleteObject(bmp);
+            bmp = turned;
+        }
+    }
     return bmp;
 }
 

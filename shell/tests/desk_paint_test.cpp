@@ -146,3 +146,14 @@ TEST(DeskPaint, AnIconFileInIconsReplacesABuiltInIconAndADamagedOneIsIgnored) {
     POINT tasks = d.Position(0);
     EXPECT_NEAR_COLOUR(RGB(255, 255, 255), Pixel(tasks.x + 5, tasks.y + 9)); // the built-in icon
 }
+
+TEST(DeskPaint, AutoRotateTurnsTheArchivePictureAQuarter) {
+    desk::StoreSettings({{54, 0xFE00 | 1}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(1000);
+    // 200 x 160 turned anticlockwise is 160 x 200 at (40, 35): the moon at (150, 40) moves
+    // to (40, 49) of the turned picture.
+    EXPECT_NEAR_COLOUR(RGB(248, 224, 160), Pixel(40 + 40, 35 + 49));
+    EXPECT_FAR_COLOUR(RGB(248, 224, 160), Pixel(20 + 150, 55 + 40));
+}
