@@ -159,6 +159,12 @@ static BYTE *ReadPixels(HBITMAP bitmap, PicDibInfo *info, int *width, int *heigh
     return pixels;
 }
 
+int PicShouldTurn(int autoRotate, int colorDisplay, HBITMAP bitmap) {
+    int w = 0, h = 0;
+    int bits = PicBitmapSize(bitmap, &w, &h);
+    return autoRotate && colorDisplay && w >= h && bits >= 8;
+}
+
 HBITMAP PicQuarterTurn(HBITMAP bitmap) {
     PicDibInfo info;
     int w = 0, h = 0;
@@ -188,6 +194,33 @@ HBITMAP PicQuarterTurn(HBITMAP bitmap) {
     return turned;
 }
 
+// The reduction palette of 32-bit rows.
+static void ReductionPalette(const BYTE *rows, int w, int h, PicColor palette[PIC_PALETTE_SIZE]) {
+    static uint32_t counts[PIC_BIN_COUNT];
+    PicCountBins(rows, w, h, Stride(w, 32), 4, counts);
+    PicBinPalette(counts, palette);
+}
+
+int PicBitmapPalette(HBITMAP bitmap, PicColor palette[PIC_PALETTE_SIZE]) {
+    int bits = PicBitmapSize(bitmap, NULL, NULL);
+    if (bits && bits <= 8) {
+        HDC dc = CreateCompatibleDC(NULL);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        UINT count = GetDIBColorTable(dc, 0, PIC_PALETTE_SIZE, (RGBQUAD *)palette);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return (int)count;
+    }
+    PicDibInfo info;
+    int w = 0, h = 0;
+    BYTE *src = bits ? ReadPixels(bitmap, &info, &w, &h) : NULL;
+    if (!src)
+        return 0;
+    ReductionPalette(src, w, h, palette);
+    free(src);
+    return PIC_PALETTE_SIZE;
+}
+
 HBITMAP PicReduceTo256(HBITMAP bitmap, PicColor palette[PIC_PALETTE_SIZE]) {
     PicDibInfo info;
     int w = 0, h = 0;
@@ -196,11 +229,9 @@ HBITMAP PicReduceTo256(HBITMAP bitmap, PicColor palette[PIC_PALETTE_SIZE]) {
     BYTE *src = ReadPixels(bitmap, &info, &w, &h);
     if (!src)
         return NULL;
-    static uint32_t counts[PIC_BIN_COUNT];
     static uint8_t indexes[PIC_BIN_COUNT];
     int srcStride = Stride(w, 32);
-    PicCountBins(src, w, h, srcStride, 4, counts);
-    PicBinPalette(counts, palette);
+    ReductionPalette(src, w, h, palette);
     PicBinIndexes(palette, indexes);
     PicDibInfo out;
     DescribeDib(&out, w, h, 8);

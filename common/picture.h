@@ -42,6 +42,10 @@ int PicReaderPercent(const PicReader *reader);
 // negative status.
 HBITMAP PicLoadFile(const wchar_t *path, int bitDepth, HDC dc, PicReader *reader, LONG *status);
 
+// Whether Auto Rotate turns this bitmap: on a colour display, a picture at least as wide
+// as high with 8 or more bits per pixel.
+int PicShouldTurn(int autoRotate, int colorDisplay, HBITMAP bitmap);
+
 // The bitmap turned a quarter anticlockwise (its top edge becomes its left edge) as a new
 // DIB section; NULL on failure. The caller still owns the old one.
 HBITMAP PicQuarterTurn(HBITMAP bitmap);
@@ -49,6 +53,10 @@ HBITMAP PicQuarterTurn(HBITMAP bitmap);
 // The bitmap reduced to the palette of its 256 most frequent 4096-bins, as an 8-bit DIB
 // section; palette receives its colours. NULL on failure.
 HBITMAP PicReduceTo256(HBITMAP bitmap, PicColor palette[PIC_PALETTE_SIZE]);
+
+// The palette a bitmap is shown with: the colour table of one of 8 bits or fewer, the
+// 256-colour reduction palette of a deeper one. The number of colours, 0 on failure.
+int PicBitmapPalette(HBITMAP bitmap, PicColor palette[PIC_PALETTE_SIZE]);
 
 // A logical palette of the colours (flags bytes 0).
 HPALETTE PicMakePalette(const PicColor *colors, int count);

@@ -58,9 +58,7 @@ static void ReplaceBitmap(HBITMAP *bitmap, HBITMAP replacement) {
 
 // The decoded picture turned for the portrait screen and reduced to a palette, as set.
 static void Prepare(HBITMAP *bitmap) {
-    int w = 0, h = 0;
-    int bits = PicBitmapSize(*bitmap, &w, &h);
-    if ((g_pic.options.viewerFlags & PICTOR_AUTO_ROTATE) && g_pic.color && w >= h && bits >= 8)
+    if (PicShouldTurn(g_pic.options.viewerFlags & PICTOR_AUTO_ROTATE, g_pic.color, *bitmap))
         ReplaceBitmap(bitmap, PicQuarterTurn(*bitmap));
     if (g_pic.paletteMode && PicBitmapSize(*bitmap, NULL, NULL) > 8) {
         HBITMAP reduced = PicReduceTo256(*bitmap, g_pic.basePalette);

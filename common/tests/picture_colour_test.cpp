@@ -104,6 +104,9 @@ static HBITMAP MakeDib(int w, int h, const std::vector<uint32_t> &rgb) {
 }
 
 TEST(PictureBitmap, QuarterTurnPutsTheTopEdgeOnTheLeft) {
+    HBITMAP tall = MakeDib(2, 3, std::vector<uint32_t>(6, 0));
+    EXPECT_FALSE(PicShouldTurn(1, 1, tall));
+    DeleteObject(tall);
     // 3 x 2:  A B C
     //         D E F
     std::vector<uint32_t> in = {0x100000, 0x200000, 0x300000, 0x000010, 0x000020, 0x000030};
@@ -141,6 +144,17 @@ TEST(PictureBitmap, ReductionGivesAnEightBitPictureOfItsBins) {
     EXPECT_EQ(0x00F000u, out[60]);
     EXPECT_EQ(0x0000F0u, out[99]);
     EXPECT_EQ(nullptr, PicReduceTo256(reduced, palette)); // 8 bits already
+    // The palette of either: the reduction palette, or the colour table.
+    PicColor shown[PIC_PALETTE_SIZE];
+    EXPECT_EQ(PIC_PALETTE_SIZE, PicBitmapPalette(bitmap, shown));
+    EXPECT_EQ(0, memcmp(shown, palette, sizeof(shown)));
+    memset(shown, 0, sizeof(shown));
+    EXPECT_EQ(PIC_PALETTE_SIZE, PicBitmapPalette(reduced, shown));
+    EXPECT_EQ(0, memcmp(shown, palette, sizeof(shown)));
+    // Auto Rotate's condition: colour display, wide enough, 8 bits or more.
+    EXPECT_TRUE(PicShouldTurn(1, 1, bitmap));
+    EXPECT_FALSE(PicShouldTurn(0, 1, bitmap));
+    EXPECT_FALSE(PicShouldTurn(1, 0, bitmap));
     DeleteObject(bitmap);
     DeleteObject(reduced);
 }
