@@ -80,8 +80,9 @@ static int LoadFileOffsets(HANDLE file) {
     SetFilePointer(file, (LONG)countOffset, NULL, FILE_BEGIN);
     if (!ReadFile(file, head + 4, 4, &read, NULL) || read != 4)
         return 0;
+    // A table without strings is damaged too: its count would read as InitNLS's failure.
     UINT32 count = NlsReadU32(head + 4);
-    if (count > NLS_MAX_COUNT)
+    if (count == 0 || count > NLS_MAX_COUNT)
         return 0;
     size_t headerBytes = (size_t)countOffset + 4 + 4 * ((size_t)count + 1);
     if (headerBytes > size)

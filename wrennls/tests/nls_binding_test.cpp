@@ -10,6 +10,13 @@ TEST(Binding, ProgramBindsTheSuiteLibraryByName) {
 }
 
 TEST(Binding, ProgramEndsAtOnceWithoutAMessageWhenBindingFails) {
+    // The incomplete library lacks only the last name of the binding list.
+    HMODULE broken = LoadLibraryW(L"C:\\nlsprobe\\broken\\wrennls.dll");
+    ASSERT_NE(nullptr, broken);
+    EXPECT_NE(nullptr, GetProcAddress(broken, "GetNLS"));
+    EXPECT_NE(nullptr, GetProcAddress(broken, "GetFileName"));
+    EXPECT_EQ(nullptr, GetProcAddress(broken, "SetNLSDlgText"));
+    FreeLibrary(broken);
     for (const wchar_t *exe :
          {L"C:\\nlsprobe\\broken\\nlsprobe.exe", L"C:\\nlsprobe\\none\\nlsprobe.exe"}) {
         wt::Program probe;

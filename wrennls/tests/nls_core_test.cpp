@@ -59,6 +59,8 @@ TEST(LocalizeCompiler, StopsAtTheFirstErrorWithItsKindAndValue) {
     const ErrorCase cases[] = {
         {"number below 1000", L"; a comment\r\n1000 \"a\"\r\n999 \"x\"\r\n", 0, 3, 0},
         {"number above 1767", base + L"\r\n1768 \"x\"\r\n", 0, 556, 0},
+        {"line after a continued entry and a comment",
+         L"1000 \"a \\\r\n b\"\r\n; note\r\n\r\n1768 \"x\"\r\n", 0, 5, 0},
         {"five digits", L"10000 \"x\"\r\n", 0, 1, 0},
         {"not four digits", L"\r\n\r\n10a0 \"x\"\r\n", 0, 3, 0},
         {"no quote", base + L"1005 Horizontal:\r\n", 2, 1005, 0},

@@ -206,11 +206,13 @@ TEST_F(Settings, LongRecordKeepsItsFirst132Bytes) {
 using Stub = NlsLibraryTest;
 
 TEST_F(Stub, FreshRecordUntilOneIsStored) {
-    wt::SetBattery(0, 1, 80);
     StubInfo fresh;
-    memset(&fresh, 0x55, sizeof(fresh));
-    EXPECT_EQ(1, Nls.GetStubInfo(&fresh));
-    EXPECT_EQ(0, fresh.acLine);
+    for (BYTE acLine : {1, 0}) { // the power status as the platform reports it now
+        wt::SetBattery(acLine, 1, 80);
+        memset(&fresh, 0x55, sizeof(fresh));
+        EXPECT_EQ(1, Nls.GetStubInfo(&fresh));
+        EXPECT_EQ(acLine, fresh.acLine);
+    }
     EXPECT_EQ(10, fresh.rechargeFactor);
     EXPECT_EQ(0, fresh.flags);
     EXPECT_EQ(0, fresh.captureNumber);

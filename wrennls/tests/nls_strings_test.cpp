@@ -25,6 +25,24 @@ std::string MakeTable(const std::vector<std::wstring> &strings) {
     return out;
 }
 
+// A translation file holding the given strings as raw bytes, so that a string can have an odd
+// byte length.
+std::string MakeByteTable(const std::vector<std::string> &strings) {
+    std::string out(NlsHeaderBytes((uint32_t)strings.size()), '\0');
+    NlsWriteU32((uint8_t *)&out[0], NLS_COUNT_OFFSET);
+    NlsWriteU32((uint8_t *)&out[4], (uint32_t)strings.size());
+    for (size_t i = 0; i < strings.size(); i++) {
+        NlsWriteU32((uint8_t *)&out[8 + 4 * i], (uint32_t)out.size());
+        out += strings[i];
+    }
+    NlsWriteU32((uint8_t *)&out[8 + 4 * strings.size()], (uint32_t)out.size());
+    return out;
+}
+
+std::string BytesOf(const std::wstring &text) {
+    return std::string((const char *)text.data(), text.size() * 2);
+}
+
 std::vector<std::wstring> Numbered(const wchar_t *prefix, int count) {
     std::vector<std::wstring> v;
     for (int i = 0; i < count; i++)
@@ -138,6 +156,49 @@ TEST_F(Strings, RingKeepsRecentResultsAndWrapsBeforeUnit1022) {
     EXPECT_NE(L"I Don't Think So!", std::wstring(caption)); // overwritten by the wrap
 }
 
+TEST_F(Strings, RingWrapsExactlyWhenAResultWouldEndBeyondUnit1022) {
+    std::vector<std::wstring> strings = Numbered(L"R", 554);
+    strings[0] = std::wstring(1000, L'a'); // 1000: units 0 to 999, its NUL at 1000
+    strings[1] = std::wstring(21, L'b');   // 1001: after it, ends at unit 1022
+    strings[2] = std::wstring(22, L'c');   // 1002: after it, would end at unit 1023
+    strings[3] = L"";                      // 1003
+    ASSERT_TRUE(wt::WriteFileBytes(kNlsFile, MakeTable(strings)));
+    const struct {
+        UINT second;
+        bool wraps;
+    } cases[] = {{1001, false}, {1002, true}};
+    for (auto c : cases) {
+        ASSERT_EQ(554, Nls.InitNLS()); // starts the ring again
+        const wchar_t *first = Nls.GetNLS(1000);
+        const wchar_t *second = Nls.GetNLS(c.second);
+        EXPECT_EQ(c.wraps ? first : first + 1001, second) << c.second;
+        EXPECT_EQ(strings[c.second - 1000], std::wstring(second)) << c.second;
+        if (!c.wraps) {
+            EXPECT_EQ(strings[0], std::wstring(first));
+            // The ring is full to unit 1022: even an empty result starts again at unit 0.
+            EXPECT_EQ(first, Nls.GetNLS(1003));
+        }
+    }
+}
+
+TEST_F(Strings, OddByteLengthsGiveWholeUnits) {
+    std::vector<std::string> strings;
+    for (int i = 0; i < 554; i++)
+        strings.push_back(BytesOf(L"T" + std::to_wstring(1000 + i)));
+    strings[0] = std::string("A\0B\0C\0D", 7); // three units and a half
+    ASSERT_TRUE(wt::WriteFileBytes(kNlsFile, MakeByteTable(strings)));
+    ASSERT_EQ(554, Nls.InitNLS());
+    EXPECT_EQ(L"ABC", Nls_(1000));
+    wchar_t buffer[6] = {L'x', L'x', L'x', L'x', L'x', L'x'};
+    EXPECT_EQ(1, Nls.CopyNLS(buffer, 1000));
+    EXPECT_EQ(std::wstring(L"ABC"), std::wstring(buffer));
+    EXPECT_EQ(L'x', buffer[4]);
+    // The strings behind it begin at odd offsets and still read whole.
+    EXPECT_EQ(L"T1001", Nls_(1001));
+    EXPECT_EQ(L"T1001", Copied(1001));
+    EXPECT_EQ(L"T1553", Nls_(1553));
+}
+
 TEST_F(Strings, ShortTranslationFallsBackToEnglishPerString) {
     ASSERT_TRUE(wt::WriteFileBytes(kNlsFile, MakeTable(Numbered(L"T", 554))));
     EXPECT_EQ(554, Nls.InitNLS());
@@ -197,6 +258,7 @@ TEST_F(Strings, DamagedTranslationFallsBackToBuiltInEnglish) {
              return t;
          }()},
         {"cut short", good.substr(0, good.size() - 10)},
+        {"no strings", MakeTable({})},
         {"three bytes", "abc"},
         {"empty", ""},
     };

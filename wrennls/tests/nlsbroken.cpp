@@ -1,15 +1,7 @@
-// An incomplete library named wrennls.dll: the first exports only, so that binding fails.
+// An incomplete library named wrennls.dll: every export of the binding list but the last one,
+// all answering the same failure, so that binding by name has to walk to the end to fail.
 #include <windows.h>
 
-extern "C" {
-const WCHAR *WINAPI GetNLS(UINT) {
-    return L"";
-}
-int WINAPI CopyNLS(WCHAR *dest, UINT) {
-    dest[0] = dest[1] = 0;
+extern "C" int BrokenExport(void) {
     return 0;
-}
-int WINAPI InitNLS(void) {
-    return 736;
-}
 }
