@@ -40,5 +40,5 @@ if(DESK_TESTS)
     target_include_directories(desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
         ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}
         ${CMAKE_SOURCE_DIR}/platform/wrenctrl)
-    target_link_libraries(desk_test PRIVATE comctl32)
+    target_link_libraries(desk_test PRIVATE buttonfile comctl32)
 endif()

@@ -1,5 +1,6 @@
 // The desktop under test, started in the device and driven with real messages.
 #include "desk_fixture.h"
+#include "btndisk.h"
 
 namespace desk {
 
@@ -152,6 +153,22 @@ std::wstring MessageText(HWND box) {
         if (wt::ClassName(c) == L"Static" && wt::WindowText(c).size() > 8)
             return wt::WindowText(c);
     return L"";
+}
+
+void AddFolder(const wchar_t *name, const wchar_t *wallpaper) {
+    static ButtonFile bf;
+    static ButtonDescriptor folder;
+    BtnHost host = {};
+    BtnInit(&bf, &host, 1);
+    ASSERT_EQ(1, BtnOpenFile(&bf, wt::SuiteDir().c_str()));
+    memset(&folder, 0, sizeof(folder));
+    lstrcpyW(folder.path, L"<Folder>");
+    lstrcpyW(folder.params, wallpaper);
+    lstrcpyW(folder.name, name);
+    uint32_t made = 0;
+    EXPECT_EQ(1, BtnMakeRecord(&bf, &folder, BTN_ROOT_OFFSET, &made));
+    BtnCloseFile(&bf);
+    BtnPosFree(&bf);
 }
 
 std::string ArchiveMember(const wchar_t *name) {

@@ -51,6 +51,10 @@ HWND FindMessageBox(const wchar_t *caption);
 // The text of a message box.
 std::wstring MessageText(HWND box);
 
+// Adds a folder with its own wallpaper to the root of the button file (made when missing),
+// before the desktop starts.
+void AddFolder(const wchar_t *name, const wchar_t *wallpaper);
+
 // A member of the installation's "Marlin.zip", read through cezip.dll.
 std::string ArchiveMember(const wchar_t *name);
 

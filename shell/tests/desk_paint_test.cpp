@@ -157,3 +157,20 @@ TEST(DeskPaint, AutoRotateTurnsTheArchivePictureAQuarter) {
     EXPECT_NEAR_COLOUR(RGB(248, 224, 160), Pixel(40 + 40, 35 + 49));
     EXPECT_FAR_COLOUR(RGB(248, 224, 160), Pixel(20 + 150, 55 + 40));
 }
+
+TEST(DeskPaint, AFolderShowsItsOwnWallpaperAndTheRootTheCommonOne) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\red.bmp", SolidBmp(100, 100, kRed)));
+    desk::AddFolder(L"Pics", L"\\My Documents\\red.bmp");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock|Pics", desk::Labels(d));
+    wt::Pump(500);
+    EXPECT_FAR_COLOUR(kRed, Pixel(120, 184));
+    d.TapItem(d.Find(L"Pics"));
+    wt::Pump(500);
+    EXPECT_EQ(L"Parent", desk::Labels(d));
+    EXPECT_NEAR_COLOUR(kRed, Pixel(120, 184));
+    d.TapItem(0);
+    wt::Pump(500);
+    EXPECT_FAR_COLOUR(kRed, Pixel(120, 184));
+}
