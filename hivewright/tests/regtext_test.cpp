@@ -161,6 +161,8 @@ TEST(HiveText, ReaderPrefixesRootsAndLines) {
                        "\"spaced\" = hex(B):01,\\\r\n"
                        "      02,\\\r\n"
                        "  03\r\n"
+                       "\"zero\"=hex:\\\r\n"
+                       "  \r\n"
                        "\"unknown\"=hex(\r\n"
                        "\"deleted\"=-\r\n"
                        "[hkey_current_user\\Software\\HiveText\\Lower]\r\n"
@@ -180,10 +182,11 @@ TEST(HiveText, ReaderPrefixesRootsAndLines) {
     expected[L"New\\Path"][L"mixed"] = {REG_DWORD, std::string("\xff\0\0\0", 4)};
     expected[L"New\\Path"][L""] = {REG_SZ, Bytes(L"default by @")};
     expected[L"New\\Path"][L"spaced"] = {11, "\x01\x02\x03"};
+    expected[L"New\\Path"][L"zero"] = {REG_BINARY, ""};
     expected[L""];
     EXPECT_EQ(L"", Differences(expected, got));
     EXPECT_EQ(1u, counts.keys);
-    EXPECT_EQ(4u, counts.values);
+    EXPECT_EQ(5u, counts.values);
     EXPECT_EQ(10u, counts.refused);
     std::string b;
     EXPECT_FALSE(wt::RegReadBytes(HKEY_CURRENT_USER, L"", L"lost4", &b));
