@@ -1,6 +1,7 @@
 // Registry path lists, the settings and stub records, the font usages, the path helpers and
 // the colour mode of the bound library, against the device's real registry.
 #include "nlstestlib.h"
+#include "ceplatform.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ std::string Bytes(const void *data, size_t size) {
     return std::string((const char *)data, size);
 }
 
-void ExpectNewRecordDefaults(const ShellSettings &s) {
+// idleMinutes: the device's battery idle time-out (180 s unless a test sets it) in minutes.
+void ExpectNewRecordDefaults(const ShellSettings &s, int idleMinutes = 3) {
     EXPECT_EQ(21, s.iconLeft);
     EXPECT_EQ(2, s.iconTop);
     EXPECT_EQ(75, s.iconSpacingX);
@@ -36,7 +38,7 @@ void ExpectNewRecordDefaults(const ShellSettings &s) {
     EXPECT_EQ(160, s.word18);
     EXPECT_EQ(0x82, s.trayActions);
     EXPECT_EQ(8, s.batteryLife);
-    EXPECT_EQ(3, s.idleTimeout); // the device's 180 s
+    EXPECT_EQ(idleMinutes, s.idleTimeout);
     EXPECT_EQ(21140, s.gestures[4]);
     EXPECT_EQ(660, s.gestures[5]);
     EXPECT_EQ(5, s.dragTime);
@@ -156,6 +158,7 @@ TEST_F(Settings, StoredRecordIsKeptWithPerFieldDefaultsAndNotRewritten) {
 }
 
 TEST_F(Settings, ImpossiblePageGivesDefaultsInMemoryOnly) {
+    ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, CE_DEVICE_KEY, L"BatteryIdleTimeout", 600));
     ShellSettings stored = {};
     stored.iconLeft = 50;
     stored.lastPage = 9;
@@ -163,7 +166,7 @@ TEST_F(Settings, ImpossiblePageGivesDefaultsInMemoryOnly) {
                                   sizeof(stored)));
     ShellSettings s;
     EXPECT_EQ(1, Nls.GetSettingsD(&s));
-    ExpectNewRecordDefaults(s);
+    ExpectNewRecordDefaults(s, 10);
     EXPECT_EQ(Bytes(&stored, sizeof(stored)), Stored(L"riRegInfo"));
 }
 
