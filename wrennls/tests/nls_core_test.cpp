@@ -158,7 +158,13 @@ TEST(NlsFormat, ReaderRefusesCountsAndOffsetsThatCannotBeTrusted) {
         {"count offset beyond the file",
          [](std::string &t, decltype(put) &p) { p(t, 0, (uint32_t)t.size()); }, 0},
         {"count offset inside itself", [](std::string &t, decltype(put) &p) { p(t, 0, 2); }, 0},
-        {"falling offsets", [](std::string &t, decltype(put) &p) { p(t, 8 + 4 * 5, 100000); }, 0},
+        {"falling offsets", // string 5 would begin before string 4, inside the file
+         [](std::string &t, decltype(put) &p) {
+             p(t, 8 + 4 * 5, NlsReadU32((const uint8_t *)&t[8 + 4 * 4]) - 2);
+         },
+         0},
+        {"offset beyond the file",
+         [](std::string &t, decltype(put) &p) { p(t, 8 + 4 * 5, 100000); }, 0},
         {"first string inside the offsets", [](std::string &t, decltype(put) &p) { p(t, 8, 12); },
          0},
         {"end beyond the file",

@@ -254,6 +254,12 @@ TEST_F(Strings, DamagedTranslationFallsBackToBuiltInEnglish) {
         {"falling offsets",
          [&] {
              std::string t = good;
+             NlsWriteU32((uint8_t *)&t[8 + 4 * 10], NlsReadU32((const uint8_t *)&t[8 + 4 * 9]) - 2);
+             return t;
+         }()},
+        {"offset beyond the file",
+         [&] {
+             std::string t = good;
              NlsWriteU32((uint8_t *)&t[8 + 4 * 10], 0xFFFFFFF0u);
              return t;
          }()},
