@@ -236,28 +236,39 @@ TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
     EXPECT_EQ(0u, second.Wait(5000));
 }
 
-// The window at the taskbar's place is hidden while the view is open and shown again after.
-TEST_F(PictorTest, HidesTheTaskbarWhileViewing) {
+// A visible top-level window of the test, standing for a piece of the platform's shell.
+static HWND PlatformWindow(const wchar_t *cls, const wchar_t *title, int y, DWORD exStyle) {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"HHTaskBar";
-    ASSERT_TRUE(RegisterClassW(&wc));
-    HWND bar = CreateWindowExW(WS_EX_TOPMOST, L"HHTaskBar", L"", WS_POPUP | WS_VISIBLE, 0, 294, 240,
-                               26, nullptr, nullptr, wc.hInstance, nullptr);
+    wc.lpszClassName = cls;
+    RegisterClassW(&wc);
+    return CreateWindowExW(exStyle, cls, title, WS_POPUP | WS_VISIBLE, 0, y, 240, 26, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+}
+
+// The window at the taskbar's place and the input-panel button are hidden while the view is
+// open and shown again after.
+TEST_F(PictorTest, HidesTheTaskbarAndInputPanelButtonWhileViewing) {
+    HWND bar = PlatformWindow(L"HHTaskBar", L"", 294, WS_EX_TOPMOST);
+    HWND sip = PlatformWindow(L"MS_SIPBUTTON", L"MS_SIPBUTTON", 200, 0);
     ASSERT_NE(nullptr, bar);
+    ASSERT_NE(nullptr, sip);
     wt::Pump(100);
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
-    for (int i = 0; i < 100 && IsWindowVisible(bar); i++)
+    for (int i = 0; i < 100 && (IsWindowVisible(bar) || IsWindowVisible(sip)); i++)
         wt::Pump(50);
     EXPECT_FALSE(IsWindowVisible(bar));
+    EXPECT_FALSE(IsWindowVisible(sip));
     wt::PostKey(view, VK_ESCAPE);
     for (int i = 0; i < 100 && program.Running(); i++)
         wt::Pump(50);
     EXPECT_FALSE(program.Running());
     EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_TRUE(IsWindowVisible(sip));
     DestroyWindow(bar);
+    DestroyWindow(sip);
 }
 
 TEST_F(PictorTest, ASecondInstanceLeavesTheFirstOne) {
