@@ -99,6 +99,29 @@ TEST(HiveEditor, StartsOnceAndShowsTheRootList) {
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Hivewright.exe"), L"", &second));
     EXPECT_EQ(0u, second.Wait(10000));
     EXPECT_TRUE(e.program.Running());
+    // Other programs close the editor through its frame window.
+    PostMessageW(e.frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, e.program.Wait(10000));
+    e.dialog = NULL;
+}
+
+// The browse path holds sixteen levels: a seventeenth is not entered.
+TEST(HiveEditor, BrowsePathStopsAtSixteenLevels) {
+    std::wstring deep = kKey; // levels 1 to 3
+    for (int level = 4; level <= 17; level++)
+        deep += L"\\Level" + std::to_wstring(level);
+    wt::RegWriteDword(HKEY_CURRENT_USER, deep, L"bottom", 1);
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    for (int level = 4; level <= 16; level++)
+        ASSERT_TRUE(e.Walk({(L"Level" + std::to_wstring(level)).c_str()})) << level;
+    EXPECT_EQ(L"Key: Level16", e.Text(1585));
+    ASSERT_TRUE(e.Walk({L"Level17"}));
+    EXPECT_EQ(L"Key: Level16", e.Text(1585));
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"Level17"}), e.Entries(2205));
+    ASSERT_TRUE(e.Walk({L".."}));
+    EXPECT_EQ(L"Key: Level15", e.Text(1585));
 }
 
 TEST(HiveEditor, NavigatesShowsAndSetsValues) {
