@@ -9,7 +9,9 @@
 int PicReaderPercent(const PicReader *reader) {
     if (!reader->fileSize)
         return 0;
-    return (int)((unsigned long long)reader->delivered * 100 / reader->fileSize);
+    // The JPEG filter's replacement segment can make the delivery longer than the file.
+    unsigned long long percent = (unsigned long long)reader->delivered * 100 / reader->fileSize;
+    return percent > 100 ? 100 : (int)percent;
 }
 
 static uint32_t FileRead(void *context, uint8_t *buffer, uint32_t bytes) {
@@ -72,7 +74,7 @@ static HBITMAP Decode(const wchar_t *path, int bitDepth, HDC dc, PicReader *read
     reader->delivered = 0;
     reader->jpeg = PicIsJpegName(path);
     PicJpegInit(&reader->filter, PicJpegSource{reader->file, FileRead, FileSkip});
-    static BYTE transfer[PIC_TRANSFER_BYTES];
+    BYTE transfer[PIC_TRANSFER_BYTES]; // a load started from within a delivery has its own
     HBITMAP bitmap = NULL;
     ImageDecodeInfo info = {};
     info.size = IMAGE_DECODE_INFO_SIZE;

@@ -33,7 +33,7 @@ struct PicReader {
     void *owner;
 };
 
-// Percent of the file delivered so far (0 for an empty file).
+// Percent of the file delivered so far, at most 100 (0 for an empty file).
 int PicReaderPercent(const PicReader *reader);
 
 // Loads a picture file. bitDepth is what the decoder is asked for. reader may be NULL or

@@ -255,6 +255,12 @@ TEST(PictureDecode, DamagedFilesAreRefused) {
     int w = 0, h = 0;
     EXPECT_EQ(HostBytes(L"pal8_bu.bmp.rgb"), Rgb(fromMemory, &w, &h));
     DeleteObject(fromMemory);
+    PicReader counted = {};
+    counted.fileSize = 10;
+    counted.delivered = 28; // a short EXIF segment replaced by the longer JFIF one
+    EXPECT_EQ(100, PicReaderPercent(&counted));
+    counted.fileSize = 0;
+    EXPECT_EQ(0, PicReaderPercent(&counted));
     LONG status = 0;
     EXPECT_EQ(nullptr, PicLoadFile(L"\\missing.bmp", 24, NULL, NULL, &status));
     EXPECT_EQ(PIC_E_NOT_OPENED, status);
