@@ -203,6 +203,26 @@ std::string ArchiveMember(const wchar_t *name) {
     return '\0' + bytes;
 }
 
+HWND MakeOtherTask() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"DeskTestTask";
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, L"DeskTestTask", L"Other Task", WS_POPUP | WS_VISIBLE, 0, 0, 240,
+                             320, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    wt::Pump(100);
+    return w;
+}
+
+int ZOrderOf(HWND w) {
+    std::vector<HWND> all = wt::TopLevelWindows();
+    for (size_t i = 0; i < all.size(); i++)
+        if (all[i] == w)
+            return (int)i;
+    return -1;
+}
+
 std::wstring Labels(const Desktop &d) {
     std::wstring all;
     for (int i = 0; i < d.ItemCount(); i++)

@@ -58,6 +58,11 @@ void AddFolder(const wchar_t *name, const wchar_t *wallpaper);
 // A member of the installation's "Marlin.zip", read through cezip.dll.
 std::string ArchiveMember(const wchar_t *name);
 
+// A visible top-level window of the test standing for another running program.
+HWND MakeOtherTask();
+// The place of a top-level window in the Z-order, top first; -1 when it is not there.
+int ZOrderOf(HWND w);
+
 // The labels of the list in order, joined by "|".
 std::wstring Labels(const Desktop &d);
 

@@ -101,37 +101,17 @@ TEST(DeskStart, ChangedSettingsAreUsedAfterMessage43015) {
     EXPECT_EQ(100, s.Word(4));
 }
 
-static HWND MakeOtherTask() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(NULL);
-    wc.lpszClassName = L"DeskTestTask";
-    RegisterClassW(&wc);
-    HWND w = CreateWindowExW(0, L"DeskTestTask", L"Other Task", WS_POPUP | WS_VISIBLE, 0, 0, 240,
-                             320, NULL, NULL, GetModuleHandleW(NULL), NULL);
-    wt::Pump(100);
-    return w;
-}
-
-static int ZOrderOf(HWND w) {
-    std::vector<HWND> all = wt::TopLevelWindows();
-    for (size_t i = 0; i < all.size(); i++)
-        if (all[i] == w)
-            return (int)i;
-    return -1;
-}
-
 TEST(DeskStart, Message43014SendsTheDesktopBehindTheOtherTasks) {
-    HWND other = MakeOtherTask();
+    HWND other = desk::MakeOtherTask();
     Desktop d;
     ASSERT_TRUE(d.Start());
     SetForegroundWindow(d.main);
     wt::Pump(200);
-    ASSERT_LT(ZOrderOf(d.main), ZOrderOf(other));
+    ASSERT_LT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     PostMessageW(d.main, WM_COMMAND, 43014, 0);
     wt::Pump(500);
     EXPECT_TRUE(d.program.Running());
-    EXPECT_GT(ZOrderOf(d.main), ZOrderOf(other));
+    EXPECT_GT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     DestroyWindow(other);
 }
 

@@ -115,3 +115,53 @@ TEST(DeskTool, WithoutWrenctrlTheCommandBandsStandIn) {
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
     EXPECT_EQ(0u, d.Close());
 }
+
+TEST(DeskTool, OnOlderPlatformsTheToolControlIsAtTheTopWithWiderButtons) {
+    wt::SetPlatformVersion(L"2.11");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(d.tool != NULL);
+    RECT tool, list;
+    GetWindowRect(d.tool, &tool);
+    GetWindowRect(d.list, &list);
+    EXPECT_EQ(0, tool.top);
+    EXPECT_EQ(tool.bottom, list.top);
+    // Delete spans x 51-74 here (43-63 on version-3 platforms).
+    wt::PostTap(d.tool, 70, 12);
+    wt::Pump(300);
+    d.TapItem(d.Find(L"Clock"));
+    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
+}
+
+TEST(DeskTool, TheCloseButtonSendsTheDesktopBack) {
+    HWND other = desk::MakeOtherTask();
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    SetForegroundWindow(d.main);
+    wt::Pump(200);
+    ASSERT_LT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
+    wt::PostTap(d.tool, 190, 12); // Close, 183-203
+    wt::Pump(500);
+    EXPECT_TRUE(d.program.Running());
+    EXPECT_GT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
+    DestroyWindow(other);
+}
+
+TEST(DeskTool, TheInputPanelButtonIsHiddenWhileTheDesktopIsActive) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"MS_SIPBUTTON";
+    RegisterClassW(&wc);
+    HWND sip = CreateWindowExW(0, L"MS_SIPBUTTON", L"MS_SIPBUTTON", WS_POPUP | WS_VISIBLE, 200, 300,
+                               20, 20, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    SendMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0);
+    wt::Pump(200);
+    EXPECT_FALSE(IsWindowVisible(sip));
+    SendMessageW(d.main, WM_ACTIVATE, WA_INACTIVE, 0);
+    wt::Pump(200);
+    EXPECT_TRUE(IsWindowVisible(sip));
+    DestroyWindow(sip);
+}
