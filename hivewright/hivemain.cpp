@@ -305,6 +305,14 @@ static int ChooseFile(int mode, int topic) {
     return chosen == IDOK;
 }
 
+// A file that could not be read or written whole is not passed over in silence: the user
+// hears of it, by the file's name.
+static void TellNotWhole(const wchar_t *file) {
+    wchar_t text[MAX_PATH + 64];
+    FormatName(Nls.GetNLS(STR_CANT_PROCESS), Nls.GetFileName(file), text, MAX_PATH + 64);
+    Nls.ShowMessageD(MSG_KIND_REFUSED, text, g_hive.dialog);
+}
+
 static void OnImport(void) {
     if (!ChooseFile(FILE_MODE_IMPORT, HELP_IMPORT))
         return;
@@ -312,9 +320,12 @@ static void OnImport(void) {
     RegFilePath(g_hive.fileName, file);
     HCURSOR cursor = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
     CloseAllLevels();
-    ImportRegFile(file, NULL);
+    RegImportCounts counts;
+    int read = ImportRegFile(file, &counts);
     ShowRootList();
     SetCursor(cursor);
+    if (!read || counts.refused)
+        TellNotWhole(file);
     g_hive.helpTopic = HELP_MAIN;
 }
 
@@ -325,13 +336,17 @@ static void OnExport(void) {
     RegFilePath(g_hive.fileName, file);
     static wchar_t path[kRegTextMaxPath];
     HCURSOR cursor = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
+    RegWalkCounts counts;
+    int written;
     if (g_hive.depth) {
         CurrentPath(path);
-        ExportRegFile(file, HiveCurrentKey(), path, g_hive.depth, NULL);
+        written = ExportRegFile(file, HiveCurrentKey(), path, g_hive.depth, &counts);
     } else {
-        ExportRegFile(file, NULL, NULL, 0, NULL);
+        written = ExportRegFile(file, NULL, NULL, 0, &counts);
     }
     SetCursor(cursor);
+    if (!written || counts.refused)
+        TellNotWhole(file);
     g_hive.helpTopic = HELP_MAIN;
 }
 

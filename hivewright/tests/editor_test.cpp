@@ -175,17 +175,46 @@ TEST(HiveEditor, NavigatesShowsAndSetsValues) {
 static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const wchar_t *name,
                           std::vector<std::wstring> *listed = nullptr);
 
-// Importing a file that is not there imports nothing and still ends at the root list.
+// Answers the text of the message box "I Don't Think So!" and closes it with OK.
+static std::wstring Refusal(Editor &e) {
+    HWND box = e.WaitDialog(L"I Don't Think So!");
+    if (!box)
+        return L"(no message)";
+    std::wstring text = wt::WindowText(GetDlgItem(box, 0xFFFF));
+    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    wt::WaitWindowGone(box);
+    e.Settle();
+    return text;
+}
+
+// Importing a file that is not there imports nothing, says so, and ends at the root list.
 TEST(HiveEditor, ImportOfAMissingFileShowsTheRootList) {
     MakeTestKey();
     Editor e;
     ASSERT_TRUE(e.Start());
     ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
     ASSERT_TRUE(RunFileDialog(e, 1591, L"Import Reg File", L"missing"));
-    e.Settle();
+    EXPECT_EQ(L"Can't process missing.reg", Refusal(e));
     EXPECT_EQ(L"Key: \\", e.Text(1585));
     EXPECT_EQ(4u, e.Entries(2205).size());
     EXPECT_TRUE(e.Entries(2206).empty());
+}
+
+// A value the 8-bit file cannot hold is not written, and the export says so; the rest is
+// written all the same.
+TEST(HiveEditor, ExportTellsOfValuesTheFileCannotHold) {
+    MakeTestKey();
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"cyrillic", L"\u0416");
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg").c_str(), NULL));
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    ASSERT_TRUE(RunFileDialog(e, 1592, L"Export Reg File", L"partly"));
+    EXPECT_EQ(L"Can't process partly.reg", Refusal(e));
+    std::string text;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Reg\\partly.reg"), &text));
+    EXPECT_NE(std::string::npos, text.find("\"name\"=\"first text\"\r\n"));
+    EXPECT_EQ(std::string::npos, text.find("cyrillic"));
 }
 
 TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
