@@ -139,6 +139,8 @@ TEST_F(Settings, StoredRecordIsKeptWithPerFieldDefaultsAndNotRewritten) {
     stored.background = 0x123456;
     stored.startFlags = SETTINGS_START_BEST_COLOR | 0x0002;
     stored.shell130 = 99;
+    stored.bandWidth2 = 50;  // the four band words follow the first one
+    stored.gestures[5] = 77; // and the last gesture word follows the one at 44
     ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &stored,
                                   sizeof(stored)));
     ShellSettings s;
@@ -154,6 +156,10 @@ TEST_F(Settings, StoredRecordIsKeptWithPerFieldDefaultsAndNotRewritten) {
     EXPECT_EQ(5, s.dragTime);
     EXPECT_EQ(0x82, s.trayActions);
     EXPECT_EQ(0, s.idleTimeout);
+    EXPECT_EQ(1, s.bandWidth1);
+    EXPECT_EQ(239, s.bandWidth2);
+    EXPECT_EQ(21140, s.gestures[4]);
+    EXPECT_EQ(660, s.gestures[5]);
     EXPECT_EQ(Bytes(&stored, sizeof(stored)), Stored(L"riRegInfo"));
 }
 
@@ -176,6 +182,8 @@ TEST_F(Settings, ShortRecordKeepsItsFieldsWithZerosBehind) {
     stored.iconTop = 44;
     stored.flags = 0x2001;
     stored.background = 0xABCDEF;
+    stored.bandWidth1 = 120;
+    stored.gestures[4] = 5;
     ASSERT_TRUE(
         wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &stored, 70));
     ShellSettings s;
@@ -185,7 +193,10 @@ TEST_F(Settings, ShortRecordKeepsItsFieldsWithZerosBehind) {
     EXPECT_EQ(0x2001, s.flags);
     EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), s.background); // taken again from the platform
     EXPECT_EQ(2, s.word84);
-    EXPECT_EQ(1, s.bandWidth1);
+    EXPECT_EQ(120, s.bandWidth1); // a set word keeps the words behind it as stored
+    EXPECT_EQ(0, s.bandWidth2);
+    EXPECT_EQ(5, s.gestures[4]);
+    EXPECT_EQ(0, s.gestures[5]);
     EXPECT_EQ(70u, Stored(L"riRegInfo").size()); // read cleanly: stored as it was
 }
 
