@@ -57,6 +57,21 @@ static int Reopen(ButtonFile *bf) {
     return BtnOpenFile(bf, folder);
 }
 
+// After the same file was opened again: the folder that was shown, while it still is one.
+static void KeepCurrent(ButtonFile *bf, uint32_t current) {
+    if (!BtnNodeAt(bf, current, &bf->current, 0))
+        BtnNodeAt(bf, BTN_ROOT_OFFSET, &bf->current, 0);
+}
+
+// One rename puts a complete file in the button file's place: until it succeeds the old file
+// is whole, and no half-copied file ever stands in its place.
+static int PutInPlace(const wchar_t *complete, const wchar_t *file) {
+    if (MoveFileExW(complete, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileW(complete);
+    return 0;
+}
+
 int BtnOpenFile(ButtonFile *bf, const wchar_t *folder) {
     if (bf->io)
         BtnCloseFile(bf);
@@ -115,24 +130,29 @@ int BtnBackup(ButtonFile *bf, int overwrite) {
         return 0;
     if (!copied && overwrite)
         BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
-    if (!BtnNodeAt(bf, current, &bf->current, 0))
-        BtnNodeAt(bf, BTN_ROOT_OFFSET, &bf->current, 0);
+    KeepCurrent(bf, current);
     return copied;
 }
 
+// The backup is copied beside the file ("Marlin.Btc") and then renamed over it.
 int BtnRestore(ButtonFile *bf) {
-    wchar_t file[MAX_PATH], backup[MAX_PATH];
+    wchar_t file[MAX_PATH], backup[MAX_PATH], work[MAX_PATH];
     BtnFilePath(bf, BTN_TEXT_FILE, file);
     BtnFilePath(bf, BTN_TEXT_BACKUP, backup);
-    if (GetFileAttributesW(backup) == INVALID_FILE_ATTRIBUTES) {
+    BtnFilePath(bf, BTN_TEXT_COMPACT, work);
+    DeleteFileW(work);
+    if (GetFileAttributesW(backup) == INVALID_FILE_ATTRIBUTES || !CopyFileW(backup, work, TRUE)) {
+        DeleteFileW(work);
         BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
         return 0;
     }
+    uint32_t current = bf->current.self;
     BtnCloseFile(bf);
-    int copied = CopyFileW(backup, file, FALSE) != 0;
+    int replaced = PutInPlace(work, file);
     if (!Reopen(bf))
         return 0;
-    if (!copied) {
+    if (!replaced) {
+        KeepCurrent(bf, current);
         BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
         return 0;
     }
@@ -184,22 +204,20 @@ int BtnCompactFile(ButtonFile *bf) {
     }
     ButtonNode current = bf->current;
     BtnCloseFile(bf);
-    if (!DeleteFileW(file)) {
-        DeleteFileW(work);
-        Reopen(bf);
+    if (!PutInPlace(work, file)) {
+        // The old file is as it was: it is opened again and nothing is remapped.
         BtnCompactFree(&result);
+        if (Reopen(bf))
+            KeepCurrent(bf, current.self);
         BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
         return 0;
     }
-    if (!MoveFileW(work, file) && !CopyFileW(work, file, FALSE)) {
-        // The checked copy stays as "Marlin.Btc"; nothing is opened in its place.
-        BtnCompactFree(&result);
-        BtnMessage(bf, BTN_STYLE_SORRY, BTN_TEXT_COPY_PROBLEM);
-        return 0;
-    }
-    DeleteFileW(work);
     int cut = result.chainCut;
     if (!Reopen(bf)) {
+        // The new file is in place all the same: the positions follow its records.
+        BtnPosRemap(bf, &result);
+        BtnEmptyJournal(bf);
+        bf->cutMarker = 0;
         BtnCompactFree(&result);
         return 0;
     }

@@ -14,7 +14,8 @@ int BtnOpenFile(ButtonFile *bf, const wchar_t *folder);
 void BtnCloseFile(ButtonFile *bf);
 // Copies the file to "Marlin.btb" and reopens it; overwrite replaces an existing backup.
 int BtnBackup(ButtonFile *bf, int overwrite);
-// Copies "Marlin.btb" over the file, reopens it and forgets the icon positions.
+// Puts a copy of "Marlin.btb" in the file's place, reopens it and forgets the icon positions;
+// the file stays as it was when the copy fails.
 int BtnRestore(ButtonFile *bf);
 // Asks (1392), backs up without overwriting, deletes the file and starts a new one.
 int BtnDeleteButtonFile(ButtonFile *bf);

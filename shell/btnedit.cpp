@@ -85,6 +85,21 @@ int BtnCut(ButtonFile *bf, uint32_t item) {
     return 1;
 }
 
+// The Parent link and the Recycle Bin stay where they are (1342, 1343); 1 when x may move.
+static int Movable(ButtonFile *bf, const ButtonNode *x) {
+    ButtonRecord peek;
+    BtnPeekRecord(bf, x->self, &peek);
+    if (x->link == BTN_KIND_PARENT) {
+        BtnMessage(bf, BTN_STYLE_REFUSED, BTN_TEXT_MOVE_PARENT);
+        return 0;
+    }
+    if (BtnMarker(&peek) == BTN_MARKER_RECYCLE) {
+        BtnMessage(bf, BTN_STYLE_REFUSED, BTN_TEXT_MOVE_RECYCLE);
+        return 0;
+    }
+    return 1;
+}
+
 // Finds the node that links to x in its parent's chain.
 static int FindLinker(ButtonFile *bf, const ButtonNode *x, ButtonNode *linker, int *isFolder) {
     ButtonNode parent;
@@ -132,7 +147,8 @@ int BtnPaste(ButtonFile *bf) {
         return 0;
     ButtonNode x, linker, last;
     int linkerIsFolder = 0;
-    if (!BtnNodeAt(bf, bf->cutMarker, &x, 0) || !FindLinker(bf, &x, &linker, &linkerIsFolder))
+    if (!BtnNodeAt(bf, bf->cutMarker, &x, 0) || !Movable(bf, &x) ||
+        !FindLinker(bf, &x, &linker, &linkerIsFolder))
         return 0;
     uint32_t here = bf->current.self;
     if (BtnLastItem(bf, here, &last) && last.self == x.self)
@@ -155,16 +171,8 @@ int BtnDropOnItem(ButtonFile *bf, int d, int t) {
         return 0;
     if (dn.self == bf->cutMarker)
         bf->cutMarker = 0;
-    ButtonRecord peek;
-    BtnPeekRecord(bf, dn.self, &peek);
-    if (dn.link == BTN_KIND_PARENT) {
-        BtnMessage(bf, BTN_STYLE_REFUSED, BTN_TEXT_MOVE_PARENT);
+    if (!Movable(bf, &dn))
         return 0;
-    }
-    if (BtnMarker(&peek) == BTN_MARKER_RECYCLE) {
-        BtnMessage(bf, BTN_STYLE_REFUSED, BTN_TEXT_MOVE_RECYCLE);
-        return 0;
-    }
     if (tn.link == BTN_KIND_PROGRAM)
         return 0;
     if (tn.link == BTN_KIND_PARENT) {

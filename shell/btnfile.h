@@ -183,7 +183,8 @@ int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode);
 int BtnDeleteItem(ButtonFile *bf, uint32_t folder, int index, int force);
 // Marks the item at offset item as cut.
 int BtnCut(ButtonFile *bf, uint32_t item);
-// Moves the cut item to the end of the current folder (refused into itself).
+// Moves the cut item to the end of the current folder (refused into itself, and for a Parent
+// link or the Recycle Bin, which stay where they are: 1342, 1343).
 int BtnPaste(ButtonFile *bf);
 // Drop of item d onto item t of the current folder.
 int BtnDropOnItem(ButtonFile *bf, int d, int t);

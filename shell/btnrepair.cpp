@@ -1,6 +1,7 @@
 // Validation and repair of a folder before it is shown: links that lead out of the file,
-// records of impossible lengths, nodes that do not stand at their own offset, loops and
-// links into another folder's chain are cut at the first bad item (message 1360); wrong parent
+// records of impossible lengths, nodes that do not stand at their own offset, loops, links back
+// to the root or to the folder itself and links into another folder's chain are cut at the
+// first bad item (message 1360); wrong parent
 // fields are corrected (1361). Only the folder's own node and the items of its chain are ever
 // written.
 #include "btnwalk.h"
@@ -76,8 +77,9 @@ int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode) {
     uint32_t at = f.link, mark = f.link, power = 1, lam = 0;
     while (at != 0) {
         ButtonNode n;
-        if (!BtnNodeAt(bf, at, &n, 1) || !NodeValid(&n, at, size) ||
-            BelongsElsewhere(bf, &n, folder)) {
+        // The header, the root and the folder itself are never items of its chain.
+        if (at < BTN_FIRST_ITEM || at == folder || !BtnNodeAt(bf, at, &n, 1) ||
+            !NodeValid(&n, at, size) || BelongsElsewhere(bf, &n, folder)) {
             CutAfter(bf, &prev, folder);
             corrupted = 1;
             break;

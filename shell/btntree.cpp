@@ -167,7 +167,8 @@ int BtnWalkFirst(BtnWalk *w, ButtonFile *bf, const ButtonNode *folder, int raw) 
     w->bf = bf;
     w->raw = raw;
     w->prev = *folder;
-    if (!BtnIsFolder(folder) || !BtnNodeAt(bf, folder->link, &w->node, raw))
+    if (!BtnIsFolder(folder) || folder->link < BTN_FIRST_ITEM ||
+        !BtnNodeAt(bf, folder->link, &w->node, raw))
         return 0;
     w->mark = folder->link;
     w->power = 1;
@@ -176,7 +177,7 @@ int BtnWalkFirst(BtnWalk *w, ButtonFile *bf, const ButtonNode *folder, int raw) 
 
 int BtnWalkNext(BtnWalk *w) {
     uint32_t next = w->node.next;
-    if (next == 0)
+    if (next < BTN_FIRST_ITEM) // the end, or a link into the header or the root
         return 0;
     if (next == w->mark) {
         w->looped = 1;
@@ -413,7 +414,9 @@ int BtnRepairRoot(ButtonFile *bf) {
 
 int BtnMakeRecord(ButtonFile *bf, ButtonDescriptor *d, uint32_t folder, uint32_t *made) {
     int shortFolder = d->path[0] == L'<' && !d->ownImage;
-    if (!shortFolder && bf->host.PrepareImage)
+    // A folder without an image of its own needs no capture, but the icon the dialog chose
+    // for it is still destroyed.
+    if ((!shortFolder || d->icon) && bf->host.PrepareImage)
         bf->host.PrepareImage(bf->host.ctx, d, bf->colour);
     d->icon = NULL;
     ButtonRecord rec;
@@ -482,6 +485,7 @@ int BtnOpenExisting(ButtonFile *bf) {
     uint32_t follows = BTN_ROOT_OFFSET + root.length;
     if (root.link == 0 && root.length >= BTN_MIN_RECORD && follows < bf->io->Size()) {
         root.link = follows;
+        root.self = BTN_ROOT_OFFSET; // written at its own place, whatever its self word says
         BtnWriteNodeQuietly(bf, &root);
     }
     bf->current = root;

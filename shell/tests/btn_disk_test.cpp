@@ -255,3 +255,52 @@ TEST(BtnDisk, AFileDamagedOnPurposeIsRepairedWithoutTouchingOtherFolders) {
     ASSERT_EQ(1, BtnValidateFolder(&again.bf, f, &node));
     EXPECT_TRUE(again.test.messages.empty());
 }
+
+// Another program reading the file while it is compacted: the button file is either the old
+// one or the complete new one, never gone, and the shell has it open again.
+TEST(BtnDisk, CompactionWhileAnotherProgramReadsTheFileKeepsAWholeFile) {
+    for (DWORD share : {(DWORD)(FILE_SHARE_READ | FILE_SHARE_WRITE),
+                        (DWORD)(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)}) {
+        SCOPED_TRACE(share);
+        DeleteFileW(Btn().c_str());
+        L root;
+        {
+            DiskFile d;
+            ASSERT_TRUE(d.Open());
+            uint32_t f = MakeFolder(&d.bf, 12, L"F");
+            MakeButton(&d.bf, f, L"a");
+            MakeButton(&d.bf, 12, L"Calc");
+            root = Labels(&d.bf, 12);
+            HANDLE reader = CreateFileW(Btn().c_str(), GENERIC_READ, share, NULL, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+            BtnCompactFile(&d.bf);
+            CloseHandle(reader);
+            ASSERT_TRUE(d.bf.io != NULL);
+            EXPECT_EQ(root, Labels(&d.bf, 12));
+        }
+        ASSERT_TRUE(wt::FileExists(Btn()));
+        DiskFile again;
+        ASSERT_TRUE(again.Open());
+        EXPECT_EQ(root, Labels(&again.bf, 12));
+        EXPECT_EQ((L{L"^", L"a"}), Labels(&again.bf, Find(&again.bf, 12, L"F")));
+    }
+}
+
+// A root whose own offset was damaged is repaired where it stands: the record behind it keeps
+// its bytes.
+TEST(BtnDisk, OpeningAFileWhoseRootLostItsLinkWritesOnlyTheRoot) {
+    MemFile image;
+    std::string fresh = image.io.bytes;
+    PutWord(&image.bf, 12 + 4, 0);   // the root's link
+    PutWord(&image.bf, 12 + 12, 70); // the root's self names the Explorer item
+    ASSERT_TRUE(wt::WriteFileBytes(Btn(), image.io.bytes));
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+    }
+    std::string after = OnDisk(Btn());
+    ASSERT_EQ(fresh.size(), after.size());
+    EXPECT_EQ(0, after.compare(32, std::string::npos, fresh, 32, std::string::npos));
+    EXPECT_EQ(32u, wt::Dword(after, 12 + 4)); // the record behind the root is its first again
+}

@@ -228,3 +228,43 @@ TEST_P(BtnRepair, RandomlyDamagedLinkHeadersNeverHangOrCrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BtnRepair, testing::Values(false, true), FileKind);
+
+// A chain may never lead to the root or back to the folder being shown: it is cut there, and
+// the node it led to is left as it stands.
+TEST_P(BtnRepair, AChainBackToTheRootOrTheFolderIsCutAndTheRootLeftAlone) {
+    struct Case {
+        const char *what;
+        int folder; // 0 the root, 1 F
+        int item;   // the damaged node: 4 c, 5 G
+        int word;
+        int to;  // 0 the root, 1 F
+        L items; // of F afterwards
+    } cases[] = {
+        {"c's next to the root", 1, 4, 2, 0, {L"^", L"a", L"b", L"c"}},
+        {"c's next to F", 1, 4, 2, 1, {L"^", L"a", L"b", L"c"}},
+        {"G's next to the root", 0, 5, 2, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Damaged d(GetParam());
+        uint32_t nodes[] = {12, d.f, 0, 0, d.c, d.g};
+        uint32_t folder = c.folder ? d.f : 12;
+        L rootItems = Labels(&d.bf, 12);
+        PutWord(&d.bf, nodes[c.item] + 4 * c.word, c.to ? d.f : 12);
+        std::string before = FileBytes(&d.bf);
+        ButtonNode node;
+        ASSERT_EQ(1, BtnValidateFolder(&d.bf, folder, &node));
+        EXPECT_TRUE(d.test.Saw(BTN_TEXT_CORRUPTED));
+        EXPECT_FALSE(d.test.Saw(BTN_TEXT_PARENT_FIXED));
+        std::vector<uint32_t> changed = Differences(before, FileBytes(&d.bf));
+        ASSERT_FALSE(changed.empty());
+        for (uint32_t at : changed) // only the word that led back
+            EXPECT_TRUE(at >= nodes[c.item] + 4 * c.word && at < nodes[c.item] + 4 * c.word + 4)
+                << at;
+        EXPECT_EQ(rootItems, Labels(&d.bf, 12));
+        if (c.folder) {
+            BtnCheckParentLinks(&d.bf, d.f);
+            EXPECT_EQ(c.items, Labels(&d.bf, d.f));
+        }
+    }
+}

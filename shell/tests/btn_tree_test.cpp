@@ -327,3 +327,68 @@ TEST_P(BtnTree, ASavedFolderIsTakenOnlyWhileItStillIsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BtnTree, testing::Values(false, true), FileKind);
+
+// The Recycle Bin and Parent links stay where they are, however they are moved.
+TEST_P(BtnTree, PastingTheRecycleBinOrAParentLinkIsRefused) {
+    struct Case {
+        const wchar_t *cut;
+        uint32_t message;
+    } cases[] = {{L"<bin>", BTN_TEXT_MOVE_RECYCLE}, {L"^", BTN_TEXT_MOVE_PARENT}};
+    for (const Case &c : cases) {
+        Desk f(GetParam());
+        uint32_t sub = MakeFolder(&f.bf, 12, L"Sub");
+        uint32_t cut = Find(&f.bf, c.cut[0] == L'^' ? sub : 12, c.cut);
+        ASSERT_NE(0u, cut);
+        uint32_t other = MakeFolder(&f.bf, 12, L"Other");
+        f.Enter(other);
+        ASSERT_EQ(1, BtnCut(&f.bf, cut));
+        std::string before = FileBytes(&f.bf);
+        EXPECT_EQ(0, BtnPaste(&f.bf));
+        EXPECT_TRUE(f.test.Saw(c.message));
+        EXPECT_TRUE(before == FileBytes(&f.bf));
+        EXPECT_EQ(f.bin, RecycleBin(&f.bf));
+    }
+}
+
+namespace {
+std::vector<void *> g_prepared;
+void NotePrepared(void *, ButtonDescriptor *d, int) {
+    g_prepared.push_back(d->icon);
+    d->icon = NULL;
+}
+} // namespace
+
+// Every icon handle a descriptor carries is handed back to be destroyed when its record is
+// made, whether or not the record keeps an image.
+TEST(BtnMake, EveryChosenIconIsHandedBackWhenTheRecordIsMade) {
+    struct Case {
+        const wchar_t *path;
+        uint8_t ownImage;
+        void *icon;
+        bool prepared;
+    } cases[] = {
+        {L"<Folder>", 0, (void *)0x1234, true},
+        {L"<Folder>", 0, nullptr, false},
+        {L"<Folder>", 1, nullptr, true},
+        {L"\\Windows\\calc.exe", 0, (void *)0x99, true},
+        {L"\\Windows\\calc.exe", 0, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        MemFile f;
+        f.bf.host.PrepareImage = NotePrepared;
+        g_prepared.clear();
+        ButtonDescriptor d;
+        memset(&d, 0, sizeof(d));
+        d.kind = BTN_KIND_PROGRAM;
+        wcscpy(d.path, c.path);
+        wcscpy(d.name, L"N");
+        d.ownImage = c.ownImage;
+        d.icon = c.icon;
+        ASSERT_EQ(1, BtnMakeRecord(&f.bf, &d, 12, nullptr));
+        ASSERT_EQ(c.prepared ? 1u : 0u, g_prepared.size()) << c.path << (int)c.ownImage;
+        if (c.prepared) {
+            EXPECT_EQ(c.icon, g_prepared[0]);
+        }
+        EXPECT_EQ(nullptr, d.icon);
+    }
+}
