@@ -142,8 +142,9 @@ static void FirstRunColours(void) {
         return;
     if (GetSysColor(COLOR_BACKGROUND) != 0)
         return;
-    WCHAR list[32];
-    memcpy(list, Nls.GetNLS(1695), sizeof(list));
+    WCHAR list[64]; // the registry path "SYSTEM", "GWE", "SysColor"
+    if (!CopyListString(list, 64, 1695))
+        return;
     DWORD colours[kColours];
     DWORD size = kBytes;
     LONG rc =

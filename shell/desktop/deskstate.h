@@ -167,6 +167,9 @@ int WriteSuiteString(const WCHAR *name, const WCHAR *value);
 int ReadSuiteBinary(const WCHAR *name, void *data, DWORD *size);
 int WriteSettings(void);
 int FileExists(const WCHAR *path);
+// Copies a list string of the table (items ended by NULs, then an empty item), cut to fit
+// cap units; 1 when it holds something.
+int CopyListString(WCHAR *out, int cap, UINT number);
 // Starts a program by path with arguments (CreateProcessW); 1 when it started.
 int StartProgram(const WCHAR *path, const WCHAR *args);
 int StartInstalled(const WCHAR *exeName);

@@ -28,13 +28,8 @@ static const ToolSpotPlace kToolSpots[TOOL_SPOT_COUNT] = {
 static const UINT kTapModes[] = {CMD_RUN, CMD_DELETE, CMD_PROPERTIES, CMD_CUT};
 
 static void GiveHotSpots(void) {
-    static WCHAR tips[128];
-    const WCHAR *list = Nls.GetNLS(TOOL_TIPS_STRING);
-    int n = 0;
-    while (n < 126 && (list[n] || list[n + 1]))
-        n++;
-    memcpy(tips, list, n * sizeof(WCHAR));
-    tips[n] = tips[n + 1] = 0;
+    static WCHAR tips[256];
+    CopyListString(tips, 256, TOOL_TIPS_STRING);
     WrenMapSpot spots[TOOL_SPOT_COUNT] = {};
     const WCHAR *tip = tips;
     for (int i = 0; i < TOOL_SPOT_COUNT; i++) {

@@ -59,6 +59,16 @@ int WriteSettings(void) {
                                 REGDATA_WRITE) == 0;
 }
 
+int CopyListString(WCHAR *out, int cap, UINT number) {
+    const WCHAR *list = Nls.GetNLS(number);
+    int n = 0;
+    while (n < cap - 2 && (list[n] || list[n + 1]))
+        n++;
+    memcpy(out, list, n * sizeof(WCHAR));
+    out[n] = out[n + 1] = 0;
+    return n > 0;
+}
+
 int FileExists(const WCHAR *path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }

@@ -34,7 +34,7 @@ static void OnActivate(WPARAM wp) {
         return;
     if (state == WA_CLICKACTIVE) {
         if (g.dragging)
-            EndDrag(0);
+            EndDrag(1);
         return;
     }
     Nls.SetSipD((int)g.sipState, &g.sipState);
