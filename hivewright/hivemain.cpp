@@ -73,6 +73,7 @@ int HiveFillValueList(void) {
         count++;
     }
     Send(IDC_VALUE_LIST, CB_SETCURSEL, (WPARAM)-1, 0);
+    ResetValueDisplay(); // nothing is selected now, so nothing is shown
     return count;
 }
 

@@ -233,6 +233,8 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
         int kind; // 1612 key, 1613 value
         int type; // 1614 double word, 1615 string
     } entries[] = {{L"new dword", 1613, 1614}, {L"new string", 1613, 1615}, {L"NewKey", 1612, 0}};
+    ASSERT_TRUE(e.Choose(2206, L"name"));
+    ASSERT_EQ(L"first text", e.Text(2212));
     for (const Entry &entry : entries) {
         e.Press(1589);
         HWND box = e.WaitDialog(L"New Registry Entry");
@@ -253,6 +255,8 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
     EXPECT_TRUE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\NewKey"));
     EXPECT_EQ((std::vector<std::wstring>{L"..", L"Inner", L"NewKey"}), e.Entries(2205));
     EXPECT_EQ(5u, e.Entries(2206).size());
+    EXPECT_EQ(L"", e.Text(2212)) << "the refilled list has nothing selected, nothing shown";
+    EXPECT_EQ(L"Data Type", e.Text(1587));
 
     // A value that exists is not created again over its data.
     e.Press(1589);
