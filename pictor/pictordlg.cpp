@@ -1,27 +1,10 @@
-// The set-up every dialog of the suite gets: the shell library's dialog initialisation
-// (Done button, input panel lowered), the caption's help button, and the suite's fonts and
-// texts.
+// The set-up every dialog of Pictor gets: the shell library's dialog initialisation (Done
+// button, input panel lowered), the caption's help button, and the suite's fonts and texts.
 #include "pictor.h"
-#include "aygshell.h"
-
-static SHInitDialogProc ShellInitDialog(void) {
-    static int looked;
-    static SHInitDialogProc proc;
-    if (!looked) {
-        looked = 1;
-        HMODULE library = LoadLibraryW(L"aygshell");
-        if (library)
-            proc = (SHInitDialogProc)(void *)GetProcAddress(library, "SHInitDialog");
-    }
-    return proc;
-}
+#include "dlginit.h"
 
 void PictorInitDialog(HWND dialog) {
-    SHInitDialogProc init = ShellInitDialog();
-    if (init) {
-        SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN};
-        init(&info);
-    }
+    InitDialogShell(dialog, DLGINIT_SUITE_FLAGS);
     Nls.SetContextHelp(dialog);
     Nls.SetDlgChildFonts(dialog);
 }
