@@ -1,5 +1,5 @@
 // New Registry Entry: a key below the current key, or a value in it (a double word 0 or an
-// empty string). A name that exists already is refused rather than overwritten.
+// empty string). A value that exists already is refused rather than overwritten.
 #include "hivewright.h"
 
 static void ChooseKind(HWND dialog, int value) {
