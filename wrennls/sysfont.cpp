@@ -63,9 +63,11 @@ static void WriteDword(HKEY key, UINT number, int32_t field) {
     RegSetValueExW(key, name, 0, REG_DWORD, (const BYTE *)&value, sizeof(value));
 }
 
+// Always 1, as callers expect; an id outside the usages touches neither the registry nor the
+// setting.
 int WINAPI GetSetSysFontID(int id, SysFontSetting *setting, BYTE write) {
     if (id < 0 || id > FONT_USAGE_LAST || !setting)
-        return 0;
+        return 1;
     HKEY key = OpenFontKey(id);
     WCHAR name[REG_NAME_CHARS];
     TableName(NLS_FONT_NM, name);

@@ -299,8 +299,8 @@ TEST_F(Fonts, IdsOutsideTheUsagesDoNothing) {
         SysFontSetting f;
         memset(&f, 0x55, sizeof(f));
         std::string before = Bytes(&f, sizeof(f));
-        EXPECT_EQ(0, Nls.GetSetSysFontID(id, &f, 0)) << id;
-        EXPECT_EQ(0, Nls.GetSetSysFontID(id, &f, 1)) << id;
+        EXPECT_EQ(1, Nls.GetSetSysFontID(id, &f, 0)) << id;
+        EXPECT_EQ(1, Nls.GetSetSysFontID(id, &f, 1)) << id;
         EXPECT_EQ(before, Bytes(&f, sizeof(f))) << id;
     }
 }
