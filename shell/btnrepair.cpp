@@ -30,8 +30,10 @@ static int BelongsElsewhere(ButtonFile *bf, const ButtonNode *item, uint32_t fol
 }
 
 // A length for a folder record whose own is impossible: its strings read as the short form,
-// within the file.
+// within the file. The root's record holds no strings.
 static uint32_t ShortLength(ButtonFile *bf, const ButtonNode *f, uint32_t size) {
+    if (f->self == BTN_ROOT_OFFSET)
+        return BTN_NODE_SIZE;
     ButtonRecord rec;
     memset(&rec, 0, sizeof(rec));
     uint32_t room = size - f->self < BTN_MAX_RECORD ? size - f->self : BTN_MAX_RECORD;

@@ -481,13 +481,17 @@ int BtnOpenExisting(ButtonFile *bf) {
     ButtonNode root;
     if (!BtnNodeAt(bf, BTN_ROOT_OFFSET, &root, 1))
         return 0;
-    // The record that physically follows the root becomes its first item again.
-    uint32_t follows = BTN_ROOT_OFFSET + root.length;
-    if (root.link == 0 && root.length >= BTN_MIN_RECORD && follows < bf->io->Size()) {
-        root.link = follows;
-        root.self = BTN_ROOT_OFFSET; // written at its own place, whatever its self word says
-        BtnWriteNodeQuietly(bf, &root);
+    // The root stands at its own place whatever its self word says. The record that
+    // physically follows it becomes its first item again (when its length is possible).
+    int repaired = root.self != BTN_ROOT_OFFSET;
+    root.self = BTN_ROOT_OFFSET;
+    if (root.link == 0 && root.length >= BTN_MIN_RECORD && root.length <= BTN_MAX_RECORD &&
+        BTN_ROOT_OFFSET + root.length < bf->io->Size()) {
+        root.link = BTN_ROOT_OFFSET + root.length;
+        repaired = 1;
     }
+    if (repaired)
+        BtnWriteNodeQuietly(bf, &root);
     bf->current = root;
     return 1;
 }

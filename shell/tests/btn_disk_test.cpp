@@ -287,20 +287,51 @@ TEST(BtnDisk, CompactionWhileAnotherProgramReadsTheFileKeepsAWholeFile) {
     }
 }
 
-// A root whose own offset was damaged is repaired where it stands: the record behind it keeps
-// its bytes.
-TEST(BtnDisk, OpeningAFileWhoseRootLostItsLinkWritesOnlyTheRoot) {
-    MemFile image;
-    std::string fresh = image.io.bytes;
-    PutWord(&image.bf, 12 + 4, 0);   // the root's link
-    PutWord(&image.bf, 12 + 12, 70); // the root's self names the Explorer item
-    ASSERT_TRUE(wt::WriteFileBytes(Btn(), image.io.bytes));
-    {
-        DiskFile d;
-        ASSERT_TRUE(d.Open());
+// A root that lost its link finds the record behind it again, and its self word is repaired
+// where it stands; a root of impossible length is left for the repair before display, after
+// which the next opening finds its items again. No other record is written.
+TEST(BtnDisk, OpeningRepairsOnlyTheRootsOwnNode) {
+    struct Case {
+        const char *what;
+        uint32_t link, self, length;
+        bool repairedAtOnce;
+    } cases[] = {
+        {"self elsewhere", 32, 70, 20, true},
+        {"link lost", 0, 12, 20, true},
+        {"link lost, self elsewhere", 0, 70, 20, true},
+        {"link lost, length impossible", 0, 12, 0xFFFFFFF8u, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MemFile image;
+        std::string fresh = image.io.bytes;
+        L items = Labels(&image.bf, 12);
+        PutWord(&image.bf, 12 + 4, c.link);
+        PutWord(&image.bf, 12 + 12, c.self);
+        PutWord(&image.bf, 12 + 16, c.length);
+        ASSERT_TRUE(wt::WriteFileBytes(Btn(), image.io.bytes));
+        {
+            DiskFile d;
+            ASSERT_TRUE(d.Open());
+            EXPECT_EQ(12u, d.bf.current.self);
+        }
+        std::string after = OnDisk(Btn());
+        ASSERT_EQ(fresh.size(), after.size());
+        EXPECT_EQ(0, after.compare(32, std::string::npos, fresh, 32, std::string::npos));
+        EXPECT_EQ(c.repairedAtOnce, after == fresh);
+        if (c.repairedAtOnce)
+            continue;
+        {
+            DiskFile d;
+            ASSERT_TRUE(d.Open());
+            Show(&d.bf, 12);
+            EXPECT_TRUE(d.test.Saw(BTN_TEXT_CORRUPTED));
+        }
+        {
+            DiskFile again;
+            ASSERT_TRUE(again.Open());
+            EXPECT_EQ(items, Labels(&again.bf, 12));
+        }
+        EXPECT_TRUE(fresh == OnDisk(Btn()));
     }
-    std::string after = OnDisk(Btn());
-    ASSERT_EQ(fresh.size(), after.size());
-    EXPECT_EQ(0, after.compare(32, std::string::npos, fresh, 32, std::string::npos));
-    EXPECT_EQ(32u, wt::Dword(after, 12 + 4)); // the record behind the root is its first again
 }
