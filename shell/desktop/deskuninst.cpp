@@ -103,9 +103,13 @@ void Uninstall(void) {
     ExitThread(0);
 }
 
+// The size of the volume that holds a folder of the device ("\", "\Storage Card\").
 static int TotalBytes(const WCHAR *path, ULARGE_INTEGER *total) {
+    WCHAR full[MAX_PATH];
+    if (!GetFullPathNameW(path, MAX_PATH, full, NULL))
+        return 0;
     ULARGE_INTEGER free, avail;
-    return GetDiskFreeSpaceExW(path, &avail, total, &free) != 0;
+    return GetDiskFreeSpaceExW(full, &avail, total, &free) != 0;
 }
 
 // The first top-level folder whose volume differs in size from the root's is the card.
