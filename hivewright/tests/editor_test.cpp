@@ -243,6 +243,8 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
         SendMessageW(GetDlgItem(box, entry.kind), BM_CLICK, 0, 0);
         if (entry.type)
             SendMessageW(GetDlgItem(box, entry.type), BM_CLICK, 0, 0);
+        if (entry.type == 1615)
+            EXPECT_TRUE(wt::Screenshot(L"C:\\hive-new.bmp"));
         e.Press(1606, box);
         ASSERT_TRUE(wt::WaitWindowGone(box));
     }
