@@ -44,3 +44,31 @@ TEST(DeskAbout, TwoQuickTapsInTheFrameCloseIt) {
     EXPECT_TRUE(wt::WaitWindowGone(about, 3000));
     EXPECT_TRUE(d.program.Running());
 }
+
+static std::wstring LastHelpRequest(const std::wstring &before) {
+    std::wstring request;
+    for (int i = 0; i < 60; i++, wt::Pump(50))
+        if (wt::RegReadString(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"LastRequest",
+                              &request) &&
+            request != before)
+            break;
+    return request;
+}
+
+TEST(DeskAbout, TheHelpCommandsOpenTheirPages) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    const struct {
+        UINT command;
+        const wchar_t *request;
+    } cases[] = {{1167, L"Marlin.htm#Marlin.htc"},
+                 {1168, L"Marlin.htm#Marlin29.htp"},
+                 {1722, L"Marlin.htm#Marlin30.htp"}};
+    std::wstring before;
+    for (const auto &c : cases) {
+        PostMessageW(d.main, WM_COMMAND, c.command, 0);
+        std::wstring now = LastHelpRequest(before);
+        EXPECT_NE(std::wstring::npos, now.find(c.request)) << c.command << " " << now;
+        before = now;
+    }
+}
