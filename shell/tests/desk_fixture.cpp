@@ -223,6 +223,38 @@ int ZOrderOf(HWND w) {
     return -1;
 }
 
+bool WriteArchive(const wchar_t *name, const std::string &bytes) {
+    typedef HANDLE(WINAPI * Create)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
+                                    HANDLE);
+    typedef HANDLE(WINAPI * CreateFile)(HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                        DWORD, HANDLE);
+    typedef BOOL(WINAPI * Write)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+    typedef BOOL(WINAPI * Close)(HANDLE);
+    HMODULE zip = LoadLibraryW(L"cezip");
+    if (!zip)
+        return false;
+    Create create = (Create)GetProcAddress(zip, "ZipCreate");
+    CreateFile open = (CreateFile)GetProcAddress(zip, "ZipCreateFile");
+    Write write = (Write)GetProcAddress(zip, "ZipWriteFile");
+    Close close = (Close)GetProcAddress(zip, "ZipCloseHandle");
+    bool ok = false;
+    HANDLE archive = create(wt::SuitePath(L"Marlin.zip").c_str(), GENERIC_WRITE, 0, NULL,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (archive != INVALID_HANDLE_VALUE) {
+        HANDLE member =
+            open(archive, name, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (member != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            ok = write(member, bytes.data(), (DWORD)bytes.size(), &written, NULL) &&
+                 written == bytes.size();
+            close(member);
+        }
+        close(archive);
+    }
+    FreeLibrary(zip);
+    return ok;
+}
+
 std::wstring Labels(const Desktop &d) {
     std::wstring all;
     for (int i = 0; i < d.ItemCount(); i++)

@@ -63,6 +63,9 @@ HWND MakeOtherTask();
 // The place of a top-level window in the Z-order, top first; -1 when it is not there.
 int ZOrderOf(HWND w);
 
+// Writes the installation's "Marlin.zip" anew with one member, through cezip.dll.
+bool WriteArchive(const wchar_t *name, const std::string &bytes);
+
 // The labels of the list in order, joined by "|".
 std::wstring Labels(const Desktop &d);
 

@@ -106,6 +106,39 @@ TEST(DeskPaint, WithoutAnyPictureTheBuiltInTileIsTiledButTheSettingStays) {
     EXPECT_EQ(0, s.Word(8) & 0x20); // still centred
 }
 
+TEST(DeskPaint, ADamagedArchivePictureIsRefusedForTheBuiltInTile) {
+    std::string bmp = SolidBmp(100, 100, kRed);
+    const struct {
+        const char *what;
+        size_t at;
+        std::string bytes;
+        size_t keep;
+    } cases[] = {
+        {"rows cut short", 0, "", 54 + 300 * 50},
+        {"taller than its rows", 22, std::string("\x00\x10\x00\x00", 4), 0},
+        {"pixels beyond the file", 10, std::string("\x00\x00\x10\x00", 4), 0},
+        {"not a bitmap", 0, "XX", 0},
+    };
+    for (const auto &c : cases) {
+        std::string bad = bmp;
+        bad.replace(c.at, c.bytes.size(), c.bytes);
+        if (c.keep)
+            bad.resize(c.keep);
+        ASSERT_TRUE(desk::WriteArchive(L"Marlin.bmp", bad)) << c.what;
+        Desktop d;
+        ASSERT_TRUE(d.Start()) << c.what;
+        wt::Pump(800);
+        EXPECT_NEAR_COLOUR(RGB(0, 128, 128), Pixel(230, 250)) << c.what;
+        EXPECT_FAR_COLOUR(kRed, Pixel(120, 150)) << c.what;
+        EXPECT_EQ(0u, d.Close()) << c.what;
+    }
+    ASSERT_TRUE(desk::WriteArchive(L"Marlin.bmp", bmp));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(800);
+    EXPECT_NEAR_COLOUR(kRed, Pixel(120, 150)); // the sound picture is used
+}
+
 // An icon file with one 32 x 32 image of one colour (8 bits, all pixels opaque).
 static std::string SolidIco(COLORREF c, unsigned long imageOffset = 22) {
     std::string img(40 + 1024 + 1024 + 128, '\0');
