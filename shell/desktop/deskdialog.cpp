@@ -1,7 +1,8 @@
-// The desktop's dialog initialisation, with "SHInitDialog" taken from aygshell by name.
+// The desktop's dialog initialisation, and calls of aygshell taken by name.
 #include "deskstate.h"
 #include "deskdialog.h"
 #include "aygshell.h"
+#include "dlginit.h"
 
 FARPROC AygshellCall(const char *name) {
     static HMODULE ayg;
@@ -14,11 +15,7 @@ FARPROC AygshellCall(const char *name) {
 }
 
 void DeskInitDialog(HWND dialog) {
-    static SHInitDialogProc init = (SHInitDialogProc)AygshellCall("SHInitDialog");
-    if (init) {
-        SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN};
-        init(&info);
-    }
+    InitDialogShell(dialog, DLGINIT_SUITE_FLAGS);
     Nls.SetContextHelp(dialog);
     Nls.SetDlgChildFonts(dialog);
 }

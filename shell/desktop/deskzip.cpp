@@ -1,79 +1,46 @@
-// Reading members of "Marlin.zip" through cezip.dll, bound by name on first need.
+// Reading members of "Marlin.zip" through the zip library, bound for each read and released
+// afterwards.
 #include "deskstate.h"
 #include "deskzip.h"
+#include "zipbind.h"
 
 #define ZIP_ARCHIVE_STRING 1674 // "Marlin.zip"
 
-typedef HANDLE(WINAPI *ZipCreateProc)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
-                                      HANDLE);
-typedef HANDLE(WINAPI *ZipCreateFileProc)(HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
-                                          DWORD, DWORD, HANDLE);
-typedef BOOL(WINAPI *ZipReadFileProc)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
-typedef BOOL(WINAPI *ZipCloseHandleProc)(HANDLE);
-
-struct ZipCalls {
-    HMODULE library;
-    ZipCreateProc create;
-    ZipCreateFileProc createFile;
-    ZipReadFileProc read;
-    ZipCloseHandleProc close;
-};
-static ZipCalls gZip;
-
-static int BindZip(void) {
-    if (gZip.library)
-        return 1;
-    HMODULE lib = LoadLibraryW(L"cezip");
-    if (lib) {
-        gZip.create = (ZipCreateProc)GetProcAddress(lib, "ZipCreate");
-        gZip.createFile = (ZipCreateFileProc)GetProcAddress(lib, "ZipCreateFile");
-        gZip.read = (ZipReadFileProc)GetProcAddress(lib, "ZipReadFile");
-        gZip.close = (ZipCloseHandleProc)GetProcAddress(lib, "ZipCloseHandle");
-        if (gZip.create && gZip.createFile && gZip.read && gZip.close) {
-            gZip.library = lib;
-            return 1;
-        }
-        FreeLibrary(lib);
+// Reads the open member into a new block of at most limit bytes; its size, 0 when empty.
+static DWORD ReadMember(HANDLE member, DWORD limit, BYTE **data) {
+    BYTE *buf = (BYTE *)HeapAlloc(GetProcessHeap(), 0, limit ? limit : 1);
+    DWORD total = 0;
+    while (buf && total < limit) {
+        DWORD got = 0;
+        if (!Zip.ZipReadFile(member, buf + total, limit - total, &got, NULL) || got == 0)
+            break;
+        total += got;
     }
-    Nls.ShowMessageD(2,
-                     L"You have UnInstalled a program that took with it cezip.dll, which is "
-                     L"necessary to the operation of Marlin. Please ReInstall Marlin to replace "
-                     L"this dll.",
-                     g.main);
-    return 0;
+    if (buf && total == 0) {
+        HeapFree(GetProcessHeap(), 0, buf);
+        buf = NULL;
+    }
+    *data = buf;
+    return buf ? total : 0;
 }
 
 int ReadArchiveMember(const WCHAR *member, DWORD limit, BYTE **data, DWORD *size) {
     *data = NULL;
     *size = 0;
-    if (!BindZip())
+    if (!BindZip(g.main))
         return 0;
     WCHAR path[MAX_PATH];
     SuitePathOf(path, ZIP_ARCHIVE_STRING);
-    HANDLE archive = gZip.create(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    if (archive == INVALID_HANDLE_VALUE || !archive)
-        return 0;
-    HANDLE file = gZip.createFile(archive, member, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE || !file) {
-        gZip.close(archive);
-        return 0;
+    HANDLE archive = Zip.ZipCreate(path, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    if (archive != INVALID_HANDLE_VALUE && archive) {
+        HANDLE file =
+            Zip.ZipCreateFile(archive, member, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        if (file != INVALID_HANDLE_VALUE && file) {
+            *size = ReadMember(file, limit, data);
+            Zip.ZipCloseHandle(file);
+        }
+        Zip.ZipCloseHandle(archive);
     }
-    BYTE *buf = (BYTE *)HeapAlloc(GetProcessHeap(), 0, limit);
-    DWORD total = 0;
-    while (buf && total < limit) {
-        DWORD got = 0;
-        if (!gZip.read(file, buf + total, limit - total, &got, NULL) || got == 0)
-            break;
-        total += got;
-    }
-    gZip.close(file);
-    gZip.close(archive);
-    if (!buf || total == 0) {
-        if (buf)
-            HeapFree(GetProcessHeap(), 0, buf);
-        return 0;
-    }
-    *data = buf;
-    *size = total;
-    return 1;
+    ReleaseZip();
+    return *data != NULL;
 }
