@@ -1,6 +1,7 @@
 // The desktop under test, started in the device and driven with real messages.
 #include "desk_fixture.h"
 #include "btndisk.h"
+#include "cezip.h"
 
 namespace desk {
 
@@ -171,36 +172,62 @@ void AddFolder(const wchar_t *name, const wchar_t *wallpaper) {
     BtnPosFree(&bf);
 }
 
+// The calls of cezip.dll the tests use.
+struct ZipCalls {
+    HMODULE lib = LoadLibraryW(L"cezip");
+    decltype(&::ZipCreate) create = (decltype(create))Get("ZipCreate");
+    decltype(&::ZipCreateFile) open = (decltype(open))Get("ZipCreateFile");
+    decltype(&::ZipReadFile) read = (decltype(read))Get("ZipReadFile");
+    decltype(&::ZipWriteFile) write = (decltype(write))Get("ZipWriteFile");
+    decltype(&::ZipCloseHandle) close = (decltype(close))Get("ZipCloseHandle");
+    FARPROC Get(const char *name) { return lib ? GetProcAddress(lib, name) : NULL; }
+    bool Bound() const { return create && open && read && write && close; }
+    ~ZipCalls() {
+        if (lib)
+            FreeLibrary(lib);
+    }
+};
+
 std::string ArchiveMember(const wchar_t *name) {
-    typedef HANDLE(WINAPI * Create)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
-                                    HANDLE);
-    typedef HANDLE(WINAPI * CreateFile)(HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
-                                        DWORD, HANDLE);
-    typedef BOOL(WINAPI * Read)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
-    typedef BOOL(WINAPI * Close)(HANDLE);
-    HMODULE zip = LoadLibraryW(L"cezip");
-    if (!zip)
-        return "";
-    Create create = (Create)GetProcAddress(zip, "ZipCreate");
-    CreateFile open = (CreateFile)GetProcAddress(zip, "ZipCreateFile");
-    Read read = (Read)GetProcAddress(zip, "ZipReadFile");
-    Close close = (Close)GetProcAddress(zip, "ZipCloseHandle");
+    ZipCalls zip;
     std::string bytes;
-    HANDLE archive =
-        create(wt::SuitePath(L"Marlin.zip").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    if (!zip.Bound())
+        return bytes;
+    HANDLE archive = zip.create(wt::SuitePath(L"Marlin.zip").c_str(), GENERIC_READ, 0, NULL,
+                                OPEN_EXISTING, 0, NULL);
     if (archive != INVALID_HANDLE_VALUE) {
-        HANDLE member = open(archive, name, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        HANDLE member = zip.open(archive, name, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
         if (member != INVALID_HANDLE_VALUE) {
             char buf[4096];
             DWORD got;
-            while (read(member, buf, sizeof(buf), &got, NULL) && got)
+            while (zip.read(member, buf, sizeof(buf), &got, NULL) && got)
                 bytes.append(buf, got);
-            close(member);
+            zip.close(member);
         }
-        close(archive);
+        zip.close(archive);
     }
-    FreeLibrary(zip);
     return '\0' + bytes;
+}
+
+bool WriteArchive(const wchar_t *name, const std::string &bytes) {
+    ZipCalls zip;
+    if (!zip.Bound())
+        return false;
+    bool ok = false;
+    HANDLE archive = zip.create(wt::SuitePath(L"Marlin.zip").c_str(), GENERIC_WRITE, 0, NULL,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (archive != INVALID_HANDLE_VALUE) {
+        HANDLE member = zip.open(archive, name, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+        if (member != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            ok = zip.write(member, bytes.data(), (DWORD)bytes.size(), &written, NULL) &&
+                 written == bytes.size();
+            zip.close(member);
+        }
+        zip.close(archive);
+    }
+    return ok;
 }
 
 HWND MakeOtherTask() {
@@ -221,38 +248,6 @@ int ZOrderOf(HWND w) {
         if (all[i] == w)
             return (int)i;
     return -1;
-}
-
-bool WriteArchive(const wchar_t *name, const std::string &bytes) {
-    typedef HANDLE(WINAPI * Create)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
-                                    HANDLE);
-    typedef HANDLE(WINAPI * CreateFile)(HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
-                                        DWORD, HANDLE);
-    typedef BOOL(WINAPI * Write)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
-    typedef BOOL(WINAPI * Close)(HANDLE);
-    HMODULE zip = LoadLibraryW(L"cezip");
-    if (!zip)
-        return false;
-    Create create = (Create)GetProcAddress(zip, "ZipCreate");
-    CreateFile open = (CreateFile)GetProcAddress(zip, "ZipCreateFile");
-    Write write = (Write)GetProcAddress(zip, "ZipWriteFile");
-    Close close = (Close)GetProcAddress(zip, "ZipCloseHandle");
-    bool ok = false;
-    HANDLE archive = create(wt::SuitePath(L"Marlin.zip").c_str(), GENERIC_WRITE, 0, NULL,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (archive != INVALID_HANDLE_VALUE) {
-        HANDLE member =
-            open(archive, name, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-        if (member != INVALID_HANDLE_VALUE) {
-            DWORD written = 0;
-            ok = write(member, bytes.data(), (DWORD)bytes.size(), &written, NULL) &&
-                 written == bytes.size();
-            close(member);
-        }
-        close(archive);
-    }
-    FreeLibrary(zip);
-    return ok;
 }
 
 std::wstring Labels(const Desktop &d) {
