@@ -3,6 +3,7 @@
 // wrenctrl.dll is missing.
 #include "desk_fixture.h"
 #include "wrenctrl.h"
+#include "ceplatform.h"
 
 using desk::Desktop;
 
@@ -164,4 +165,34 @@ TEST(DeskTool, TheInputPanelButtonIsHiddenWhileTheDesktopIsActive) {
     wt::Pump(200);
     EXPECT_TRUE(IsWindowVisible(sip));
     DestroyWindow(sip);
+}
+
+TEST(DeskTool, TheListMakesRoomForTheInputPanel) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RECT list;
+    GetWindowRect(d.list, &list);
+    EXPECT_EQ(295, list.bottom);
+    HMODULE ayg = LoadLibraryW(L"aygshell");
+    ASSERT_TRUE(ayg != NULL);
+    typedef BOOL(WINAPI * SipInfo)(UINT, UINT, PVOID, UINT);
+    SipInfo sip = (SipInfo)GetProcAddress(ayg, "SHSipInfo");
+    ASSERT_TRUE(sip != NULL);
+    struct {
+        DWORD cbSize, fdwFlags;
+        RECT visible, panel;
+        DWORD dataSize;
+        void *data;
+    } info = {sizeof(info)};
+    ASSERT_TRUE(sip(SPI_GETSIPINFO, 0, &info, 0));
+    info.fdwFlags |= 1;
+    ASSERT_TRUE(sip(SPI_SETSIPINFO, 0, &info, 0));
+    wt::Pump(300);
+    GetWindowRect(d.list, &list);
+    EXPECT_EQ(240, list.bottom);
+    info.fdwFlags &= ~1u;
+    ASSERT_TRUE(sip(SPI_SETSIPINFO, 0, &info, 0));
+    wt::Pump(300);
+    GetWindowRect(d.list, &list);
+    EXPECT_EQ(295, list.bottom);
 }
