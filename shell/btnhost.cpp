@@ -3,6 +3,7 @@
 #include "btnhost.h"
 #include "btndisk.h"
 #include "btnwhich.h"
+#include "dlginit.h"
 #include "nlsbind.h"
 
 static int HostMessage(void *ctx, int kind, uint32_t text) {
@@ -13,6 +14,7 @@ static int HostMessage(void *ctx, int kind, uint32_t text) {
 }
 
 static void PrepareWhich(HWND dialog) {
+    InitDialogShell(dialog, DLGINIT_SUITE_FLAGS);
     if (Nls.SetDlgChildFonts)
         Nls.SetDlgChildFonts(dialog);
     if (Nls.SetNLSDlgText)

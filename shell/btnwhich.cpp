@@ -23,6 +23,7 @@ static INT_PTR OnCommand(HWND dialog, WORD id) {
         return TRUE;
     case IDC_BTN_WHICH_CANCEL:
     case IDCANCEL:
+    case IDOK: // the Done button of the caption closes the question unanswered
         EndDialog(dialog, BTN_RECYCLE_CANCEL);
         return TRUE;
     }

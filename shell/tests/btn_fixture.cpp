@@ -93,8 +93,10 @@ static DWORD WINAPI PressWhenShown(void *p) {
     press->text = wt::WindowText(GetDlgItem(w, press->textId));
     if (press->shot)
         wt::Screenshot(press->shot);
-    if (press->id)
+    if (press->id > 0)
         SendMessageW(GetDlgItem(w, press->id), BM_CLICK, 0, 0);
+    else if (press->id < 0)
+        PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0);
     else
         PostMessageW(w, WM_CLOSE, 0, 0);
     return 1;

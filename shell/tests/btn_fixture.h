@@ -47,7 +47,8 @@ struct DiskFile {
 // Names the cases of tests that run on both kinds of file.
 std::string FileKind(const testing::TestParamInfo<bool> &info);
 
-// Presses button id (0: closes the window) of the first window titled title once it is
+// Presses button id (0: closes the window, -1: its caption's close button) of the first
+// window titled title once it is
 // shown, from a second thread, after keeping the text of its control textId and, when shot
 // is given, a screenshot of the device.
 struct Press {

@@ -66,6 +66,13 @@ TEST_F(ShellHostTest, NamesComeFromTheSuiteKeyBeforeTheStringTable) {
 TEST_F(ShellHostTest, WhichIsItDialogWithTheLibrarysTexts) {
     ASSERT_EQ(1, BtnOpenFile(&bf, wt::SuiteDir().c_str()));
     Show(&bf, RecycleBin(&bf));
+    // The caption's Done button closes the question: the Recycle Bin stays.
+    Press done = {L"Which is it?", -1, IDC_BTN_WHICH_TEXT, nullptr};
+    PressLater(&done);
+    EXPECT_EQ(0, BtnDeleteItem(&bf, 12, IndexOf(&bf, 12, L"<bin>"), 0));
+    Join(&done);
+    EXPECT_TRUE(done.seen);
+    EXPECT_GE(IndexOf(&bf, 12, L"<bin>"), 0);
     Press press = {L"Which is it?", IDC_BTN_WHICH_DELETE, IDC_BTN_WHICH_TEXT, L"\\which.bmp"};
     PressLater(&press);
     EXPECT_EQ(1, BtnDeleteItem(&bf, 12, IndexOf(&bf, 12, L"<bin>"), 0));
