@@ -225,6 +225,8 @@ TEST(DeskStart, UninstallRemovesTheSuiteButEndsOnlyTheOlderStubProgram) {
     wt::RegWriteBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"siStubInfo", REG_BINARY, stub.data(),
                       104);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\StartUp\\Marlin.lnk", "23#\"\\x\""));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\WrenStub.exe", "stub"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\WrenBar.dll", "bar"));
     Desktop d;
     ASSERT_TRUE(d.Start());
     ASSERT_TRUE(wt::FileExists(wt::SuitePath(L"Marlin.btn")));
@@ -241,6 +243,10 @@ TEST(DeskStart, UninstallRemovesTheSuiteButEndsOnlyTheOlderStubProgram) {
     EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Marlin.btn")));
     EXPECT_FALSE(wt::FileExists(L"C:\\windows\\StartUp\\Marlin.lnk"));
     EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, desk::kSuiteKey));
+    EXPECT_FALSE(wt::FileExists(L"C:\\windows\\WrenStub.exe"));
+    EXPECT_TRUE(wt::FileExists(wt::SuitePath(L"WrenStub.exe")));
+    EXPECT_FALSE(wt::FileExists(L"C:\\windows\\WrenBar.dll"));
+    EXPECT_TRUE(wt::FileExists(wt::SuitePath(L"WrenBar.dll")));
     other.Kill();
 }
 

@@ -84,6 +84,13 @@ TEST(DeskTool, ArrowKeysWalkTheItems) {
     PostMessageW(d.list, WM_KEYDOWN, VK_DOWN, 0);
     wt::Pump(200);
     EXPECT_EQ(4, selected()); // Clock, below Explorer
+    PostMessageW(d.list, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
+    wt::Pump(200);
+    EXPECT_EQ(2, selected());                // Control Panel
+    PostMessageW(d.list, WM_KEYUP, 0x86, 0); // the action key runs it
+    wt::Pump(400);
+    EXPECT_GE(d.Find(L"Parent"), 0) << desk::Labels(d);
 }
 
 TEST(DeskTool, ActivationSlidesTheToolControlInAndItEndsShown) {
