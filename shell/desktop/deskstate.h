@@ -136,7 +136,6 @@ struct DeskState {
     int wallWidth, wallHeight;
     int cutIndex;
     WNDPROC listProc;
-    HWND sipButton;
     int sipButtonShown; // -1 unknown, else the remembered SW_ value
 };
 
