@@ -22,11 +22,18 @@ TEST(DeskStart, FreshDeviceShowsTheDefaultButtons) {
 TEST(DeskStart, SecondStartBringsTheFirstForwardAndEnds) {
     Desktop d;
     ASSERT_TRUE(d.Start());
+    HWND other = desk::MakeOtherTask();
+    SetForegroundWindow(other);
+    wt::Pump(200);
+    ASSERT_EQ(other, GetForegroundWindow());
     wt::Program second;
     ASSERT_TRUE(wt::Start(desk::kMarlin, L"", &second));
     EXPECT_EQ(0u, second.Wait());
+    wt::Pump(200);
+    EXPECT_EQ(d.main, GetForegroundWindow());
     EXPECT_TRUE(d.program.Running());
     EXPECT_EQ(d.main, FindWindowW(L"Mrl", L"Marlin"));
+    DestroyWindow(other);
 }
 
 TEST(DeskStart, FreshStartMakesTheFoldersEmptiesTmpAndStoresTheExePath) {
