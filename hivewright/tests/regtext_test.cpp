@@ -314,4 +314,12 @@ TEST(HiveText, ExportOfTheWholeRegistry) {
     EXPECT_NE(std::string::npos,
               text.find("\r\n[HKEY_LOCAL_MACHINE\\Software\\HiveAll]\r\n\"v\"=\"1\"\r\n"));
     EXPECT_GT(counts.keys, 100u);
+    // Read back over itself, the file changes nothing it holds.
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"");
+    RegImportCounts read;
+    ASSERT_TRUE(ImportRegFile(L"C:\\all.reg", &read));
+    EXPECT_EQ(0u, read.refused);
+    EXPECT_EQ(counts.values, read.values);
+    EXPECT_EQ(counts.keys, read.keys);
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, L"")));
 }
