@@ -32,6 +32,17 @@ TEST(DeskTool, ButtonsSendTheirCommands) {
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
 }
 
+TEST(DeskTool, EachOfTheTenButtonsHasATooltip) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND tip = NULL;
+    for (HWND w : wt::TopLevelWindows())
+        if (wt::ClassName(w) == TOOLTIPS_CLASSW && GetWindow(w, GW_OWNER) == d.main)
+            tip = w;
+    ASSERT_TRUE(tip != NULL);
+    EXPECT_EQ(10, SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+}
+
 TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
     desk::StoreSettings({{54, 0xFE00 | 0x20}});
     Desktop d;
