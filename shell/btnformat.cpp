@@ -77,14 +77,20 @@ int BtnMarker(const ButtonRecord *rec) {
     return unit == BTN_MARKER_RECYCLE || unit == BTN_MARKER_CTLPNL ? unit : 0;
 }
 
-// Copies at most max units of s and its terminator to at; returns the offset behind it.
-static uint32_t PutString(ButtonRecord *rec, uint32_t at, const wchar_t *s, uint32_t max) {
+// The bytes a string takes in a record, its terminator included.
+static uint32_t StringBytes(const wchar_t *s, uint32_t max) {
     uint32_t n = 0;
     while (n < max && s[n] != 0)
         n++;
-    memcpy(rec->bytes + at, s, n * 2);
-    memset(rec->bytes + at + n * 2, 0, 2);
-    return at + n * 2 + 2;
+    return n * 2 + 2;
+}
+
+// Copies at most max units of s and its terminator to at; returns the offset behind it.
+static uint32_t PutString(ButtonRecord *rec, uint32_t at, const wchar_t *s, uint32_t max) {
+    uint32_t bytes = StringBytes(s, max);
+    memcpy(rec->bytes + at, s, bytes - 2);
+    memset(rec->bytes + at + bytes - 2, 0, 2);
+    return at + bytes;
 }
 
 void BtnBuildShort(ButtonRecord *rec, uint32_t link, const wchar_t *name) {
@@ -94,12 +100,24 @@ void BtnBuildShort(ButtonRecord *rec, uint32_t link, const wchar_t *name) {
     rec->node.length = PutString(rec, at, name, BTN_NAME_CHARS);
 }
 
+// A folder without an image of its own is written in the short form only while that stays
+// within 404 bytes: a longer one would be read as the long form, its strings lost.
+int BtnDescriptorIsShort(const ButtonDescriptor *d) {
+    if (d->path[0] != L'<' || d->ownImage)
+        return 0;
+    uint32_t length = BTN_STRINGS_SHORT + StringBytes(d->path, BTN_PATH_CHARS) +
+                      StringBytes(d->reserved, BTN_RESERVED_CHARS) +
+                      StringBytes(d->params, BTN_PARAMS_CHARS) +
+                      StringBytes(d->name, BTN_NAME_CHARS);
+    return length <= BTN_LONG_FOLDER_LENGTH;
+}
+
 void BtnBuildFromDescriptor(ButtonRecord *rec, const ButtonDescriptor *d, int colour) {
     memset(rec, 0, sizeof(*rec));
     int folder = d->path[0] == L'<';
     uint32_t folderLink = d->kind > BTN_MAX_KIND ? d->kind : 0;
     uint32_t at = BTN_STRINGS_SHORT;
-    if (folder && !d->ownImage) {
+    if (BtnDescriptorIsShort(d)) {
         rec->node.link = folderLink;
     } else {
         rec->node.link = folder ? folderLink : BTN_KIND_PROGRAM;

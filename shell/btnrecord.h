@@ -123,5 +123,8 @@ int BtnConvertEarlierLayout(ButtonRecord *rec);
 int BtnMarker(const ButtonRecord *rec);
 // Fills rec with a short-form record: three empty strings and name; the length is set.
 void BtnBuildShort(ButtonRecord *rec, uint32_t link, const wchar_t *name);
+// Whether a descriptor becomes a short-form folder: string 1 begins with "<", no image of its
+// own, and the record stays within 404 bytes (else it takes the long form, with an image).
+int BtnDescriptorIsShort(const ButtonDescriptor *d);
 // Fills rec with the record of a descriptor (strings, image and mask); the length is set.
 void BtnBuildFromDescriptor(ButtonRecord *rec, const ButtonDescriptor *d, int colour);

@@ -413,10 +413,9 @@ int BtnRepairRoot(ButtonFile *bf) {
 // Making records ---------------------------------------------------------------------------
 
 int BtnMakeRecord(ButtonFile *bf, ButtonDescriptor *d, uint32_t folder, uint32_t *made) {
-    int shortFolder = d->path[0] == L'<' && !d->ownImage;
     // A folder without an image of its own needs no capture, but the icon the dialog chose
     // for it is still destroyed.
-    if ((!shortFolder || d->icon) && bf->host.PrepareImage)
+    if ((!BtnDescriptorIsShort(d) || d->icon) && bf->host.PrepareImage)
         bf->host.PrepareImage(bf->host.ctx, d, bf->colour);
     d->icon = NULL;
     ButtonRecord rec;

@@ -176,3 +176,37 @@ TEST(BtnFormat, GreyRecordOnAColourDisplayIsNotInterchangeable) {
     BtnStringTable(&rec, 1, s);
     EXPECT_STRNE(L"Notes", s[3]);
 }
+
+// A folder without an image of its own whose strings would pass 404 bytes cannot be short:
+// it would be read as the long form. It is written in the long form and reads whole.
+TEST(BtnFormat, AFolderWithLongStringsIsWrittenSoThatItReadsWhole) {
+    struct Case {
+        int colour;
+        size_t wallpaperChars;
+        bool shortForm;
+    } cases[] = {{1, 172, true}, {1, 173, false}, {0, 172, true}, {0, 173, false}};
+    for (const Case &c : cases) {
+        MemFile f(c.colour);
+        ButtonDescriptor d;
+        memset(&d, 0, sizeof(d));
+        wcscpy(d.path, L"<Folder>");
+        std::wstring wallpaper = L"\\" + std::wstring(c.wallpaperChars - 5, L'p') + L".bmp";
+        wcscpy(d.params, wallpaper.c_str());
+        wcscpy(d.name, L"Pictures");
+        uint32_t made = 0;
+        ASSERT_EQ(1, BtnMakeRecord(&f.bf, &d, 12, &made));
+        ButtonRecord rec;
+        ASSERT_TRUE(BtnReadNode(&f.bf, made, &rec.node));
+        ASSERT_TRUE(BtnReadRecord(&f.bf, &rec));
+        EXPECT_TRUE(BtnIsFolder(&rec.node));
+        EXPECT_EQ(c.shortForm, BtnStringsAt(&rec.node, c.colour) == BTN_STRINGS_SHORT)
+            << c.wallpaperChars;
+        const wchar_t *s[4];
+        BtnStringTable(&rec, c.colour, s);
+        EXPECT_STREQ(L"<Folder>", s[0]);
+        EXPECT_EQ(wallpaper, s[2]);
+        EXPECT_STREQ(L"Pictures", s[3]);
+        EXPECT_EQ(rec.node.length, BtnRecomputeLength(&rec, c.colour));
+        EXPECT_EQ((L"^"), Labels(&f.bf, made).at(0)); // a new folder, with its Parent link
+    }
+}
