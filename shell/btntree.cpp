@@ -143,9 +143,11 @@ int BtnWriteNodeQuietly(ButtonFile *bf, const ButtonNode *node) {
     return bf->io->Write(node->self, node, BTN_NODE_SIZE);
 }
 
+// A node that no longer stands at its own offset is not taken: the current folder keeps its
+// place, where the repair before display finds it.
 void BtnRefreshCurrent(ButtonFile *bf) {
     ButtonNode n;
-    if (BtnReadNode(bf, bf->current.self, &n))
+    if (BtnNodeAt(bf, bf->current.self, &n, 0))
         bf->current = n;
 }
 

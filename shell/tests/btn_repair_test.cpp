@@ -268,3 +268,19 @@ TEST_P(BtnRepair, AChainBackToTheRootOrTheFolderIsCutAndTheRootLeftAlone) {
         }
     }
 }
+
+// The shown folder's self word damaged while it is shown: the folder keeps its place, and the
+// repair before display writes only there.
+TEST_P(BtnRepair, TheShownFolderKeepsItsPlaceWhenItsSelfWordIsDamaged) {
+    Damaged d(GetParam());
+    BtnReadNode(&d.bf, d.f, &d.bf.current);
+    PutWord(&d.bf, d.f + 12, d.g);
+    std::string g = FolderBytes(&d.bf, d.g);
+    BtnRefreshCurrent(&d.bf);
+    EXPECT_EQ(d.f, d.bf.current.self);
+    ButtonNode node;
+    ASSERT_EQ(1, BtnValidateFolder(&d.bf, d.bf.current.self, &node));
+    EXPECT_EQ(d.f, GetWord(&d.bf, d.f + 12));
+    EXPECT_TRUE(g == FolderBytes(&d.bf, d.g));
+    EXPECT_EQ((L{L"^", L"a", L"b", L"c"}), Labels(&d.bf, d.f));
+}
