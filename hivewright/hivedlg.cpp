@@ -2,27 +2,10 @@
 // Done button, the caption's help button, the suite's fonts and texts, the caption from the
 // string table. Also the place of the registry text files.
 #include "hivewright.h"
-#include "aygshell.h"
-
-static SHInitDialogProc PlatformInitDialog(void) {
-    static int looked;
-    static SHInitDialogProc proc;
-    if (!looked) {
-        looked = 1;
-        HMODULE library = LoadLibraryW(L"aygshell");
-        if (library)
-            proc = (SHInitDialogProc)(void *)GetProcAddress(library, "SHInitDialog");
-    }
-    return proc;
-}
+#include "dlginit.h"
 
 void HiveInitDialog(HWND dialog, int number, int lowerInputPanel) {
-    SHInitDialogProc init = PlatformInitDialog();
-    if (init) {
-        SHINITDLGINFO info = {SHIDIM_FLAGS, dialog,
-                              (DWORD)(SHIDIF_DONEBUTTON | (lowerInputPanel ? SHIDIF_SIPDOWN : 0))};
-        init(&info);
-    }
+    InitDialogShell(dialog, lowerInputPanel ? DLGINIT_SUITE_FLAGS : 0);
     Nls.SetContextHelp(dialog);
     Nls.SetDlgChildFonts(dialog);
     Nls.SetNLSDlgText(dialog, number);
