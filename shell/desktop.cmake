@@ -39,6 +39,6 @@ if(DESK_TESTS)
         ${CMAKE_CURRENT_SOURCE_DIR}/desktop/tipfile.cpp DEPENDS Marlin launchprobe)
     target_include_directories(desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
         ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}
-        ${CMAKE_SOURCE_DIR}/platform/wrenctrl ${CMAKE_SOURCE_DIR}/platform/cezip)
+        ${CMAKE_SOURCE_DIR}/platform/wrenctrl)
     target_link_libraries(desk_test PRIVATE buttonfile comctl32)
 endif()

@@ -1,7 +1,6 @@
 // The desktop under test, started in the device and driven with real messages.
 #include "desk_fixture.h"
 #include "btndisk.h"
-#include "cezip.h"
 
 namespace desk {
 
@@ -172,14 +171,22 @@ void AddFolder(const wchar_t *name, const wchar_t *wallpaper) {
     BtnPosFree(&bf);
 }
 
-// The calls of cezip.dll the tests use.
+// The calls of cezip.dll the tests use, in the shapes of the platform's file calls.
+typedef HANDLE(WINAPI *ZipCreateCall)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
+                                      HANDLE);
+typedef HANDLE(WINAPI *ZipOpenCall)(HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                    DWORD, HANDLE);
+typedef BOOL(WINAPI *ZipReadCall)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+typedef BOOL(WINAPI *ZipWriteCall)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+typedef BOOL(WINAPI *ZipCloseCall)(HANDLE);
+
 struct ZipCalls {
     HMODULE lib = LoadLibraryW(L"cezip");
-    decltype(&::ZipCreate) create = (decltype(create))Get("ZipCreate");
-    decltype(&::ZipCreateFile) open = (decltype(open))Get("ZipCreateFile");
-    decltype(&::ZipReadFile) read = (decltype(read))Get("ZipReadFile");
-    decltype(&::ZipWriteFile) write = (decltype(write))Get("ZipWriteFile");
-    decltype(&::ZipCloseHandle) close = (decltype(close))Get("ZipCloseHandle");
+    ZipCreateCall create = (ZipCreateCall)Get("ZipCreate");
+    ZipOpenCall open = (ZipOpenCall)Get("ZipCreateFile");
+    ZipReadCall read = (ZipReadCall)Get("ZipReadFile");
+    ZipWriteCall write = (ZipWriteCall)Get("ZipWriteFile");
+    ZipCloseCall close = (ZipCloseCall)Get("ZipCloseHandle");
     FARPROC Get(const char *name) { return lib ? GetProcAddress(lib, name) : NULL; }
     bool Bound() const { return create && open && read && write && close; }
     ~ZipCalls() {
