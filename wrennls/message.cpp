@@ -1,6 +1,7 @@
 // The suite's message boxes: a message kind picks the caption (a string number) and the
 // buttons; no icon is shown.
 #include "wrennls.h"
+#include "messagefit.h"
 
 struct MessageKind {
     int kind;
@@ -31,7 +32,7 @@ int WINAPI ShowMessageD(int kind, const WCHAR *text, HWND owner) {
     for (const MessageKind &k : kMessageKinds) {
         if (k.kind != kind)
             continue;
-        int pressed = MessageBoxW(owner, text, GetNLS(k.caption), k.yesNo ? MB_YESNO : MB_OK);
+        int pressed = FittedMessageBox(owner, text, GetNLS(k.caption), k.yesNo ? MB_YESNO : MB_OK);
         return k.yesNo ? pressed : 1;
     }
     return 1;

@@ -22,3 +22,4 @@ wren_test(win_capture_test ${CMAKE_CURRENT_LIST_DIR}/win_capture_test.cpp ${CMAK
     ${CMAKE_CURRENT_LIST_DIR}/../capturefile.cpp ${CMAKE_CURRENT_LIST_DIR}/../bmiformat.cpp
     LIBS wrencommon DEPENDS wrennls)
 target_include_directories(win_capture_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+wren_test(win_messagefit_test ${CMAKE_CURRENT_LIST_DIR}/win_messagefit_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp LIBS wrencommon DEPENDS wrennls)
