@@ -1,9 +1,8 @@
 // Validation and repair of a folder before it is shown: links that lead out of the file,
-// records of impossible lengths, nodes that do not stand at their own offset, loops, links back
-// to the root or to the folder itself and links into another folder's chain are cut at the
-// first bad item (message 1360); wrong parent
-// fields are corrected (1361). Only the folder's own node and the items of its chain are ever
-// written.
+// records of impossible lengths, nodes that do not stand at their own offset, loops, links
+// back to the root or to the folder itself and links into another folder's chain are cut at
+// the first bad item (message 1360); wrong parent fields are corrected (1361). Only the
+// folder's own node and the items of its chain are ever written.
 #include "btnwalk.h"
 #include <string.h>
 

@@ -1,8 +1,8 @@
 // Walking a folder's chain of items. Every walk is bounded: it ends at the last item, at a
 // link that leads out of the file or in front of the first item's place (into the header or
-// the root), at a node that does not stand at its own offset, or when
-// the chain comes back to an item it has passed (a loop, found with Brent's method, so no
-// memory is needed however long the chain).
+// the root), at a node that does not stand at its own offset, or when the chain comes back to
+// an item it has passed (a loop, found with Brent's method, so no memory is needed however
+// long the chain).
 #pragma once
 #include "btnfile.h"
 
