@@ -15,13 +15,16 @@ static const int kMessageMargin = 8;
 static const int kMessageButtonGap = 8;
 // The most buttons a box is laid out with; further ones keep their place.
 static const int kMessageMaxButtons = 8;
+// The longest caption measured.
+static const int kMessageCaptionChars = 128;
 // The longest class name compared.
 static const int kMessageClassChars = 32;
 
 // The children of a message box that the layout moves.
 struct MessageParts {
     HWND text;
-    HWND icon; // null when the box shows no icon
+    HWND icon;      // null when the box shows no icon
+    HWND emptyIcon; // an icon control without an icon, which would lie over the text
     HWND buttons[kMessageMaxButtons];
     int buttonCount;
 };
@@ -87,6 +90,8 @@ static void AddStatic(MessageParts *parts, HWND control) {
     if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
         if (SendMessageW(control, STM_GETICON, 0, 0))
             parts->icon = control;
+        else
+            parts->emptyIcon = control;
         return;
     }
     // The message is the longest text of the box.
@@ -116,9 +121,11 @@ static UINT TextFlags(HWND text) {
     return flags;
 }
 
-// The size of the control's text wrapped to width pixels, in the control's font.
-static SIZE MeasureText(HWND text, int width) {
+// The size of the control's text wrapped to width pixels, and the height of one of its lines,
+// in the control's font.
+static SIZE MeasureText(HWND text, int width, int *lineHeight) {
     SIZE size = {0, 0};
+    *lineHeight = 1;
     int length = GetWindowTextLengthW(text);
     WCHAR *buffer = (WCHAR *)HeapAlloc(GetProcessHeap(), 0, (length + 1) * sizeof(WCHAR));
     HDC dc = GetDC(text);
@@ -130,6 +137,9 @@ static SIZE MeasureText(HWND text, int width) {
         DrawTextW(dc, buffer, -1, &r, TextFlags(text) | DT_CALCRECT);
         size.cx = r.right - r.left;
         size.cy = r.bottom - r.top;
+        TEXTMETRICW tm;
+        if (GetTextMetricsW(dc, &tm) && tm.tmHeight > 0)
+            *lineHeight = tm.tmHeight;
         if (old)
             SelectObject(dc, old);
     }
@@ -138,6 +148,30 @@ static SIZE MeasureText(HWND text, int width) {
     if (buffer)
         HeapFree(GetProcessHeap(), 0, buffer);
     return size;
+}
+
+// The client width that shows the whole caption beside the close button.
+static int CaptionWidth(HWND box) {
+    WCHAR caption[kMessageCaptionChars + 1];
+    int length = GetWindowTextW(box, caption, kMessageCaptionChars + 1);
+    NONCLIENTMETRICSW metrics;
+    metrics.cbSize = sizeof(metrics);
+    if (length <= 0 ||
+        !SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return 0;
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(NULL);
+    SIZE size = {0, 0};
+    if (font && dc) {
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextExtentPoint32W(dc, caption, length, &size);
+        SelectObject(dc, old);
+    }
+    if (dc)
+        ReleaseDC(NULL, dc);
+    if (font)
+        DeleteObject(font);
+    return size.cx + GetSystemMetrics(SM_CXSIZE) + 2 * kMessageMargin;
 }
 
 static RECT WorkArea(void) {
@@ -154,6 +188,26 @@ static void Place(HWND window, int x, int y, int cx, int cy) {
 
 static int Larger(int a, int b) {
     return a > b ? a : b;
+}
+
+// The widths of the buttons and the width and height of their row: the buttons keep their
+// sizes unless the row is wider than room, when they share it equally.
+static int ButtonRow(const MessageParts *parts, int room, int *widths, int *height) {
+    int row = 0;
+    *height = 0;
+    for (int i = 0; i < parts->buttonCount; i++) {
+        SIZE b = WindowSize(parts->buttons[i]);
+        widths[i] = b.cx;
+        row += b.cx + (i ? kMessageButtonGap : 0);
+        *height = Larger(*height, b.cy);
+    }
+    if (!parts->buttonCount || row <= room)
+        return row;
+    int each =
+        Larger((room - (parts->buttonCount - 1) * kMessageButtonGap) / parts->buttonCount, 1);
+    for (int i = 0; i < parts->buttonCount; i++)
+        widths[i] = each;
+    return each * parts->buttonCount + (parts->buttonCount - 1) * kMessageButtonGap;
 }
 
 int FitMessageBox(HWND box) {
@@ -181,47 +235,40 @@ int FitMessageBox(HWND box) {
     textEdge.cx -= textClient.right; // a bordered control's borders
     textEdge.cy -= textClient.bottom;
     textRoom = Larger(textRoom - textEdge.cx, 1);
-    SIZE text = MeasureText(parts.text, textRoom);
+    int lineHeight;
+    SIZE text = MeasureText(parts.text, textRoom, &lineHeight);
     if (text.cx > textRoom)
         text.cx = textRoom; // a word longer than a line is cut at the edge
 
-    // The buttons keep their sizes unless their row is wider than the box can be.
-    int widths[kMessageMaxButtons];
-    int row = 0, buttonY = 0;
-    for (int i = 0; i < parts.buttonCount; i++) {
-        SIZE b = WindowSize(parts.buttons[i]);
-        widths[i] = b.cx;
-        row += b.cx + (i ? kMessageButtonGap : 0);
-        buttonY = Larger(buttonY, b.cy);
-    }
-    int rowRoom = maxClientX - 2 * kMessageMargin;
-    if (parts.buttonCount && row > rowRoom) {
-        int each =
-            Larger((rowRoom - (parts.buttonCount - 1) * kMessageButtonGap) / parts.buttonCount, 1);
-        for (int i = 0; i < parts.buttonCount; i++)
-            widths[i] = each;
-        row = each * parts.buttonCount + (parts.buttonCount - 1) * kMessageButtonGap;
-    }
+    int widths[kMessageMaxButtons], buttonY;
+    int row = ButtonRow(&parts, maxClientX - 2 * kMessageMargin, widths, &buttonY);
 
     int clientX =
         Larger(textLeft + text.cx + textEdge.cx + kMessageMargin, row + 2 * kMessageMargin);
+    clientX = Larger(clientX, CaptionWidth(box));
     if (clientX > maxClientX)
         clientX = Larger(maxClientX, 1);
     int textY = text.cy + textEdge.cy;
     int contentY = Larger(textY, icon.cy);
     int below = kMessageMargin + (parts.buttonCount ? buttonY + kMessageMargin : 0);
-    // A text taller than the screen is cut so that the buttons stay on it.
+    // A text taller than the screen is cut after its last whole line that fits, so that the
+    // buttons stay on the screen.
     if (kMessageMargin + contentY + below > maxClientY) {
         contentY = Larger(maxClientY - kMessageMargin - below, 0);
         if (textY > contentY)
-            textY = contentY;
+            textY = textEdge.cy + (contentY - textEdge.cy) / lineHeight * lineHeight;
+        if (textY < 0)
+            textY = 0;
         if (icon.cy > contentY)
             icon.cy = contentY;
     }
     int clientY = kMessageMargin + contentY + below;
 
-    Place(parts.text, textLeft, kMessageMargin + (contentY - textY) / 2, text.cx + textEdge.cx,
-          textY);
+    // Beside a taller icon the text is centred on it; otherwise it starts at the top.
+    int textTop = kMessageMargin + (icon.cy > textY ? (contentY - textY) / 2 : 0);
+    Place(parts.text, textLeft, textTop, text.cx + textEdge.cx, textY);
+    if (parts.emptyIcon)
+        Place(parts.emptyIcon, 0, 0, 0, 0);
     if (parts.icon)
         Place(parts.icon, kMessageMargin, kMessageMargin + (contentY - icon.cy) / 2, icon.cx,
               icon.cy);

@@ -86,8 +86,9 @@ RECT ClientOnScreen(HWND w) {
     return r;
 }
 
-// The height the control's text needs at the control's width, in the control's font.
-SIZE NeededText(HWND control) {
+// The size the control's text needs at the control's width, and the height of one line, in
+// the control's font.
+SIZE NeededText(HWND control, int *lineHeight) {
     RECT client;
     GetClientRect(control, &client);
     std::wstring text = wt::WindowText(control);
@@ -96,14 +97,35 @@ SIZE NeededText(HWND control) {
     RECT r = {0, 0, client.right, 0};
     DrawTextW(dc, text.c_str(), -1, &r,
               DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    *lineHeight = tm.tmHeight;
     SelectObject(dc, old);
     ReleaseDC(control, dc);
     SIZE s = {r.right, r.bottom};
     return s;
 }
 
-// The box lies on the screen, centred; its buttons are visible inside it, under the text;
-// the text control holds the whole text, wrapped.
+// The width the box's caption needs beside the close button, in the caption font.
+int CaptionNeeds(HWND box) {
+    NONCLIENTMETRICSW m = {};
+    m.cbSize = sizeof(m);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0);
+    HFONT font = CreateFontIndirectW(&m.lfCaptionFont);
+    HDC dc = GetDC(NULL);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::wstring caption = wt::WindowText(box);
+    SIZE s = {};
+    GetTextExtentPoint32W(dc, caption.c_str(), (int)caption.size(), &s);
+    SelectObject(dc, old);
+    ReleaseDC(NULL, dc);
+    DeleteObject(font);
+    return s.cx + GetSystemMetrics(SM_CXSIZE);
+}
+
+// The box lies on the screen, centred; its caption is whole; its buttons are visible inside it,
+// under the text; the text control holds the whole text, wrapped (or, for a text taller than the
+// screen, as many whole lines as fit), and nothing else lies over it.
 void ExpectFits(HWND box, const std::wstring &text, bool wholeText = true) {
     RECT screen = {0, 0, kScreenX, kScreenY}, outer;
     GetWindowRect(box, &outer);
@@ -113,14 +135,28 @@ void ExpectFits(HWND box, const std::wstring &text, bool wholeText = true) {
     EXPECT_LE(abs(outer.top - (kScreenY - outer.bottom)), 1);
 
     RECT client = ClientOnScreen(box);
+    EXPECT_GE(client.right - client.left, CaptionNeeds(box));
     HWND label = TextControl(box);
     ASSERT_TRUE(label != NULL);
     EXPECT_EQ(text, wt::WindowText(label));
     RECT textRect = ClientOnScreen(label);
-    SIZE needed = NeededText(label);
+    int line = 0;
+    SIZE needed = NeededText(label, &line);
     EXPECT_LE(needed.cx, textRect.right - textRect.left);
-    if (wholeText)
-        EXPECT_LE(needed.cy, textRect.bottom - textRect.top);
+    int shown = textRect.bottom - textRect.top;
+    if (wholeText) {
+        EXPECT_LE(needed.cy, shown);
+    } else {
+        EXPECT_GT(needed.cy, shown);
+        ASSERT_GT(line, 0);
+        EXPECT_EQ(0, shown % line) << shown << " " << line;
+    }
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r, common;
+        GetWindowRect(c, &r);
+        if (c != label && IsWindowVisible(c))
+            EXPECT_FALSE(IntersectRect(&common, &r, &textRect)) << wt::ClassName(c);
+    }
 
     std::vector<HWND> buttons = Buttons(box);
     ASSERT_FALSE(buttons.empty());
@@ -154,10 +190,9 @@ TEST_F(MessageFit, LongAndShortTextsFitTheScreenAndAnswerTheTap) {
         int tap;
         int result;
     } cases[] = {
-        {0, 1043, IDOK, 1}, {2, 1360, IDOK, 1},      {6, 1361, IDOK, 1},
-        {7, 0, IDNO, IDNO}, {7, 1043, IDYES, IDYES},
+        {0, 1043, IDOK, 1}, {2, 1360, IDOK, 1}, {6, 1361, IDOK, 1},
+        {0, 0, IDOK, 1},    {7, 0, IDNO, IDNO}, {7, 1043, IDYES, IDYES},
     };
-    bool shot = false;
     for (const Case &c : cases) {
         std::wstring text = c.number ? Text(c.number) : L"Empty it?";
         BoxThread box(c.kind, text);
@@ -168,10 +203,8 @@ TEST_F(MessageFit, LongAndShortTextsFitTheScreenAndAnswerTheTap) {
             SCOPED_TRACE(testing::Message() << "kind " << c.kind << " text " << c.number);
             ExpectFits(w, text);
         }
-        if (!shot && c.number == 1043) {
-            SaveScreen(L"messagefit.bmp");
-            shot = true;
-        }
+        // A look at each box: "\messagefit<n>.bmp", n the case's place in the table.
+        SaveScreen((L"messagefit" + std::to_wstring(&c - cases) + L".bmp").c_str());
         TapControl(w, c.tap);
         ASSERT_TRUE(box.Join()) << c.kind << " " << c.number;
         EXPECT_EQ(c.result, box.result) << c.kind << " " << c.number;
@@ -210,21 +243,19 @@ TEST_F(MessageFit, TheOwnerStaysDisabledUntilTheBoxIsAnswered) {
 }
 
 // Only the suite's own boxes are laid out anew: a platform box shown after one is left as
-// the platform makes it.
+// the platform makes it, wider than the screen.
 TEST_F(MessageFit, APlatformBoxAfterwardsIsLeftAlone) {
     BoxThread box(0, Text(1043), false, true);
     HWND w = WaitOwnWindow(L"#32770", Caption(0).c_str());
     ASSERT_TRUE(w != NULL);
     wt::Pump(200);
-    RECT fitted;
-    GetWindowRect(w, &fitted);
     TapControl(w, IDOK);
     HWND plain = WaitOwnWindow(L"#32770", L"Plain");
     ASSERT_TRUE(plain != NULL);
     wt::Pump(200);
     RECT r;
     GetWindowRect(plain, &r);
-    EXPECT_NE(fitted.right - fitted.left, r.right - r.left);
+    EXPECT_GT(r.right - r.left, kScreenX);
     PostMessageW(plain, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(box.Join());
 }
