@@ -69,5 +69,5 @@ if(TARGET Marlin)
         LIBS launch
         DEPENDS Marlin ${LAUNCH_TEST_DEPENDS})
     target_include_directories(launch_desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
-        ${CMAKE_SOURCE_DIR}/platform/ctlpnl/tests)
+        ${CMAKE_SOURCE_DIR}/platform/ctlpnl/tests ${CMAKE_SOURCE_DIR}/platform/cezip)
 endif()

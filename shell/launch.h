@@ -62,8 +62,9 @@ void LaunchInitDefaults(LaunchHost *host);
 
 // Runs a program button: application (string 1) and document or parameters (string 3).
 // Returns 1 when the hibernate rule is to follow (the caller then calls AfterLaunch); 0 after a
-// control-panel entry, after "\Windows\reset.exe" (which closes the shell itself) and when a
-// suite program that should have opened the item is missing.
+// control-panel entry, after "\Windows\reset.exe" (which closes the shell itself, through the
+// hibernate rule when hibernate is on) and when a suite program that should have opened the
+// item is missing.
 int RunButton(const wchar_t *application, const wchar_t *parameters);
 // CreateProcessW(path, args) as the device means it: the program is given args as its own
 // arguments (the desktop's command line is built with the quoted path in front). 1 when the

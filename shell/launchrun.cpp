@@ -203,14 +203,15 @@ int RunSuiteItem(int kind) {
 }
 
 // An existing program file, started with the parameters. The hibernate rule follows unless it
-// is a control-panel entry; "\Windows\reset.exe" closes the shell before the device resets
-// (and is no launch the hibernate rule follows).
+// is a control-panel entry; "\Windows\reset.exe" closes the shell before the device resets.
+// With hibernate on, that close is the hibernate rule's own (the desktop is marked closed after
+// a launch); the shell is sent one WM_CLOSE either way.
 static int RunProgramFile(const LaunchText *t, const wchar_t *app, const wchar_t *params) {
     OpenFile(app, params);
     wchar_t reset[LAUNCH_PATH_MAX];
     LaunchString(t, LT_RESET, reset, LAUNCH_PATH_MAX);
     if (reset[0] && LaunchSameText(app, reset)) {
-        if (g_launch.mainWindow)
+        if (!(HibernateFollows(t, app, params) && AfterLaunch()) && g_launch.mainWindow)
             PostMessageW(g_launch.mainWindow, WM_CLOSE, 0, 0);
         return 0;
     }

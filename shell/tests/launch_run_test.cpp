@@ -5,6 +5,7 @@
 #include "launch_fixture.h"
 #include "cplprobe.h"
 #include <commctrl.h>
+#include <set>
 
 namespace {
 
@@ -117,10 +118,12 @@ TEST_F(LaunchTest, AnOlderDeviceRunsTheGreyVariantsOfItsApplets) {
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\themesg.cpl", "x"));
     EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\owner.cpl"));
     EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\themes.cpl"));
+    // The two hosts run side by side, so their records may come in either order.
     std::vector<ProbeStart> starts = WaitStarts(2);
     ASSERT_EQ(2u, starts.size());
-    EXPECT_EQ(L"\\Windows\\passwrdg.cpl,x,1,0", starts[0].argsText);
-    EXPECT_EQ(L"\\Windows\\themesg.cpl", starts[1].argsText);
+    std::set<std::wstring> given = {starts[0].argsText, starts[1].argsText};
+    std::set<std::wstring> expected = {L"\\Windows\\passwrdg.cpl,x,1,0", L"\\Windows\\themesg.cpl"};
+    EXPECT_EQ(expected, given);
 }
 
 TEST_F(LaunchTest, ACplDocumentOpensInTheHostOnTheAskedForPage) {
@@ -161,10 +164,12 @@ TEST_F(LaunchTest, HibernateClosesTheDesktopAfterALaunch) {
 
 TEST_F(LaunchTest, ResetClosesTheShellOnce) {
     InstallProbe(L"C:\\Windows\\reset.exe");
+    // With hibernate on, the close is a hibernation after a launch like any other.
     for (uint16_t flags : {(uint16_t)0, (uint16_t)LAUNCH_FLAG_HIBERNATE}) {
         settings.flags = flags;
         EXPECT_EQ(0, Run(L"\\WINDOWS\\Reset.exe", L""));
         EXPECT_EQ(1, ClosesReceived()) << flags;
+        EXPECT_EQ(flags ? LAUNCH_FLAG_CLOSED : 0, settings.flags & LAUNCH_FLAG_CLOSED) << flags;
     }
     EXPECT_EQ(2u, WaitStarts(2).size());
 }
