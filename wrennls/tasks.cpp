@@ -58,22 +58,31 @@ static int PassesListingTest(HWND window) {
     return window != g_shellWindow;
 }
 
+// The walk of GoToTask: the tasks still to pass, and whether one was brought to the front.
+struct TaskSwitch {
+    int countdown;
+    int switched;
+};
+
 static BOOL CALLBACK GoToTaskProc(HWND window, LPARAM lp) {
-    int *countdown = (int *)lp;
+    TaskSwitch *walk = (TaskSwitch *)lp;
     if (window == g_shellWindow || !PassesSwitchingTest(window))
         return TRUE;
-    if (--*countdown == 0) {
+    if (--walk->countdown == 0) {
         SetForegroundWindow(window);
-        *countdown = kSwitchedCountdown;
+        walk->countdown = kSwitchedCountdown;
+        walk->switched = 1;
     }
     return TRUE;
 }
 
+// The answer is whether a window was switched to, so that asking for a task far beyond the
+// last one is not taken for a success.
 int WINAPI GoToTask(int n) {
     FindShellWindow();
-    int countdown = n;
-    EnumWindows(GoToTaskProc, (LPARAM)&countdown);
-    return countdown > 32;
+    TaskSwitch walk = {n, 0};
+    EnumWindows(GoToTaskProc, (LPARAM)&walk);
+    return walk.switched;
 }
 
 int WINAPI DoNextTask(void) {

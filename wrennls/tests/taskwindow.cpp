@@ -1,6 +1,7 @@
 // A stand-in task for the task tests: one top-level window whose class, title and manners
 // come from the command line:
 //   class=NAME  title=TEXT  hidden  zerowidth  stubborn (ignores WM_CLOSE)
+//   hung (stops answering any message once asked to close)
 #include <windows.h>
 #include <shellapi.h>
 #include <wchar.h>
@@ -11,9 +12,10 @@ struct TaskWindowOptions {
     int hidden;
     int zeroWidth;
     int stubborn;
+    int hung;
 };
 
-static TaskWindowOptions g_options = {L"WrenTestTask", L"Task", 0, 0, 0};
+static TaskWindowOptions g_options = {L"WrenTestTask", L"Task", 0, 0, 0, 0};
 
 static void ReadOption(const wchar_t *arg) {
     if (wcsncmp(arg, L"class=", 6) == 0)
@@ -26,11 +28,15 @@ static void ReadOption(const wchar_t *arg) {
         g_options.zeroWidth = 1;
     else if (wcscmp(arg, L"stubborn") == 0)
         g_options.stubborn = 1;
+    else if (wcscmp(arg, L"hung") == 0)
+        g_options.hung = 1;
 }
 
 static LRESULT CALLBACK TaskWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CLOSE:
+        if (g_options.hung)
+            Sleep(INFINITE);
         if (g_options.stubborn)
             return 0;
         break;

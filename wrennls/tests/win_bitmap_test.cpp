@@ -40,6 +40,17 @@ void ExpectHeader(const std::string &b, const HeaderFields &h) {
     EXPECT_EQ(h.important, wt::Dword(b, 36));
 }
 
+// The CRC-32 (as zip files use it) of a run of bytes.
+DWORD Crc32(const std::string &bytes) {
+    DWORD crc = 0xFFFFFFFF;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; k++)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
 } // namespace
 
 // Entries as the bytes blue, green, red and the mark (4 for entries 16 to 245).
@@ -69,6 +80,8 @@ TEST_F(Bitmaps, SuitePaletteByteForByte) {
     }
     for (int i = 0; i < 256; i++)
         EXPECT_EQ((i >= 16 && i <= 245) ? 4 : 0, (unsigned char)info[40 + i * 4 + 3]) << i;
+    // All 1024 bytes of the table, worked out from the palette's list of colours.
+    EXPECT_EQ(0xDC5BBFBBu, Crc32(info.substr(40, 1024)));
 }
 
 TEST_F(Bitmaps, IconHeaderFollowsTheColourFlag) {

@@ -87,20 +87,27 @@ TEST_F(Tasks, GoToTaskCountsBelowTheShellWindow) {
     EXPECT_EQ(c.window, Foreground());
 }
 
-// Z-order from the top: Thin (zero width), the hidden monitor, B, C.
-TEST_F(Tasks, GoToTaskCountsThinWindowsButNotHiddenOnes) {
-    TaskProgram c, b, monitor, thin;
+// Z-order from the top: Thin (zero width), the hidden monitor, a cursor window, an untitled
+// "frmMain" window, B, C. Only Thin, B and C count for switching.
+TEST_F(Tasks, GoToTaskCountsThinWindowsButNotHiddenOrUntitledOnes) {
+    TaskProgram c, b, form, cursor, monitor, thin;
     ASSERT_TRUE(c.Start(L"title=C"));
     ASSERT_TRUE(b.Start(L"title=B"));
+    ASSERT_TRUE(form.Start(L"class=frmMain title="));
+    ASSERT_TRUE(cursor.Start(L"title=CursorWindow"));
     ASSERT_TRUE(monitor.Start(L"hidden title=\"Performance Monitor\""));
     ASSERT_TRUE(thin.Start(L"zerowidth title=Thin"));
     EXPECT_EQ(monitor.window, Nls.GetTopTask());
     EXPECT_TRUE(Nls.GoToTask(2));
     EXPECT_EQ(b.window, Foreground());
-    // Now B, Thin, the monitor, C: C is the third.
+    // Now B, Thin, the others, C: C is the third.
     EXPECT_TRUE(Nls.GoToTask(3));
     EXPECT_EQ(c.window, Foreground());
-    EXPECT_FALSE(Nls.GoToTask(4));
+    // Asking beyond the last task, however far, brings nothing to the front.
+    for (int n : {4, 33, 40, 1000, 0}) {
+        EXPECT_FALSE(Nls.GoToTask(n)) << n;
+        EXPECT_EQ(c.window, Foreground()) << n;
+    }
 }
 
 TEST_F(Tasks, NextTaskStepsDeeperAndWraps) {
@@ -154,6 +161,36 @@ TEST_F(Tasks, CloseTaskAsksBeforeTerminatingAStubbornProgram) {
     TapControl(ask, 1063);
     ASSERT_TRUE(nuked.Join());
     EXPECT_EQ(0u, stubborn.program.Wait());
+}
+
+// A program that stops answering is not waited for without end: the close request times out,
+// the question follows, and Nuke It! ends the program.
+TEST_F(Tasks, CloseTaskDoesNotHangOnAProgramThatStopsAnswering) {
+    TaskProgram hung;
+    ASSERT_TRUE(hung.Start(L"hung title=Hung"));
+    CloseOnThread nuked(hung.window);
+    HWND ask = WaitOwnWindow(L"Dialog", L"Nuke It?", 20000);
+    ASSERT_TRUE(ask != NULL);
+    EXPECT_TRUE(hung.program.Running());
+    Sleep(500);
+    TapControl(ask, 1063);
+    ASSERT_TRUE(nuked.Join());
+    EXPECT_EQ(1, nuked.result);
+    EXPECT_EQ(0u, hung.program.Wait());
+}
+
+// The platform's shell program is never asked to close, whatever the case of its name; a
+// window that would close at once shows that no close request reached it.
+TEST_F(Tasks, CloseTaskLeavesThePlatformShellAlone) {
+    ASSERT_TRUE(CopyFileW(L"C:\\Tests\\taskwindow.exe", L"C:\\Tests\\Shell32.EXE", FALSE));
+    TaskProgram shell;
+    ASSERT_TRUE(shell.Start(L"title=Shell", L"C:\\Tests\\Shell32.EXE"));
+    EXPECT_EQ(1, Nls.CloseTask(shell.window));
+    wt::Pump(200);
+    EXPECT_TRUE(IsWindow(shell.window));
+    EXPECT_TRUE(shell.program.Running());
+    EXPECT_EQ(1, Nls.CloseTask(NULL)); // no task at all: nothing to do
+    EXPECT_TRUE(WaitOwnWindow(L"Dialog", L"Nuke It?", 500) == NULL);
 }
 
 // The device's desktop process owns the desktop and its helper windows (the tray and such).

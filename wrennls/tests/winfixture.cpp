@@ -23,8 +23,8 @@ static std::wstring TitleOf(const std::wstring &args) {
     return args.substr(at, args.find(L' ', at) - at);
 }
 
-bool TaskProgram::Start(const std::wstring &args) {
-    if (!wt::Start(L"C:\\Tests\\taskwindow.exe", args, &program))
+bool TaskProgram::Start(const std::wstring &args, const std::wstring &exe) {
+    if (!wt::Start(exe, args, &program))
         return false;
     std::wstring title = TitleOf(args);
     DWORD start = GetTickCount();

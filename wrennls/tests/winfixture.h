@@ -17,8 +17,9 @@ class NlsTest : public ::testing::Test {
 struct TaskProgram {
     wt::Program program;
     HWND window = NULL;
-    // Starts the program with args and waits for its window; false when none appears.
-    bool Start(const std::wstring &args);
+    // Starts the program (or a copy of it at exe) with args and waits for its window; false
+    // when none appears.
+    bool Start(const std::wstring &args, const std::wstring &exe = L"C:\\Tests\\taskwindow.exe");
 };
 
 // Waits for a top-level window of this class and title owned by this process.

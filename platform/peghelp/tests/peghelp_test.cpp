@@ -97,3 +97,27 @@ TEST(PegHelp, ShowsTheAskedForPageAndRecordsTheRequest) {
     PostMessageW(viewer, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, first.Wait());
 }
+
+// A long paragraph is wrapped to the screen's width, not cut off at its right edge.
+TEST(PegHelp, LongLinesWrapOnTheScreen) {
+    std::string para = "<p>";
+    for (int i = 0; i < 12; i++)
+        para += "Tap and hold a button to change its properties or move it. ";
+    ASSERT_TRUE(wt::WriteFileBytes(L"\\Windows\\Marlin71.htp",
+                                   "<html><title>Holding</title>" + para + "</p>"));
+    wt::Program viewerProgram;
+    ASSERT_TRUE(wt::Start(kViewer, L"Marlin.htm#Marlin71.htp", &viewerProgram));
+    HWND viewer = wt::WaitForWindow(L"PegHelp", L"Help");
+    ASSERT_TRUE(viewer != NULL);
+    ASSERT_TRUE(WaitRequests(1));
+    wt::Pump(300);
+    wt::Screenshot(L"C:\\peghelp.bmp");
+    RECT r;
+    GetWindowRect(viewer, &r);
+    EXPECT_LE(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+    HWND text = GetDlgItem(viewer, 100);
+    EXPECT_FALSE(GetWindowLongW(text, GWL_STYLE) & ES_AUTOHSCROLL);
+    EXPECT_GT(SendMessageW(text, EM_GETLINECOUNT, 0, 0), 12);
+    PostMessageW(viewer, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, viewerProgram.Wait());
+}
