@@ -118,6 +118,8 @@ static UINT TextFlags(HWND text) {
     UINT flags = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS;
     if (HasStyle(text, SS_NOPREFIX))
         flags |= DT_NOPREFIX;
+    if (HasStyle(text, SS_EDITCONTROL))
+        flags |= DT_EDITCONTROL;
     return flags;
 }
 
@@ -237,8 +239,14 @@ int FitMessageBox(HWND box) {
     textRoom = Larger(textRoom - textEdge.cx, 1);
     int lineHeight;
     SIZE text = MeasureText(parts.text, textRoom, &lineHeight);
-    if (text.cx > textRoom)
-        text.cx = textRoom; // a word longer than a line is cut at the edge
+    if (text.cx > textRoom) {
+        // A word longer than a line is broken inside, as an edit control breaks it.
+        SetWindowLongW(parts.text, GWL_STYLE,
+                       GetWindowLongW(parts.text, GWL_STYLE) | SS_EDITCONTROL);
+        text = MeasureText(parts.text, textRoom, &lineHeight);
+        if (text.cx > textRoom)
+            text.cx = textRoom;
+    }
 
     int widths[kMessageMaxButtons], buttonY;
     int row = ButtonRow(&parts, maxClientX - 2 * kMessageMargin, widths, &buttonY);

@@ -95,8 +95,10 @@ SIZE NeededText(HWND control, int *lineHeight) {
     HDC dc = GetDC(control);
     HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(control, WM_GETFONT, 0, 0));
     RECT r = {0, 0, client.right, 0};
-    DrawTextW(dc, text.c_str(), -1, &r,
-              DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+    UINT flags = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT;
+    if (GetWindowLongW(control, GWL_STYLE) & SS_EDITCONTROL)
+        flags |= DT_EDITCONTROL;
+    DrawTextW(dc, text.c_str(), -1, &r, flags);
     TEXTMETRICW tm;
     GetTextMetricsW(dc, &tm);
     *lineHeight = tm.tmHeight;
@@ -186,15 +188,25 @@ TEST_F(MessageFit, LongAndShortTextsFitTheScreenAndAnswerTheTap) {
     ASSERT_EQ(kScreenY, GetSystemMetrics(SM_CYSCREEN));
     struct Case {
         int kind;
-        UINT number; // 0: the short text
+        UINT number; // the text's string number, or 0 for the literal
+        const wchar_t *literal;
         int tap;
         int result;
     } cases[] = {
-        {0, 1043, IDOK, 1}, {2, 1360, IDOK, 1}, {6, 1361, IDOK, 1},
-        {0, 0, IDOK, 1},    {7, 0, IDNO, IDNO}, {7, 1043, IDYES, IDYES},
+        {0, 1043, nullptr, IDOK, 1},
+        {2, 1360, nullptr, IDOK, 1},
+        {6, 1361, nullptr, IDOK, 1},
+        {0, 0, L"Empty it?", IDOK, 1}, // the box is as wide as its caption
+        {7, 0, L"Empty it?", IDNO, IDNO},
+        {7, 1043, nullptr, IDYES, IDYES},
+        // A word longer than a line is broken inside it.
+        {2, 0,
+         L"Cannot open \\My Documents\\Pictures\\"
+         L"AVeryLongFileNameWithoutAnyBlanksInItAtAll0123456789.jpg.",
+         IDOK, 1},
     };
     for (const Case &c : cases) {
-        std::wstring text = c.number ? Text(c.number) : L"Empty it?";
+        std::wstring text = c.number ? Text(c.number) : c.literal;
         BoxThread box(c.kind, text);
         HWND w = WaitOwnWindow(L"#32770", Caption(c.kind).c_str());
         ASSERT_TRUE(w != NULL) << c.kind << " " << c.number;
