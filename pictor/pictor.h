@@ -29,6 +29,9 @@
 #define PICTOR_GREY RGB(192, 192, 192)
 #define PICTOR_ACTION_KEY 0x86
 
+// Posted to the main window: bring the view to the front.
+#define PICTOR_RAISE_VIEW (WM_APP + 1)
+
 #define PICTOR_TIMER_SLIDE 1
 #define PICTOR_TIMER_TAP 2
 

@@ -69,7 +69,6 @@ static void Prepare(HBITMAP *bitmap) {
 
 static HBITMAP Decode(void) {
     int depth = g_pic.bitsPixel > 8 || g_pic.paletteMode ? 24 : g_pic.bitsPixel;
-    g_pic.cancel = 0;
     if (!g_pic.slideShow)
         g_pic.loadingDialog = CreateDialogW(g_pic.instance, MAKEINTRESOURCEW(IDD_LOADING),
                                             g_pic.view ? g_pic.view : g_pic.main, LoadingProc);
@@ -79,9 +78,7 @@ static HBITMAP Decode(void) {
     HWND window = g_pic.view ? g_pic.view : g_pic.main;
     HDC dc = GetDC(window);
     LONG status = 0;
-    g_pic.loading = 1;
     HBITMAP bitmap = PicLoadFile(g_pic.path, depth, dc, &reader, &status);
-    g_pic.loading = 0;
     ReleaseDC(window, dc);
     if (g_pic.loadingDialog)
         DestroyWindow(g_pic.loadingDialog);
@@ -156,8 +153,17 @@ void PictorApplyTone(void) {
     g_pic.cacheValid = 0;
 }
 
+// The load lasts until its message, if any, is answered: the slide show's ticks, taps and
+// keys that arrive meanwhile are not acted on, and a close request cancels it.
 int PictorLoad(void) {
+    g_pic.loading = 1;
+    g_pic.cancel = 0;
     HBITMAP bitmap = PicIsBitmapName(g_pic.path) ? ReadBitmapFile() : Decode();
+    g_pic.loading = 0;
+    if (bitmap && g_pic.cancel) {
+        DeleteObject(bitmap);
+        bitmap = NULL;
+    }
     if (!bitmap)
         return 0;
     g_pic.bitmap = bitmap;

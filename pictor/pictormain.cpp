@@ -24,8 +24,26 @@ static LRESULT OnMainDestroy(void) {
     return 0;
 }
 
+// The main window holds nothing to see: brought to the front (by a second start, say) while
+// the view is open, it hands the front to the view once the activation is over.
+static void OnMainActivate(HWND window, WPARAM wp) {
+    if (LOWORD(wp) != WA_INACTIVE && g_pic.view)
+        PostMessageW(window, PICTOR_RAISE_VIEW, 0, 0);
+}
+
+static LRESULT OnRaiseView(void) {
+    if (g_pic.view && IsWindow(g_pic.view))
+        SetForegroundWindow(g_pic.view);
+    return 0;
+}
+
 static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     switch (message) {
+    case WM_ACTIVATE:
+        OnMainActivate(window, wp);
+        break;
+    case PICTOR_RAISE_VIEW:
+        return OnRaiseView();
     case WM_CLOSE:
         return OnMainClose(window);
     case WM_DESTROY:

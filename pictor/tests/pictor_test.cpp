@@ -279,6 +279,12 @@ TEST_F(PictorTest, ASecondInstanceLeavesTheFirstOne) {
     EXPECT_EQ(0u, second.Wait(5000));
     EXPECT_TRUE(IsWindow(view));
     EXPECT_TRUE(program.Running());
+    // The first one's picture stays in front, not its empty main window.
+    wt::Pump(300);
+    EXPECT_TRUE(WaitGrey(60, 100, false));
+    for (int y : {60, 100, 200})
+        for (int x : {20, 120, 170})
+            ExpectShows(photo, x, y, 2 * x, 2 * (y - 40));
 }
 
 // Damaged pictures give the message and end the viewer; they never crash it.
@@ -340,4 +346,118 @@ TEST_F(PictorTest, DoesNotStartWithoutSettingsOrSlide) {
     wt::Program p;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\photo.jpg", &p));
     EXPECT_EQ(0u, p.Wait(5000));
+}
+
+// The windows of a process with this title.
+static int CountProcessWindows(const wt::Program &p, const wchar_t *title) {
+    int count = 0;
+    for (HWND w : wt::TopLevelWindows()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == p.pi.dwProcessId && IsWindowVisible(w) && wt::WindowText(w) == title)
+            count++;
+    }
+    return count;
+}
+
+// A damaged picture in a slide show: while its message waits for OK the show does not go
+// on; after OK the view closes.
+TEST_F(PictorTest, SlideShowWaitsForTheMessageOfADamagedPicture) {
+    CreateDirectoryW(L"\\Slides", nullptr);
+    CopyFixture(L"rose.gif", L"\\Slides\\a.gif");
+    ASSERT_TRUE(wt::WriteFileBytes(L"\\Slides\\b.jpg", std::string(3000, '\x5A')));
+    CopyFixture(L"rose.gif", L"\\Slides\\c.gif");
+    WriteSettings(0, 1);
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szSlide", L"\\Slides\\a.gif"));
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"", &program));
+    ASSERT_NE(nullptr, WaitProcessWindow(program, L"a.gif"));
+    HWND box = WaitProcessWindow(program, L"I Don't Think So!");
+    ASSERT_NE(nullptr, box);
+    wt::Pump(3000); // three ticks of the show
+    EXPECT_EQ(1, CountProcessWindows(program, L"I Don't Think So!"));
+    EXPECT_EQ(0, CountProcessWindows(program, L"c.gif"));
+    EXPECT_EQ(1, CountProcessWindows(program, L"a.gif"));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, program.Wait(5000));
+}
+
+// Keys and taps that arrive while the next picture loads are not acted on: the view shows
+// that picture afterwards. A close request meanwhile cancels the load and ends the viewer.
+TEST_F(PictorTest, KeysAndTapsWaitWhileAPictureLoads) {
+    CreateDirectoryW(L"\\My Documents\\Steps", nullptr);
+    CopyFixture(L"rgb24_bu.bmp", L"\\My Documents\\Steps\\a.bmp");
+    CopyFixture(L"rose.gif", L"\\My Documents\\Steps\\b.gif");
+    const struct {
+        const char *what;
+        UINT message;
+        WPARAM wp;
+        LPARAM lp;
+    } cases[] = {
+        {"Escape", WM_KEYDOWN, VK_ESCAPE, 1},
+        {"tap in the closing corner", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(230, 10)},
+        {"Down", WM_KEYDOWN, VK_DOWN, 1},
+    };
+    for (auto &c : cases) {
+        wt::Program p;
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\Steps\\a.bmp", &p));
+        HWND view = WaitProcessWindow(p, L"a.bmp");
+        ASSERT_NE(nullptr, view) << c.what;
+        wt::Pump(300);
+        // Both messages wait in the queue before the viewer takes the first one.
+        SuspendThread(p.pi.hThread);
+        PostMessageW(view, WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageW(view, c.message, c.wp, c.lp);
+        ResumeThread(p.pi.hThread);
+        EXPECT_EQ(view, WaitProcessWindow(p, L"b.gif", 5000)) << c.what;
+        wt::Pump(500);
+        EXPECT_TRUE(p.Running()) << c.what;
+        EXPECT_EQ(view, WaitProcessWindow(p, L"b.gif", 100)) << c.what;
+        p.Kill();
+    }
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\Steps\\a.bmp", &program));
+    HWND view = WaitProcessWindow(program, L"a.bmp");
+    ASSERT_NE(nullptr, view);
+    wt::Pump(300);
+    SuspendThread(program.pi.hThread);
+    PostMessageW(view, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(view, WM_CLOSE, 0, 0);
+    ResumeThread(program.pi.hThread);
+    EXPECT_EQ(0u, program.Wait(5000));
+}
+
+// The loading dialog shows while a decoded picture arrives, and its Cancel ends the load
+// without a message. The picture comes through a pipe, so the test decides when bytes come.
+TEST_F(PictorTest, LoadingDialogShowsAndCancelStopsTheLoad) {
+    std::string jpeg;
+    ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"photo.jpg"), &jpeg));
+    ASSERT_GT(jpeg.size(), 3 * 4096u);
+    const wchar_t kPipe[] = L"\\\\.\\pipe\\slow.jpg";
+    HANDLE pipe = CreateNamedPipeW(kPipe, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                   65536, 65536, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, pipe);
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), kPipe, &program));
+    ASSERT_TRUE(ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(pipe, jpeg.data(), 4096, &written, nullptr));
+    HWND loading = nullptr;
+    for (int i = 0; i < 100 && !loading; i++) {
+        HWND w = wt::FindProcessWindow(program.pi.dwProcessId, L"#32770", nullptr);
+        if (w && IsWindowVisible(w) && GetDlgItem(w, 1018) && GetDlgItem(w, 1607))
+            loading = w;
+        else
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, loading) << "no loading dialog on the screen";
+    RECT r;
+    GetWindowRect(loading, &r);
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, 240);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(loading, 1607)));
+    wt::Pump(300);
+    wt::Screenshot(L"\\pictor-loading.bmp");
+    PostMessageW(GetDlgItem(loading, 1607), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WriteFile(pipe, jpeg.data() + 4096, 4096, &written, nullptr));
+    EXPECT_EQ(0u, program.Wait(5000));
+    EXPECT_EQ(0, CountProcessWindows(program, L"I Don't Think So!"));
+    CloseHandle(pipe);
 }
