@@ -51,8 +51,16 @@ std::wstring Text(UINT number) {
     return Nls.GetNLS(number);
 }
 
+// The caption of each message kind the tests show.
 std::wstring Caption(int kind) {
-    return Text(kind == 0 ? 1228 : kind == 2 ? 1230 : kind == 6 ? 1234 : kind == 7 ? 1235 : 1238);
+    static const struct {
+        int kind;
+        UINT caption;
+    } kCaptions[] = {{0, 1228}, {2, 1230}, {6, 1234}, {7, 1235}, {13, 1238}};
+    for (const auto &k : kCaptions)
+        if (k.kind == kind)
+            return Text(k.caption);
+    return L"";
 }
 
 // The message text control: the static child with the longest text.
