@@ -154,6 +154,16 @@ TEST_F(Tasks, CloseTaskAsksBeforeTerminatingAStubbornProgram) {
     EXPECT_TRUE(stubborn.program.Running());
     EXPECT_TRUE(IsWindow(stubborn.window));
 
+    // The dialog's other answers (Yes, No, Yes To All) end it without terminating anything.
+    for (int other : {IDYES, IDNO, 1040}) {
+        CloseOnThread answered(stubborn.window);
+        ask = WaitOwnWindow(L"Dialog", L"Nuke It?");
+        ASSERT_TRUE(ask != NULL) << other;
+        PostMessageW(ask, WM_COMMAND, MAKEWPARAM(other, BN_CLICKED), 0);
+        ASSERT_TRUE(answered.Join()) << other;
+        EXPECT_TRUE(stubborn.program.Running()) << other;
+    }
+
     CloseOnThread nuked(stubborn.window);
     ask = WaitOwnWindow(L"Dialog", L"Nuke It?");
     ASSERT_TRUE(ask != NULL);
