@@ -83,3 +83,35 @@ TEST(Device, DialogClassAndScreenshot) {
     EXPECT_EQ(54u + 240 * 3 * 320, bmp.size());
     DestroyWindow(w);
 }
+
+static int g_clicks;
+
+static LRESULT CALLBACK ClickProbeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COMMAND && LOWORD(wp) == 100 && HIWORD(wp) == BN_CLICKED)
+        g_clicks++;
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+TEST(Device, RealTapPressesTheButtonUnderIt) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ClickProbeProc;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"ClickProbe";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND w = CreateWindowExW(0, L"ClickProbe", L"Probe", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320,
+                             NULL, NULL, wc.hInstance, NULL);
+    HWND left = CreateWindowExW(0, L"BUTTON", L"A", WS_CHILD | WS_VISIBLE, 20, 200, 60, 30, w,
+                                (HMENU)100, wc.hInstance, NULL);
+    CreateWindowExW(0, L"BUTTON", L"B", WS_CHILD | WS_VISIBLE, 150, 40, 60, 30, w, (HMENU)101,
+                    wc.hInstance, NULL);
+    ASSERT_TRUE(left != NULL);
+    SetForegroundWindow(w);
+    wt::Pump(200);
+    wt::RealTap(50, 215);
+    wt::Pump(100);
+    EXPECT_EQ(1, g_clicks);
+    wt::RealTap(180, 55); // the other button
+    wt::Pump(100);
+    EXPECT_EQ(1, g_clicks);
+    DestroyWindow(w);
+}

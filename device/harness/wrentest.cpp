@@ -5,8 +5,12 @@
 
 namespace wt {
 
-std::wstring SuiteDir() { return L"C:\\Program Files\\Marlin\\"; }
-std::wstring SuitePath(const std::wstring &file) { return SuiteDir() + file; }
+std::wstring SuiteDir() {
+    return L"C:\\Program Files\\Marlin\\";
+}
+std::wstring SuitePath(const std::wstring &file) {
+    return SuiteDir() + file;
+}
 
 Program::~Program() {
     if (pi.hProcess)
@@ -151,23 +155,32 @@ void SendTap(HWND window, int x, int y) {
     SendMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
-static void SendMouse(DWORD flags, int x, int y) {
+// The pointer is put in place and seen there before a button goes down, so that the X
+// server's own idea of the pointer cannot move the tap elsewhere.
+static void PointerTo(int x, int y) {
+    for (int i = 0; i < 50; i++) {
+        SetCursorPos(x, y);
+        Pump(20);
+        POINT at;
+        GetCursorPos(&at);
+        if (at.x == x && at.y == y)
+            return;
+    }
+}
+
+static void SendButton(DWORD flags) {
     INPUT in = {};
     in.type = INPUT_MOUSE;
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    in.mi.dx = (x * 65535 + w / 2) / (w - 1);
-    in.mi.dy = (y * 65535 + h / 2) / (h - 1);
-    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    in.mi.dwFlags = flags;
     SendInput(1, &in, sizeof(in));
+    Pump(50);
 }
 
 void RealTap(int screenX, int screenY) {
-    SendMouse(MOUSEEVENTF_MOVE, screenX, screenY);
-    Pump(30);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, screenX, screenY);
-    Pump(30);
-    SendMouse(MOUSEEVENTF_LEFTUP, screenX, screenY);
-    Pump(30);
+    PointerTo(screenX, screenY);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    PointerTo(screenX, screenY);
+    SendButton(MOUSEEVENTF_LEFTUP);
 }
 
 void RealKey(WORD vk) {
