@@ -22,7 +22,8 @@ static BOOL ReadSimulatedBattery(PSYSTEM_POWER_STATUS_EX s) {
     s->BatteryFullLifeTime = CeDeviceDword(kBatteryKey, L"BatteryFullLifeTime", 0xFFFFFFFF, NULL);
     s->BackupBatteryFlag = BatteryByte(L"BackupBatteryFlag", 1);
     s->BackupBatteryLifePercent = BatteryByte(L"BackupBatteryLifePercent", 100);
-    s->BackupBatteryLifeTime = CeDeviceDword(kBatteryKey, L"BackupBatteryLifeTime", 0xFFFFFFFF, NULL);
+    s->BackupBatteryLifeTime =
+        CeDeviceDword(kBatteryKey, L"BackupBatteryLifeTime", 0xFFFFFFFF, NULL);
     s->BackupBatteryFullLifeTime =
         CeDeviceDword(kBatteryKey, L"BackupBatteryFullLifeTime", 0xFFFFFFFF, NULL);
     return TRUE;
@@ -65,7 +66,8 @@ BOOL WINAPI CeSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT wi
     case SPI_GETBATTERYIDLETIMEOUT:
         if (!data)
             return FALSE;
-        *(DWORD *)data = CeDeviceDword(NULL, L"BatteryIdleTimeout", kDefaultBatteryIdleSeconds, NULL);
+        *(DWORD *)data =
+            CeDeviceDword(NULL, L"BatteryIdleTimeout", kDefaultBatteryIdleSeconds, NULL);
         return TRUE;
     case SPI_GETEXTERNALIDLETIMEOUT:
         if (!data)
