@@ -39,6 +39,8 @@ std::wstring BindAndReadMessage(int *bound) {
     std::wstring text;
     HWND box = wt::WaitForWindow(L"#32770", L"I'm Sorry.", 5000);
     if (box) {
+        wt::Pump(300);
+        wt::Screenshot(L"\\zipmissing.bmp");
         text = wt::WindowText(GetDlgItem(box, 0xFFFF));
         SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     }

@@ -43,6 +43,27 @@ void ZipPut32(uint8_t *p, uint32_t v) {
     ZipPut16(p + 2, (uint16_t)(v >> 16));
 }
 
+// A 64-bit field that must hold the 32-bit value the end record gives.
+static int Same64(const uint8_t *p, uint32_t v) {
+    return ZipGet32(p) == v && ZipGet32(p + 4) == 0;
+}
+
+// The zip64 end record and its locator in front of the end record at tail + at (one disk, no
+// extensible data) must repeat the end record's values: the central directory then ends
+// where the zip64 end record begins.
+static int Zip64EndAgrees(const uint8_t *tail, uint32_t at, const ZipEnd *end) {
+    if (at < ZIP64_LOCATOR_SIZE + ZIP64_END_SIZE)
+        return 0;
+    const uint8_t *locator = tail + at - ZIP64_LOCATOR_SIZE;
+    const uint8_t *z = locator - ZIP64_END_SIZE;
+    if (ZipGet32(locator + 4) != 0 || ZipGet32(locator + 16) != 1)
+        return 0;
+    return ZipGet32(z) == ZIP_SIG_END64 && Same64(z + 4, ZIP64_END_SIZE - 12) &&
+           ZipGet32(z + 16) == 0 && ZipGet32(z + 20) == 0 && Same64(z + 24, end->entries) &&
+           Same64(z + 32, end->entries) && Same64(z + 40, end->centralSize) &&
+           Same64(z + 48, end->centralOffset);
+}
+
 // The end record is the last record of the file, followed only by its comment. The search
 // runs backwards, so a comment that happens to hold the signature does not mislead it.
 int ZipReadEnd(const uint8_t *tail, uint32_t tailLength, uint32_t fileSize, ZipEnd *end) {
@@ -68,11 +89,17 @@ int ZipReadEnd(const uint8_t *tail, uint32_t tailLength, uint32_t fileSize, ZipE
         if (end->entries == 0xFFFF || end->centralSize == 0xFFFFFFFFu ||
             end->centralOffset == 0xFFFFFFFFu)
             return 0;
-        if (end->centralSize > endPos || end->centralOffset > endPos - end->centralSize)
+        uint32_t centralEnd = endPos;
+        if (at >= ZIP64_LOCATOR_SIZE && ZipGet32(p - ZIP64_LOCATOR_SIZE) == ZIP_SIG_LOCATOR64) {
+            if (!Zip64EndAgrees(tail, at, end))
+                return 0;
+            centralEnd = endPos - ZIP64_LOCATOR_SIZE - ZIP64_END_SIZE;
+        }
+        if (end->centralSize > centralEnd || end->centralOffset > centralEnd - end->centralSize)
             return 0;
         if (end->centralSize > ZIP_MAX_CENTRAL)
             return 0;
-        end->centralStart = endPos - end->centralSize;
+        end->centralStart = centralEnd - end->centralSize;
         end->base = end->centralStart - end->centralOffset;
         if ((uint64_t)end->entries * ZIP_CENTRAL_SIZE > end->centralSize)
             return 0;

@@ -11,7 +11,11 @@
 #define ZIP_END_SIZE 22        // fixed part of the end record
 #define ZIP_DESCRIPTOR_SIZE 16 // data descriptor with its signature
 #define ZIP_MAX_COMMENT 65535  // the end record's comment
-#define ZIP_END_SEARCH (ZIP_END_SIZE + ZIP_MAX_COMMENT)
+// A zip64 end record (without extensible data) and its locator, which some writers put
+// between the central directory and the end record even when every value fits 32 bits.
+#define ZIP64_END_SIZE 56
+#define ZIP64_LOCATOR_SIZE 20
+#define ZIP_END_SEARCH (ZIP64_END_SIZE + ZIP64_LOCATOR_SIZE + ZIP_END_SIZE + ZIP_MAX_COMMENT)
 #define ZIP_MAX_ENTRIES 65535      // members one archive may hold
 #define ZIP_MAX_NAME 1024          // bytes of a member name this library accepts
 #define ZIP_MAX_CENTRAL 0x4000000  // bytes of central directory read into memory (64 MiB)
@@ -21,6 +25,8 @@
 #define ZIP_SIG_CENTRAL 0x02014b50u
 #define ZIP_SIG_END 0x06054b50u
 #define ZIP_SIG_DESCRIPTOR 0x08074b50u
+#define ZIP_SIG_END64 0x06064b50u
+#define ZIP_SIG_LOCATOR64 0x07064b50u
 
 #define ZIP_METHOD_STORED 0
 #define ZIP_METHOD_DEFLATED 8

@@ -14,6 +14,24 @@ TEST(CezipRead, InfoZipAndPythonArchivesListAndReadBackByteForByte) {
     }
 }
 
+// Info-ZIP names what it read from a pipe "-" and ends the archive with zip64 records.
+TEST(CezipRead, AnInfoZipArchiveOfAPipeListsAndReads) {
+    std::string want, got;
+    ASSERT_TRUE(wt::ReadFileBytes(FIXTURES L"tree\\big.txt", &want));
+    WIN32_FIND_DATAW fd;
+    HANDLE h = ZipFindFirstFile(FIXTURES L"infozip-stdin.zip\\*.*", &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_STREQ(L"-", fd.cFileName);
+    EXPECT_EQ(want.size(), fd.nFileSizeLow);
+    EXPECT_FALSE(ZipFindNextFile(h, &fd));
+    ZipFindClose(h);
+    HANDLE a = OpenArchive(FIXTURES L"infozip-stdin.zip");
+    ASSERT_NE(INVALID_HANDLE_VALUE, a);
+    EXPECT_TRUE(ReadWhole(a, L"-", &got));
+    EXPECT_TRUE(got == want);
+    EXPECT_TRUE(ZipCloseHandle(a));
+}
+
 TEST(CezipRead, EntriesAreReportedAsFindFirstFileReportsThem) {
     WIN32_FIND_DATAW fd;
     HANDLE h = ZipFindFirstFile(FIXTURES L"infozip-deflate.zip\\sub\\deeper\\zeros.bin", &fd);

@@ -77,6 +77,16 @@ def infozip_archive(out, tree, options, stream=False):
         subprocess.run(cmd + [os.path.abspath(out), "."], cwd=tree, check=True)
 
 
+def infozip_stdin_archive(out, data):
+    # Reading a pipe into a file, zip cannot know the size in advance: it adds a zip64 end
+    # record and its locator in front of the end record, though every value fits 32 bits.
+    if os.path.exists(out):
+        os.remove(out)
+    subprocess.run(["zip", "-q", os.path.abspath(out), "-"], input=data, check=True)
+    with open(out, "rb") as f:
+        assert f.read()[-42:-38] == b"PK\x06\x07", "zip wrote no zip64 locator"
+
+
 def damaged(base):
     """(name, bytes) pairs: each breaks one part of a sound archive."""
     sound = bytearray(base)
@@ -120,6 +130,7 @@ def main():
     infozip_archive(os.path.join(out, "infozip-deflate.zip"), tree, ["-9"])
     infozip_archive(os.path.join(out, "infozip-store.zip"), tree, ["-0"])
     infozip_archive(os.path.join(out, "infozip-stream.zip"), tree, [], stream=True)
+    infozip_stdin_archive(os.path.join(out, "infozip-stdin.zip"), files["big.txt"])
     python_archive(os.path.join(out, "python-deflate.zip"), files, zipfile.ZIP_DEFLATED)
     # The local time zipfile recorded for one member, as the device test expects to see it.
     with zipfile.ZipFile(os.path.join(out, "python-deflate.zip")) as z:

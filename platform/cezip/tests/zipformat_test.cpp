@@ -109,6 +109,54 @@ TEST(ZipFormat, ReaderFindsTheEndBehindACommentAndAfterAPrefix) {
     ZipReaderClose(&r);
 }
 
+// Writers that cannot know a member's size in advance (Info-ZIP reading a pipe) put a zip64
+// end record and its locator between the central directory and the end record, with every
+// value still fitting the end record. Such an archive reads; one whose zip64 record says
+// something else is refused.
+TEST(ZipFormat, AZip64EndRecordBeforeTheEndRecordIsSteppedOver) {
+    std::string sound;
+    ASSERT_TRUE(
+        zt::WriteArchive({{"a.txt", "abc"}, {"b.txt", zt::Pattern(5000, 7, true)}}, &sound));
+    uint32_t end = (uint32_t)sound.size() - ZIP_END_SIZE;
+    uint32_t size = ZipGet32((const uint8_t *)sound.data() + end + 12);
+    uint32_t offset = ZipGet32((const uint8_t *)sound.data() + end + 16);
+    auto le32 = [](uint32_t v) { return std::string((const char *)&v, 4); };
+    auto le64 = [&](uint32_t v) { return le32(v) + le32(0); };
+    auto zip64 = [&](uint32_t entries, uint32_t centralSize, uint32_t disks) {
+        return le32(ZIP_SIG_END64) + le64(ZIP64_END_SIZE - 12) +
+               std::string("\x2d\x00\x2d\x00", 4) + le32(0) + le32(0) + le64(entries) +
+               le64(entries) + le64(centralSize) + le64(offset) + le32(ZIP_SIG_LOCATOR64) +
+               le32(0) + le64(end) + le32(disks);
+    };
+    const struct {
+        const char *what;
+        std::string records;
+        bool opens;
+    } cases[] = {
+        {"agreeing", zip64(2, size, 1), true},
+        {"another entry count", zip64(3, size, 1), false},
+        {"another directory size", zip64(2, size + 1, 1), false},
+        {"two disks", zip64(2, size, 2), false},
+        {"a locator alone", zip64(2, size, 1).substr(ZIP64_END_SIZE), false},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string archive = sound.substr(0, end) + c.records + sound.substr(end);
+        ZipSource src = zt::SourceOf(archive);
+        ZipReader r;
+        ASSERT_EQ(c.opens, ZipReaderOpen(&r, &src) != 0);
+        if (!c.opens)
+            continue;
+        EXPECT_EQ(0u, r.end.base);
+        std::string back;
+        ASSERT_TRUE(zt::ReadMember(&r, 0, &back));
+        EXPECT_EQ("abc", back);
+        ASSERT_TRUE(zt::ReadMember(&r, 1, &back));
+        EXPECT_TRUE(back == zt::Pattern(5000, 7, true));
+        ZipReaderClose(&r);
+    }
+}
+
 TEST(ZipFormat, WriterRefusesWhatTheFormatCannotHold) {
     std::string archive;
     ZipSink sink = {&archive, zt::Append};
