@@ -203,6 +203,18 @@ TEST_F(Tasks, CloseTaskLeavesThePlatformShellAlone) {
     EXPECT_TRUE(WaitOwnWindow(L"Dialog", L"Nuke It?", 500) == NULL);
 }
 
+// The suite's shell is asked to close and left to its own confirmation: no question follows,
+// even when it stays open.
+TEST_F(Tasks, CloseTaskOnlyAsksTheSuiteShell) {
+    TaskProgram shell;
+    ASSERT_TRUE(shell.Start(L"stubborn class=Mrl title=Marlin"));
+    CloseOnThread asked(shell.window);
+    EXPECT_TRUE(WaitOwnWindow(L"Dialog", L"Nuke It?", 5000) == NULL);
+    ASSERT_TRUE(asked.Join());
+    EXPECT_EQ(1, asked.result);
+    EXPECT_TRUE(IsWindow(shell.window));
+}
+
 // The device's desktop process owns the desktop and its helper windows (the tray and such).
 TEST_F(Tasks, CloseTaskLeavesTheDesktopProcessAlone) {
     DWORD desktopPid = 0;
