@@ -21,10 +21,11 @@ static void CoverScreen(HWND dialog) {
     SetWindowPos(dialog, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
 }
 
-// The top-level window where the taskbar is, hidden while the view is open.
+// The top-level window where the taskbar is, hidden while the view is open. A taskbar that
+// is hidden already leaves nothing to hide: what lies at its place is some other program's.
 static void HideTaskbar(void) {
     HWND bar = FindWindowW(TASKBAR_CLASS, NULL);
-    if (!bar)
+    if (!bar || !IsWindowVisible(bar))
         return;
     RECT r;
     GetWindowRect(bar, &r);

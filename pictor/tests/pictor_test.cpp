@@ -271,6 +271,27 @@ TEST_F(PictorTest, HidesTheTaskbarAndInputPanelButtonWhileViewing) {
     DestroyWindow(sip);
 }
 
+// A taskbar hidden already: the window at its place belongs to another program and stays.
+TEST_F(PictorTest, LeavesOtherWindowsAtAHiddenTaskbarsPlace) {
+    HWND bar = PlatformWindow(L"HHTaskBar", L"", 294, WS_EX_TOPMOST);
+    HWND other = PlatformWindow(L"WrenOther", L"Other", 294, WS_EX_TOPMOST);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_NE(nullptr, other);
+    ShowWindow(bar, SW_HIDE);
+    wt::Pump(100);
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitGrey(120, 160, false));
+    wt::Pump(300);
+    EXPECT_TRUE(IsWindowVisible(other));
+    EXPECT_FALSE(IsWindowVisible(bar));
+    wt::PostKey(view, VK_ESCAPE);
+    EXPECT_EQ(0u, program.Wait(5000));
+    EXPECT_TRUE(IsWindowVisible(other));
+    DestroyWindow(bar);
+    DestroyWindow(other);
+}
+
 TEST_F(PictorTest, ASecondInstanceLeavesTheFirstOne) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
