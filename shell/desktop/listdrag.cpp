@@ -69,9 +69,12 @@ void BeginDrag(int item) {
     g.dragging = 1;
     g.dropTarget = -1;
     if (g.images) {
-        int image = item;
-        ImageList_BeginDrag(g.images, image, DRAG_HOT, DRAG_HOT);
-        ImageList_DragEnter(NULL, -100, -100);
+        // The drag image enters where the stylus is: entered off the screen, its first move
+        // would carry the dark off-screen band onto the desktop's top-left corner.
+        POINT at = g.stylusDown;
+        ClientToScreen(g.list, &at);
+        ImageList_BeginDrag(g.images, item, DRAG_HOT, DRAG_HOT);
+        ImageList_DragEnter(NULL, at.x, at.y);
     }
 }
 

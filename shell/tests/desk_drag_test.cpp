@@ -4,9 +4,10 @@
 
 using desk::Desktop;
 
-// Drags item `from` of the list to the list point `to` with stylus messages: down and a move
-// on the list start the drag, the rest goes to the main window that holds the stylus.
-static void Drag(const Desktop &d, int from, POINT to) {
+// Drags item `from` of the list to the list point `to` with stylus messages, the stylus
+// still down: down and a move on the list start the drag, the rest goes to the main window
+// that holds the stylus. The point in the main window.
+static POINT DragTo(const Desktop &d, int from, POINT to) {
     POINT p = d.Position(from);
     int x = p.x + 16, y = p.y + 16;
     PostMessageW(d.list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -19,6 +20,12 @@ static void Drag(const Desktop &d, int from, POINT to) {
     MapWindowPoints(d.list, d.main, &at, 1);
     PostMessageW(d.main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     wt::Pump(50);
+    return at;
+}
+
+// The whole drag: the stylus is lifted at `to`.
+static void Drag(const Desktop &d, int from, POINT to) {
+    POINT at = DragTo(d, from, to);
     PostMessageW(d.main, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     wt::Pump(400);
 }
@@ -28,6 +35,25 @@ static POINT OnIcon(const Desktop &d, int i) {
     p.x += 16;
     p.y += 16;
     return p;
+}
+
+// While an item is dragged across the desktop, only its image moves: the corner of the
+// screen that the drag passes nowhere near keeps the desktop's colour.
+TEST(DeskDrag, TheDragImageLeavesTheRestOfTheScreenAlone) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(1500);
+    const COLORREF corner = wt::ScreenPixel(4, 4) & 0xFFFFFF;
+    const COLORREF inside = wt::ScreenPixel(60, 60) & 0xFFFFFF;
+    ASSERT_NE(0u, corner);
+    POINT clock = d.Position(d.Find(L"Clock"));
+    POINT at = DragTo(d, d.Find(L"Clock"), POINT{clock.x + 36, clock.y + 56});
+    wt::Pump(250);
+    EXPECT_EQ(corner, wt::ScreenPixel(4, 4) & 0xFFFFFF);
+    EXPECT_EQ(inside, wt::ScreenPixel(60, 60) & 0xFFFFFF);
+    PostMessageW(d.main, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    wt::Pump(400);
+    EXPECT_EQ(corner, wt::ScreenPixel(4, 4) & 0xFFFFFF);
 }
 
 TEST(DeskDrag, OntoAFolderMovesTheItemToItsEnd) {
