@@ -4,8 +4,7 @@
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "res"))
-import struct  # noqa: E402
-from raster import Canvas, palette_of, dib8  # noqa: E402
+from raster import Canvas, write_ico  # noqa: E402
 
 from makeart import INK, WHITE, GREY, DARK, RED, BLUE, GREEN, YELLOW  # noqa: E402
 
@@ -103,20 +102,6 @@ def icon_chip():
 SPECIAL = {2150: icon_phone, 2157: icon_owner, 2161: icon_card, 2162: icon_calc,
            2163: icon_stylus, 2164: icon_chip}
 ENTRY_NUMBERS = list(range(0, 20)) + [21, 22, 23, 24]
-
-
-def write_ico(path, images):
-    """images: canvases (32 x 32, then 16 x 16). Colour 0 is black, so that the transparent
-    pixels, which hold colour 0, leave the background unchanged when the icon is drawn."""
-    pal = palette_of(images, [(0, 0, 0)])
-    blobs = [dib8(cv, pal, True) for cv in images]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for cv, blob in zip(images, blobs):
-        out += struct.pack("<BBBBHHII", cv.w, cv.h, 0, 0, 1, 8, len(blob), offset)
-        offset += len(blob)
-    with open(path, "wb") as f:
-        f.write(out + b"".join(blobs))
 
 
 def main(out):

@@ -49,37 +49,12 @@ HWND WaitOwnWindow(const wchar_t *cls, const wchar_t *title, DWORD ms) {
     }
 }
 
-// The pointer is put in place and seen there before the button goes down, so that the
-// display's own idea of the pointer cannot move the tap elsewhere.
-static void PointerTo(int x, int y) {
-    for (int i = 0; i < 50; i++) {
-        SetCursorPos(x, y);
-        Sleep(20);
-        POINT at;
-        GetCursorPos(&at);
-        if (at.x == x && at.y == y)
-            return;
-    }
-}
-
-static void Button(DWORD flags) {
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flags;
-    SendInput(1, &in, sizeof(in));
-    Sleep(50);
-}
-
 void TapControl(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
     ASSERT_TRUE(control != NULL) << id;
     RECT r;
     GetWindowRect(control, &r);
-    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    PointerTo(x, y);
-    Button(MOUSEEVENTF_LEFTDOWN);
-    PointerTo(x, y);
-    Button(MOUSEEVENTF_LEFTUP);
+    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 void SaveScreen(const wchar_t *name) {
