@@ -4,6 +4,7 @@
 #include "deskparts.h"
 #include "listicon.h"
 #include "icofile.h"
+#include "dibfile.h"
 
 #define ICON_FALLBACK 2152
 #define ICONS_FOLDER_STRING 1719
@@ -87,11 +88,20 @@ static HICON IconFromRecord(const ButtonRecord *rec) {
         memcpy(&info, rec->bytes + BTN_COLOUR_IMAGE_AT, sizeof(BITMAPINFOHEADER) + 1024);
         if (info.h.biWidth != 32 || info.h.biHeight != 32 || info.h.biBitCount != 8)
             return NULL;
+        // The record holds a plain 40-byte header and a 256-colour palette, whatever the
+        // header's other fields claim.
+        info.h.biSize = sizeof(BITMAPINFOHEADER);
+        info.h.biPlanes = 1;
+        info.h.biCompression = BI_RGB;
+        if (info.h.biClrUsed > 256)
+            info.h.biClrUsed = 256;
         pixels = rec->bytes + BTN_COLOUR_IMAGE_AT + sizeof(BITMAPINFOHEADER) + 1024;
         mask = rec->bytes + BTN_COLOUR_MASK_AT;
     } else {
         memset(&info, 0, sizeof(info));
         Nls.SetBmiHead((BITMAPINFO *)&info);
+        // Desktop bitmaps know no 2-bit pixels: the four greys are drawn as 4-bit pixels.
+        info.h.biBitCount = 4;
         pixels = rec->bytes + BTN_GREY_IMAGE_AT;
         mask = rec->bytes + BTN_GREY_MASK_AT;
     }
@@ -99,8 +109,14 @@ static HICON IconFromRecord(const ButtonRecord *rec) {
     void *bits = NULL;
     HDC dc = GetDC(NULL);
     HBITMAP colourBmp = CreateDIBSection(dc, (BITMAPINFO *)&info, DIB_RGB_COLORS, &bits, NULL, 0);
-    if (colourBmp && bits)
-        memcpy(bits, pixels, g.color ? 1024 : BTN_GREY_IMAGE_SIZE);
+    if (colourBmp && bits) {
+        if (g.color)
+            memcpy(bits, pixels, 1024);
+        else
+            for (int y = 0; y < 32; y++)
+                DibWiden2To4(pixels + y * DibRowBytes(32, 2), (BYTE *)bits + y * DibRowBytes(32, 4),
+                             32);
+    }
     Nls.SetBmiHeadM((BITMAPINFO *)&info);
     void *maskBits = NULL;
     HBITMAP maskBmp = CreateDIBSection(dc, (BITMAPINFO *)&info, DIB_RGB_COLORS, &maskBits, NULL, 0);

@@ -1,5 +1,6 @@
 // The desktop under test, started in the device and driven with real messages.
 #include "desk_fixture.h"
+#include <algorithm>
 #include "btndisk.h"
 
 namespace desk {
@@ -155,20 +156,26 @@ std::wstring MessageText(HWND box) {
     return L"";
 }
 
-void AddFolder(const wchar_t *name, const wchar_t *wallpaper) {
+void AddButton(const wchar_t *path, const wchar_t *params, const wchar_t *name,
+               const std::string &image) {
     static ButtonFile bf;
-    static ButtonDescriptor folder;
+    static ButtonDescriptor button;
     BtnHost host = {};
     BtnInit(&bf, &host, 1);
     ASSERT_EQ(1, BtnOpenFile(&bf, wt::SuiteDir().c_str()));
-    memset(&folder, 0, sizeof(folder));
-    lstrcpyW(folder.path, L"<Folder>");
-    lstrcpyW(folder.params, wallpaper);
-    lstrcpyW(folder.name, name);
+    memset(&button, 0, sizeof(button));
+    memcpy(button.image, image.data(), std::min(image.size(), sizeof(button.image)));
+    lstrcpyW(button.path, path);
+    lstrcpyW(button.params, params);
+    lstrcpyW(button.name, name);
     uint32_t made = 0;
-    EXPECT_EQ(1, BtnMakeRecord(&bf, &folder, BTN_ROOT_OFFSET, &made));
+    EXPECT_EQ(1, BtnMakeRecord(&bf, &button, BTN_ROOT_OFFSET, &made));
     BtnCloseFile(&bf);
     BtnPosFree(&bf);
+}
+
+void AddFolder(const wchar_t *name, const wchar_t *wallpaper) {
+    AddButton(L"<Folder>", wallpaper, name, std::string());
 }
 
 // The calls of cezip.dll the tests use, in the shapes of the platform's file calls.

@@ -54,6 +54,10 @@ std::wstring MessageText(HWND box);
 // Adds a folder with its own wallpaper to the root of the button file (made when missing),
 // before the desktop starts.
 void AddFolder(const wchar_t *name, const wchar_t *wallpaper);
+// Adds a button to the root with the given bytes as its stored image (header, palette and
+// pixels), before the desktop starts.
+void AddButton(const wchar_t *path, const wchar_t *params, const wchar_t *name,
+               const std::string &image);
 
 // A member of the installation's "Marlin.zip", read through cezip.dll.
 std::string ArchiveMember(const wchar_t *name);

@@ -207,3 +207,51 @@ TEST(DeskPaint, AFolderShowsItsOwnWallpaperAndTheRootTheCommonOne) {
     wt::Pump(500);
     EXPECT_FAR_COLOUR(kRed, Pixel(120, 184));
 }
+
+// A stored button image: a 32 x 32, 8-bit header, colour 0 of its palette the given colour,
+// every pixel colour 0 and opaque.
+static std::string StoredImage(COLORREF c) {
+    std::string image(40 + 1024 + 1024, '\0');
+    image[0] = 40;
+    image[4] = 32;
+    image[8] = 32;
+    image[12] = 1;
+    image[14] = 8;
+    image[40] = (char)GetBValue(c);
+    image[41] = (char)GetGValue(c);
+    image[42] = (char)GetRValue(c);
+    return image;
+}
+
+// The stored header is read as the button file lays it out: 40 bytes, an uncompressed
+// picture and a palette of at most 256 colours, whatever its other fields say.
+TEST(DeskPaint, AStoredImageShowsWhateverTheOtherFieldsOfItsHeaderSay) {
+    const COLORREF green = RGB(0, 200, 0);
+    const struct {
+        const char *what;
+        size_t at;
+        unsigned long value;
+    } cases[] = {
+        {"sound", 0, 40},
+        {"header size past the record", 0, 0x7FFFFFF0},
+        {"header size past the palette", 0, 2000},
+        {"more colours than a palette holds", 32, 0x7FFFFFFF},
+        {"compressed", 16, 1},
+    };
+    for (const auto &c : cases) {
+        std::string image = StoredImage(green);
+        for (int i = 0; i < 4; i++)
+            image[c.at + i] = (char)((c.value >> (8 * i)) & 0xFF);
+        wt::RegDeleteTree(HKEY_CURRENT_USER, desk::kSuiteKey);
+        DeleteFileW(wt::SuitePath(L"Marlin.btn").c_str());
+        desk::AddButton(L"\\Windows\\notepad.exe", L"", L"Green", image);
+        Desktop d;
+        ASSERT_TRUE(d.Start()) << c.what;
+        wt::Pump(800);
+        int item = d.Find(L"Green");
+        ASSERT_GE(item, 0) << c.what;
+        POINT p = d.Position(item);
+        EXPECT_NEAR_COLOUR(green, Pixel(p.x + 16, p.y + 16)) << c.what;
+        EXPECT_EQ(0u, d.Close()) << c.what;
+    }
+}
