@@ -185,6 +185,18 @@ TEST(DeskTool, TheInputPanelButtonIsHiddenWhileTheDesktopIsActive) {
     DestroyWindow(sip);
 }
 
+// The bottom edge of the list once the change of the input panel has reached the desktop
+// (the panel tells every window in turn, so a busy device may take a moment).
+static LONG ListBottomBecomes(const Desktop &d, LONG expected) {
+    RECT list = {};
+    for (int i = 0; i < 50; i++, wt::Pump(100)) {
+        GetWindowRect(d.list, &list);
+        if (list.bottom == expected)
+            break;
+    }
+    return list.bottom;
+}
+
 TEST(DeskTool, TheListMakesRoomForTheInputPanel) {
     Desktop d;
     ASSERT_TRUE(d.Start());
@@ -205,12 +217,8 @@ TEST(DeskTool, TheListMakesRoomForTheInputPanel) {
     ASSERT_TRUE(sip(SPI_GETSIPINFO, 0, &info, 0));
     info.fdwFlags |= 1;
     ASSERT_TRUE(sip(SPI_SETSIPINFO, 0, &info, 0));
-    wt::Pump(300);
-    GetWindowRect(d.list, &list);
-    EXPECT_EQ(240, list.bottom);
+    EXPECT_EQ(240, ListBottomBecomes(d, 240));
     info.fdwFlags &= ~1u;
     ASSERT_TRUE(sip(SPI_SETSIPINFO, 0, &info, 0));
-    wt::Pump(300);
-    GetWindowRect(d.list, &list);
-    EXPECT_EQ(295, list.bottom);
+    EXPECT_EQ(295, ListBottomBecomes(d, 295));
 }
