@@ -161,3 +161,42 @@ TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ("EXIT", lines.back());
 }
+
+TEST(CtlPnl, ALongAppletPathIsShownWhole) {
+    // A path without blanks cannot wrap at words: it is broken where the line ends, and the
+    // whole text stays inside the page.
+    std::wstring path = L"\\Program_Files\\Some_Vendor_With_A_Long_Name\\Control_Panel_Applets";
+    path += L"\\A_Really_Long_Applet_File_Name_For_The_Settings_Of_Something.cpl";
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(kHost, L"\"" + path + L"\"", &host));
+    HWND page = WaitShown(L"Dialog", L"Control Panel");
+    ASSERT_TRUE(page != NULL);
+    EXPECT_NE(std::wstring::npos, UnavailableText(page).find(path));
+    wt::Pump(300);
+    EXPECT_TRUE(wt::Screenshot(L"C:\\longpath.bmp"));
+    RECT dialog;
+    GetWindowRect(page, &dialog);
+    EXPECT_LE(dialog.right - dialog.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(dialog.bottom - dialog.top, GetSystemMetrics(SM_CYSCREEN));
+    // Nothing is drawn up to the text's right edge (a cut-off line would run into it), and the
+    // broken text is not taller than its box.
+    HWND text = GetDlgItem(page, 101);
+    RECT box;
+    GetWindowRect(text, &box);
+    int touching = 0;
+    for (int y = box.top; y < box.bottom; y++) {
+        COLORREF c = wt::ScreenPixel(box.right - 1, y);
+        touching += GetRValue(c) + GetGValue(c) + GetBValue(c) < 384;
+    }
+    EXPECT_EQ(0, touching);
+    HDC dc = GetDC(text);
+    HGDIOBJ font = SelectObject(dc, (HFONT)SendMessageW(text, WM_GETFONT, 0, 0));
+    RECT need = {0, 0, box.right - box.left, 0};
+    std::wstring shown = UnavailableText(page);
+    DrawTextW(dc, shown.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
+    SelectObject(dc, font);
+    ReleaseDC(text, dc);
+    EXPECT_LE(need.bottom, box.bottom - box.top);
+    PostMessageW(page, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(1u, host.Wait());
+}
