@@ -81,6 +81,25 @@ HRESULT DecodeBytes(Feed *feed, int depth, int maxW, int maxH, HBITMAP *bitmap, 
     return Decoder()(&info);
 }
 
+// A copy of the bytes that ends where an inaccessible page begins: a read past its end
+// faults at once.
+struct GuardedBytes {
+    BYTE *base = nullptr;
+    const BYTE *data = nullptr;
+    explicit GuardedBytes(const std::string &bytes) {
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        size_t page = si.dwPageSize, body = (bytes.size() + page - 1) / page * page;
+        base = (BYTE *)VirtualAlloc(nullptr, body + page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        DWORD old = 0;
+        VirtualProtect(base + body, page, PAGE_NOACCESS, &old);
+        BYTE *at = base + body - bytes.size();
+        memcpy(at, bytes.data(), bytes.size());
+        data = at;
+    }
+    ~GuardedBytes() { VirtualFree(base, 0, MEM_RELEASE); }
+};
+
 std::string HostBytes(const std::wstring &name) {
     std::string bytes;
     EXPECT_TRUE(wt::ReadFileBytes(Fixture(name), &bytes)) << std::string(name.begin(), name.end());
@@ -201,6 +220,12 @@ TEST(PictureDecode, DamagedFilesAreRefused) {
             s[at++] = (char)b;
         return s;
     };
+    // 1 x 1 at 16 bits with bit fields, its header too long for the masks to follow it and
+    // too short to hold them: the file ends inside where the masks would be.
+    std::string masksCut("BM\x3E\0\0\0\0\0\0\0\x3A\0\0\0", 14);
+    masksCut += std::string("\x2C\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x10\0\x03\0\0\0", 20);
+    masksCut +=
+        std::string(20, '\0') + std::string("\0\xF8\0\0", 4) + std::string("\xE0\x07\0\0", 4);
     struct {
         const char *what;
         const wchar_t *name;
@@ -227,6 +252,7 @@ TEST(PictureDecode, DamagedFilesAreRefused) {
         {"truncated pixels", L"\\bad.bmp", good.substr(0, good.size() - 100)},
         {"8000 x 8000 x 24 bits", L"\\bad.bmp",
          with(18, {0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 24, 0})},
+        {"bit fields in a 44-byte header", L"\\bad.bmp", masksCut},
         {"2bp cut", L"\\bad.2bp", HostBytes(L"grey.2bp").substr(0, 500)},
         {"empty JPEG", L"\\bad.jpg", ""},
         {"JPEG headers only", L"\\bad.jpg", HostBytes(L"base.jpg").substr(0, 300)},
@@ -245,9 +271,10 @@ TEST(PictureDecode, DamagedFilesAreRefused) {
         if (bitmap)
             DeleteObject(bitmap);
         DeleteFileW(c.name);
-        if (PicIsBitmapName(c.name)) // the same bytes from memory
-            EXPECT_EQ(nullptr, DibLoadBytes((const BYTE *)c.bytes.data(), (DWORD)c.bytes.size()))
-                << c.what;
+        if (PicIsBitmapName(c.name)) { // the same bytes from memory, never read past their end
+            GuardedBytes guarded(c.bytes);
+            EXPECT_EQ(nullptr, DibLoadBytes(guarded.data, (DWORD)c.bytes.size())) << c.what;
+        }
     }
     // The undamaged file from memory gives the same pixels as from the file.
     HBITMAP fromMemory = DibLoadBytes((const BYTE *)good.data(), (DWORD)good.size());

@@ -57,6 +57,9 @@ int DibReadLayout(const uint8_t *head, size_t headBytes, uint32_t fileSize, DibF
     if (layout->compression == DIB_BITFIELDS) {
         if (layout->bitCount != 16 && layout->bitCount != 32)
             return 0;
+        // The masks follow the short header, or stand in a longer one: never half in it.
+        if (layout->headerSize != DIB_INFO_MIN_HEADER && layout->headerSize < DIB_INFO_MASKS_HEADER)
+            return 0;
         masks = layout->headerSize == DIB_INFO_MIN_HEADER ? 3 : 0;
     } else if (layout->compression != DIB_RGB) {
         return 0;

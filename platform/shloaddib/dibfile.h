@@ -11,6 +11,7 @@
 #define DIB_HEAD_MAX_BYTES (DIB_FILE_HEADER_BYTES + DIB_INFO_MAX_BYTES)
 #define DIB_INFO_MIN_HEADER 40
 #define DIB_INFO_MAX_HEADER 124
+#define DIB_INFO_MASKS_HEADER 52 // the longer headers hold the three colour masks from here on
 #define DIB_MAX_SIDE 8192
 #define DIB_MAX_PIXEL_BYTES (32u * 1024u * 1024u)
 
