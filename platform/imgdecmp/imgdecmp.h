@@ -35,6 +35,10 @@ typedef struct ImageDecodeInfo {
     COLORREF transparent;       // colour for transparent pixels, or the no-override value
 } ImageDecodeInfo;
 
+#ifdef __cplusplus
+static_assert(sizeof(ImageDecodeInfo) == IMAGE_DECODE_INFO_SIZE, "the record is 60 bytes");
+#endif
+
 // Status codes: 0 success, negative failure.
 #define IMAGE_OK 0
 #define IMAGE_E_ARGUMENTS (-1)
