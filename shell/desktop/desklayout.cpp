@@ -34,7 +34,10 @@ static void LayoutVersion3(const RECT &v) {
     int toolH = ToolHeight();
     MoveTo(g.main, v.left, v.top, v.right, ScreenHeight());
     int listBottom = v.bottom - v.top;
-    if (v.bottom > ScreenHeight() - toolH)
+    // The list leaves room for the tool control while it shows or slides; a hidden one
+    // leaves the whole height to the desktop, not a blank band at the bottom.
+    int toolRoom = g.tool && (ToolShown() || g.sliding || IsWindowVisible(g.tool));
+    if (toolRoom && v.bottom > ScreenHeight() - toolH)
         listBottom = ScreenHeight() - toolH - v.top;
     // Whether or not a platform bar sits above the desktop, the tool control ends at the
     // screen's bottom edge, where the list leaves room for it.

@@ -58,6 +58,30 @@ TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
     EXPECT_EQ(1, s.Word(26) & 1);
 }
 
+// A hidden tool control leaves the bottom of the screen to the desktop and its wallpaper;
+// shown again, it has its room back.
+TEST(DeskTool, AHiddenToolControlLeavesTheWholeHeightToTheList) {
+    desk::StoreSettings({{26, 1}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(500);
+    ASSERT_FALSE(IsWindowVisible(d.tool));
+    RECT list;
+    GetWindowRect(d.list, &list);
+    EXPECT_EQ(320, list.bottom);
+    EXPECT_NE(RGB(255, 255, 255), wt::ScreenPixel(120, 310) & 0xFFFFFF);
+    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
+    EXPECT_TRUE(WaitVisible(d.tool, true));
+    GetWindowRect(d.list, &list);
+    EXPECT_EQ(295, list.bottom);
+    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
+    EXPECT_TRUE(WaitVisible(d.tool, false));
+    wt::Pump(300);
+    GetWindowRect(d.list, &list);
+    EXPECT_EQ(320, list.bottom);
+    EXPECT_NE(RGB(255, 255, 255), wt::ScreenPixel(120, 310) & 0xFFFFFF);
+}
+
 TEST(DeskTool, ATapAtTheBottomEdgeRunsTheItemWithoutToolHide) {
     Desktop d;
     ASSERT_TRUE(d.Start());
