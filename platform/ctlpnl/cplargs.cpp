@@ -94,8 +94,10 @@ void OnApplet(CplParse *p, wchar_t c) {
     }
     if (IsBlank(c))
         return;
-    if (IsDigit(c) && p->appletValue < 100000) {
+    if (IsDigit(c)) {
         p->appletValue = p->appletValue * 10 + (c - L'0');
+        if (p->appletValue > CPL_ARGS_APPLET_LIMIT)
+            p->appletValue = CPL_ARGS_APPLET_LIMIT;
         p->appletDigits++;
     } else {
         p->appletOther = 1;

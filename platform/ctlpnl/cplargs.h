@@ -7,6 +7,8 @@
 
 #define CPL_ARGS_PATH_MAX 260
 #define CPL_ARGS_PAGE_MAX 64
+// An applet number is read up to this value; larger numbers stay at it (no file has so many).
+#define CPL_ARGS_APPLET_LIMIT 100000
 
 struct CplArgs {
     wchar_t file[CPL_ARGS_PATH_MAX];     // the applet file as written, without quotes

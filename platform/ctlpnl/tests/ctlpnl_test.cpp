@@ -84,6 +84,8 @@ TEST(CtlPnlArgs, ParsesFileAppletAndPage) {
         {L"", 0, L"", 0, 0, 0, L""},
         {L"   ", 0, L"", 0, 0, 0, L""},
         {L",1,2", 0, L"", 1, 1, 2, L"2"},
+        // A number too large for any file is kept large, never taken for the first applet.
+        {L"cplmain.cpl,123456789012,0", 1, L"cplmain.cpl", CPL_ARGS_APPLET_LIMIT, 1, 0, L"0"},
     };
     for (const ArgsCase &c : cases) {
         CplArgs a;
@@ -141,6 +143,7 @@ TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
         {L"cplmain.cpl,5,0", 1, L"\"\\Windows\\cplmain.cpl\" is not available on this device"},
         {L"\\Windows\\bogus.cpl", 2, L"is not a control-panel applet"},
         {L"cplprobe.cpl,7", 3, L"Applet 7 of \"\\Windows\\cplprobe.cpl\" is not available"},
+        {L"cplprobe.cpl,4294967296", 3, L"of \"\\Windows\\cplprobe.cpl\" is not available"},
         {L"", 4, L"No control-panel applet was named."},
     };
     for (const auto &c : cases) {
