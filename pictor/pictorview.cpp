@@ -344,6 +344,9 @@ int PictorRunView(void) {
     SetForegroundWindow(dialog);
     MSG msg;
     while (g_pic.view && GetMessageW(&msg, NULL, 0, 0) > 0) {
+        // The dialog hands its focus to its hidden text control: the keys are the view's.
+        if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && IsChild(g_pic.view, msg.hwnd))
+            msg.hwnd = g_pic.view;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -213,12 +213,14 @@ TEST_F(PictorTest, StepsThroughTheFolderWithWrapAround) {
     const struct {
         WORD key;
         const wchar_t *title;
-    } steps[] = {{VK_DOWN, L"D.2bp"}, {VK_DOWN, L"A.bmp"}, {VK_DOWN, L"b.gif"},
-                 {VK_UP, L"A.bmp"},   {VK_UP, L"D.2bp"},   {VK_UP, L"c.jpg"}};
+    } steps[] = {{VK_DOWN, L"D.2bp"}, {VK_DOWN, L"A.bmp"}, {VK_DOWN, L"b.gif"}, {VK_DOWN, L"c.jpg"},
+                 {VK_UP, L"b.gif"},   {VK_UP, L"A.bmp"},   {VK_UP, L"D.2bp"},   {VK_UP, L"c.jpg"}};
+    // Real key strokes: after each loading dialog the keys still reach the view.
     for (auto &s : steps) {
-        wt::PostKey(view, s.key);
-        EXPECT_NE(nullptr, WaitProcessWindow(program, s.title, 5000))
-            << std::wstring(s.title).size();
+        wt::RealKey(s.key);
+        ASSERT_NE(nullptr, WaitProcessWindow(program, s.title, 5000))
+            << std::string(s.title, s.title + wcslen(s.title));
+        wt::Pump(200);
     }
     EXPECT_EQ(view, WaitProcessWindow(program, L"c.jpg"));
 }
@@ -232,7 +234,8 @@ TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\photo.jpg", &second));
     view = WaitProcessWindow(second, L"photo.jpg");
     ASSERT_NE(nullptr, view);
-    wt::PostKey(view, VK_ESCAPE);
+    wt::Pump(300);
+    wt::RealKey(VK_ESCAPE);
     EXPECT_EQ(0u, second.Wait(5000));
 }
 
