@@ -29,6 +29,8 @@ void RefillDesktop(void);
 LRESULT OnListNotify(NMHDR *n);
 // The keys of the list; 1 when the key was one of the desktop's.
 int OnListKey(WORD key);
+// Whether a typed character is one of the desktop's letter keys.
+int IsDesktopKeyChar(WCHAR c);
 void OnHoldTimer(void);
 void OnMainStylusMove(int x, int y);
 void OnMainStylusUp(int x, int y);

@@ -81,6 +81,11 @@ LRESULT CALLBACK DesktopListProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (OnListKey((WORD)wp))
             return 0;
         break;
+    case WM_CHAR:
+        // The characters of the desktop's own keys do not go on to select items by name.
+        if (IsDesktopKeyChar((WCHAR)wp))
+            return 0;
+        break;
     case WM_KEYUP:
         if (wp == VK_ACTION && g.selected >= 0) {
             Nls.CheckMessages();

@@ -145,6 +145,11 @@ static void OnArrowKey(WORD key) {
     SendMessageW(g.list, LVM_ENSUREVISIBLE, g.selected, FALSE);
 }
 
+int IsDesktopKeyChar(WCHAR c) {
+    WCHAR upper = (WCHAR)(UINT_PTR)CharUpperW((LPWSTR)(UINT_PTR)c);
+    return upper == KEY_TOOLS || upper == KEY_DUMP;
+}
+
 int OnListKey(WORD key) {
     if (key >= VK_LEFT && key <= VK_DOWN)
         OnArrowKey(key);

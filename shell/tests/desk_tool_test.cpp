@@ -104,6 +104,18 @@ TEST(DeskTool, TheTKeyTogglesTheToolControl) {
     EXPECT_TRUE(WaitVisible(d.tool, true));
 }
 
+// The desktop's letter keys are its own: typed into the list they select no item by name.
+TEST(DeskTool, TheTKeySelectsNoItemByItsName) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    // The key as the keyboard gives it: the key itself, then the character it types.
+    PostMessageW(d.list, WM_KEYDOWN, 'T', 1);
+    PostMessageW(d.list, WM_CHAR, 't', 1);
+    EXPECT_TRUE(WaitVisible(d.tool, false));
+    wt::Pump(300);
+    EXPECT_EQ(0, SendMessageW(d.list, LVM_GETSELECTEDCOUNT, 0, 0));
+}
+
 TEST(DeskTool, ArrowKeysWalkTheItems) {
     Desktop d;
     ASSERT_TRUE(d.Start());
