@@ -228,7 +228,8 @@ TEST_F(PictorTest, StepsThroughTheFolderWithWrapAround) {
 TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
-    wt::PostTap(view, 230, 10);
+    wt::Pump(300);
+    wt::RealTap(230, 10);
     EXPECT_EQ(0u, program.Wait(5000));
     wt::Program second;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\photo.jpg", &second));
