@@ -157,8 +157,11 @@ static UINT BuiltinIdOf(ButtonFile *bf, const ButtonRecord *rec) {
     }
     switch (BtnMarker(rec)) {
     case BTN_MARKER_RECYCLE: {
+        // Full while it holds anything besides its Parent link; a bin that was never shown
+        // has no Parent link yet, and its first item is then a deleted one.
         ButtonNode first = *n;
-        int full = BtnReadFirstChild(bf, &first) && first.next != 0;
+        int full = BtnReadFirstChild(bf, &first) &&
+                   (first.next != 0 || BtnIsFolder(&first) || first.link != BTN_KIND_PARENT);
         return full ? ICON_RECYFULL : ICON_RECYCLE;
     }
     case BTN_MARKER_CTLPNL:

@@ -2,6 +2,7 @@
 // archive, the built-in tile), centred 25 pixels higher while the tool control is shown,
 // the icons in their squares, and ".ico" overrides from the "Icons" folder.
 #include "desk_fixture.h"
+#include <vector>
 
 using desk::Desktop;
 
@@ -254,4 +255,37 @@ TEST(DeskPaint, AStoredImageShowsWhateverTheOtherFieldsOfItsHeaderSay) {
         EXPECT_NEAR_COLOUR(green, Pixel(p.x + 16, p.y + 16)) << c.what;
         EXPECT_EQ(0u, d.Close()) << c.what;
     }
+}
+
+// The pixels of the top of an item's icon, where the full bin shows its papers.
+static std::vector<COLORREF> IconTop(const Desktop &d, const wchar_t *label) {
+    std::vector<COLORREF> pixels;
+    POINT p = d.Position(d.Find(label));
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 40; x++)
+            pixels.push_back(Pixel(p.x + x, p.y + y));
+    return pixels;
+}
+
+static int Differences(const std::vector<COLORREF> &a, const std::vector<COLORREF> &b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        n += !Near(a[i], b[i]);
+    return n;
+}
+
+TEST(DeskPaint, TheRecycleBinLooksFullWhileItHoldsAnItem) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(800);
+    std::vector<COLORREF> empty = IconTop(d, L"Recycle");
+    d.Command(1138);
+    d.TapItem(d.Find(L"Clock"));
+    wt::Pump(500);
+    ASSERT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
+    EXPECT_GT(Differences(empty, IconTop(d, L"Recycle")), 10);
+    d.Command(1156);
+    wt::Pump(500);
+    ASSERT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
+    EXPECT_EQ(0, Differences(empty, IconTop(d, L"Recycle")));
 }
