@@ -9,12 +9,14 @@ typedef LONG(APIENTRY *CplAppletProc)(HWND, UINT, LPARAM, LPARAM);
 
 static const wchar_t kAppletFolder[] = L"\\Windows\\";
 
-void CplDevicePath(const wchar_t *file, wchar_t *path, int chars) {
+int CplDevicePath(const wchar_t *file, wchar_t *path, int chars) {
+    int n;
     if (!CplPathHasFolder(file))
-        _snwprintf(path, chars, L"%ls%ls", kAppletFolder, file);
+        n = _snwprintf(path, chars, L"%ls%ls", kAppletFolder, file);
     else
-        _snwprintf(path, chars, L"%ls", file);
+        n = _snwprintf(path, chars, L"%ls", file);
     path[chars - 1] = 0;
+    return n >= 0 && n < chars;
 }
 
 void CplLoadPath(const wchar_t *devicePath, wchar_t *path, int chars) {

@@ -16,8 +16,9 @@ enum CplHostResult {
 // The most applets of one file that the host asks about.
 #define CPLHOST_MAX_APPLETS 64
 
-// The device path of the applet file: bare names are looked for in "\Windows\".
-void CplDevicePath(const wchar_t *file, wchar_t *path, int chars);
+// The device path of the applet file: bare names are looked for in "\Windows\". 0 when the path
+// does not fit (path then holds a cut copy, which names no file to load).
+int CplDevicePath(const wchar_t *file, wchar_t *path, int chars);
 // The path to load: a device path beginning with one backslash is taken on the drive the host
 // itself runs from, whatever the current folder.
 void CplLoadPath(const wchar_t *devicePath, wchar_t *path, int chars);

@@ -11,9 +11,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     wchar_t path[MAX_PATH] = L"", load[MAX_PATH + 2];
     int result = CPLHOST_NO_FILE;
     if (ParseCplArgs(commandLine, &args)) {
-        CplDevicePath(args.file, path, MAX_PATH);
-        CplLoadPath(path, load, MAX_PATH + 2);
-        result = CplRunApplet(load, &args);
+        if (CplDevicePath(args.file, path, MAX_PATH)) {
+            CplLoadPath(path, load, MAX_PATH + 2);
+            result = CplRunApplet(load, &args);
+        } else {
+            // No file of the device has so long a path: the name is reported as it was given.
+            lstrcpynW(path, args.file, MAX_PATH);
+            result = CPLHOST_MISSING;
+        }
     }
     if (result != CPLHOST_OPENED)
         ShowUnavailablePage(instance, path, args.applet, result);

@@ -135,6 +135,7 @@ TEST(CtlPnl, QuotedPathWithBlanksOnTheHostsDrive) {
 
 TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\bogus.cpl", "not a library"));
+    std::wstring longName(CPL_ARGS_PATH_MAX - 5, L'n');
     struct {
         const wchar_t *args;
         DWORD code;
@@ -145,6 +146,9 @@ TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
         {L"cplprobe.cpl,7", 3, L"Applet 7 of \"\\Windows\\cplprobe.cpl\" is not available"},
         {L"cplprobe.cpl,4294967296", 3, L"of \"\\Windows\\cplprobe.cpl\" is not available"},
         {L"", 4, L"No control-panel applet was named."},
+        // A bare name that fits the command line but not behind "\Windows\": reported whole,
+        // never cut down to some other file's name.
+        {longName.c_str(), 1, longName.c_str()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::wstring(L"[") + c.args + L"]");
@@ -166,40 +170,48 @@ TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
 }
 
 TEST(CtlPnl, ALongAppletPathIsShownWhole) {
-    // A path without blanks cannot wrap at words: it is broken where the line ends, and the
-    // whole text stays inside the page.
+    // Paths without blanks cannot wrap at words: they are broken where a line ends, and the
+    // whole text stays inside the page: a path of the longest length with folders, and the
+    // longest bare name (which is looked for in "\Windows\").
     std::wstring path = L"\\Program_Files\\Some_Vendor_With_A_Long_Name\\Control_Panel_Applets";
-    path += L"\\A_Really_Long_Applet_File_Name_For_The_Settings_Of_Something.cpl";
-    wt::Program host;
-    ASSERT_TRUE(wt::Start(kHost, L"\"" + path + L"\"", &host));
-    HWND page = WaitShown(L"Dialog", L"Control Panel");
-    ASSERT_TRUE(page != NULL);
-    EXPECT_NE(std::wstring::npos, UnavailableText(page).find(path));
-    wt::Pump(300);
-    EXPECT_TRUE(wt::Screenshot(L"C:\\longpath.bmp"));
-    RECT dialog;
-    GetWindowRect(page, &dialog);
-    EXPECT_LE(dialog.right - dialog.left, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_LE(dialog.bottom - dialog.top, GetSystemMetrics(SM_CYSCREEN));
-    // Nothing is drawn up to the text's right edge (a cut-off line would run into it), and the
-    // broken text is not taller than its box.
-    HWND text = GetDlgItem(page, 101);
-    RECT box;
-    GetWindowRect(text, &box);
-    int touching = 0;
-    for (int y = box.top; y < box.bottom; y++) {
-        COLORREF c = wt::ScreenPixel(box.right - 1, y);
-        touching += GetRValue(c) + GetGValue(c) + GetBValue(c) < 384;
+    path += L"\\A_Really_Long_Applet_File_Name_For_The_Settings_Of_Something";
+    path += std::wstring(CPL_ARGS_PATH_MAX - 1 - 4 - path.size(), L'x') + L".cpl";
+    for (const std::wstring &name : {path, std::wstring(CPL_ARGS_PATH_MAX - 1, L'n')}) {
+        wt::Program host;
+        ASSERT_TRUE(wt::Start(kHost, L"\"" + name + L"\"", &host));
+        HWND page = WaitShown(L"Dialog", L"Control Panel");
+        ASSERT_TRUE(page != NULL);
+        std::wstring shown = UnavailableText(page);
+        EXPECT_NE(std::wstring::npos, shown.find(name));
+        wt::Pump(300);
+        EXPECT_TRUE(wt::Screenshot(name[0] == L'n' ? L"C:\\longname.bmp" : L"C:\\longpath.bmp"));
+        RECT dialog;
+        GetWindowRect(page, &dialog);
+        EXPECT_LE(dialog.right - dialog.left, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LE(dialog.bottom - dialog.top, GetSystemMetrics(SM_CYSCREEN));
+        // Nothing is drawn up to the text's right edge (a cut-off line would run into it), and
+        // the broken text is not taller than its box.
+        HWND text = GetDlgItem(page, 101);
+        RECT box;
+        GetWindowRect(text, &box);
+        int touching = 0;
+        for (int y = box.top; y < box.bottom; y++) {
+            COLORREF c = wt::ScreenPixel(box.right - 1, y);
+            touching += GetRValue(c) + GetGValue(c) + GetBValue(c) < 384;
+        }
+        EXPECT_EQ(0, touching);
+        HDC dc = GetDC(text);
+        // The page's font (8-point Tahoma), made here: the host's own font handle is its own.
+        HFONT pageFont = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0,
+                                     FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+        HGDIOBJ font = SelectObject(dc, pageFont);
+        RECT need = {0, 0, box.right - box.left, 0};
+        DrawTextW(dc, shown.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
+        SelectObject(dc, font);
+        DeleteObject(pageFont);
+        ReleaseDC(text, dc);
+        EXPECT_LE(need.bottom, box.bottom - box.top);
+        PostMessageW(page, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(1u, host.Wait());
     }
-    EXPECT_EQ(0, touching);
-    HDC dc = GetDC(text);
-    HGDIOBJ font = SelectObject(dc, (HFONT)SendMessageW(text, WM_GETFONT, 0, 0));
-    RECT need = {0, 0, box.right - box.left, 0};
-    std::wstring shown = UnavailableText(page);
-    DrawTextW(dc, shown.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
-    SelectObject(dc, font);
-    ReleaseDC(text, dc);
-    EXPECT_LE(need.bottom, box.bottom - box.top);
-    PostMessageW(page, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(1u, host.Wait());
 }
