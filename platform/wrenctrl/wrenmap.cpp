@@ -112,7 +112,7 @@ static void OnPaint(HWND w) {
     EndPaint(w, &ps);
 }
 
-static void AddTips(HWND w, MapState *s) {
+static void RemoveTips(HWND w, MapState *s) {
     if (!s->tooltip)
         return;
     TOOLINFOW ti = {};
@@ -122,6 +122,15 @@ static void AddTips(HWND w, MapState *s) {
         ti.uId = i;
         SendMessageW(s->tooltip, TTM_DELTOOLW, 0, (LPARAM)&ti);
     }
+}
+
+static void AddTips(HWND w, MapState *s) {
+    if (!s->tooltip)
+        return;
+    RemoveTips(w, s);
+    TOOLINFOW ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = w;
     for (int i = 0; i < s->spotCount; i++) {
         if (!s->spots[i].active || !s->spots[i].tip[0])
             continue;
@@ -208,8 +217,14 @@ static void OnStylusUp(HWND w, MapState *s, int x, int y) {
     s->held = -1;
     ReleaseCapture();
     InvalidateSpot(w, s, held);
-    if (SpotAt(s, x, y) == held)
-        SendMessageW(GetParent(w), WM_COMMAND, MAKEWPARAM(s->spots[held].command, 0), (LPARAM)w);
+    if (SpotAt(s, x, y) != held)
+        return;
+    // What the button opens (a menu, a dialog) is not covered by the button's tooltip: the
+    // tips are away while the command runs, so that no pending tip can show.
+    RemoveTips(w, s);
+    SendMessageW(GetParent(w), WM_COMMAND, MAKEWPARAM(s->spots[held].command, 0), (LPARAM)w);
+    if (IsWindow(w) && State(w) == s)
+        AddTips(w, s);
 }
 
 static LRESULT OnCreate(HWND w) {

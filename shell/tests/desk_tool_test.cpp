@@ -43,6 +43,32 @@ TEST(DeskTool, EachOfTheTenButtonsHasATooltip) {
     EXPECT_EQ(10, SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
 }
 
+// The tooltip of the Menu button stays out of the menu the button opens.
+TEST(DeskTool, NoTooltipCoversTheMenuOfTheMenuButton) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    wt::Pump(1500);
+    HWND tip = NULL;
+    for (HWND w : wt::TopLevelWindows())
+        if (wt::ClassName(w) == TOOLTIPS_CLASSW && GetWindow(w, GW_OWNER) == d.main)
+            tip = w;
+    ASSERT_TRUE(tip != NULL);
+    RECT tool;
+    GetWindowRect(d.tool, &tool);
+    wt::RealTap(tool.left + 12, tool.top + 12);
+    HWND menu = NULL;
+    for (int i = 0; i < 60 && !menu; i++, wt::Pump(50))
+        for (HWND w : wt::TopLevelWindows())
+            if (wt::ClassName(w) == L"#32768" && IsWindowVisible(w))
+                menu = w;
+    ASSERT_TRUE(menu != NULL);
+    wt::Pump(2000); // longer than a tooltip waits before it shows
+    EXPECT_FALSE(IsWindowVisible(tip));
+    wt::RealKey(VK_ESCAPE);
+    wt::RealKey(VK_ESCAPE);
+    wt::Pump(300);
+}
+
 TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
     desk::StoreSettings({{54, 0xFE00 | 0x20}});
     Desktop d;
