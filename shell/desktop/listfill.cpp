@@ -8,6 +8,7 @@
 
 #define RECYCLE_NAME_STRING 1362
 #define CTLPNL_NAME_STRING 1363
+#define LABEL_GAP 2
 
 LRESULT CALLBACK DesktopListProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -85,6 +86,12 @@ static void SetListStyle(void) {
         SetWindowLongW(g.list, GWL_STYLE, style);
     SendMessageW(g.list, LVM_SETIMAGELIST, SmallIcons() ? LVSIL_SMALL : LVSIL_NORMAL,
                  (LPARAM)g.images);
+    // An item's box (icon and label) is a little narrower than a cell of the grid the items
+    // are placed on, so labels keep apart and the last column stays inside the list even
+    // when its vertical scroll bar is shown.
+    if (!SmallIcons())
+        SendMessageW(g.list, LVM_SETICONSPACING, 0,
+                     MAKELPARAM(g.settings.iconSpacingX - LABEL_GAP, g.settings.iconSpacingY));
 }
 
 static void AddItem(int i, const ButtonRecord *rec) {
