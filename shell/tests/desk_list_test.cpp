@@ -163,6 +163,29 @@ TEST(DeskList, HoldingTheStylusOpensTheContextMenu) {
     EXPECT_EQ(kRoot, desk::Labels(d));
 }
 
+// Delete chosen from the tap-and-hold menu is the tap mode of the next tap, then Run again.
+TEST(DeskList, DeleteFromTheHoldMenuDeletesTheNextTappedItem) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    POINT p = d.Position(d.Find(L"Tasks"));
+    PostMessageW(d.list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x + 16, p.y + 16));
+    HWND menu = NULL;
+    for (int i = 0; i < 60 && !menu; i++) {
+        wt::Pump(50);
+        menu = FindPopupMenu();
+    }
+    ASSERT_TRUE(menu != NULL);
+    wt::RealKey(VK_DOWN); // Run
+    wt::RealKey(VK_DOWN); // Delete
+    wt::RealKey(VK_RETURN);
+    wt::Pump(300);
+    EXPECT_EQ(kRoot, desk::Labels(d)); // the held item stays
+    d.TapItem(d.Find(L"Clock"));
+    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
+    d.TapItem(d.Find(L"Recycle")); // Run again: the bin opens
+    EXPECT_EQ(L"Clock|Parent", desk::Labels(d));
+}
+
 TEST(DeskList, TheDesktopMenuOpensAtTheTopLeft) {
     Desktop d;
     ASSERT_TRUE(d.Start());
