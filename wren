@@ -46,6 +46,8 @@ build() {
 run_tests() {
     build
     wren_make_pristine
+    # Devices left behind by cases that were killed (time-outs) or kept on request.
+    find "$WREN_CACHE/devices" -maxdepth 1 -name 'dev.*' -mmin +180 -exec rm -rf {} + 2>/dev/null || true
     local jobs
     jobs="$(nproc)"
     # A case that fails under a heavily loaded machine gets one more try in a fresh device.
