@@ -1,5 +1,6 @@
 // Dialog initialisation: "SHInitDialog" of aygshell, bound by name once per program.
 #include "dlginit.h"
+#include "nlsbind.h"
 
 enum DlgInitBinding { kDlgInitUnbound, kDlgInitBound, kDlgInitMissing };
 
@@ -25,4 +26,10 @@ int InitDialogShell(HWND dialog, DWORD flags) {
     info.hDlg = dialog;
     info.dwFlags = flags | SHIDIF_DONEBUTTON;
     return g_initDialog(&info) ? 1 : 0;
+}
+
+void InitSuiteDialog(HWND dialog, DWORD flags) {
+    InitDialogShell(dialog, flags);
+    Nls.SetContextHelp(dialog);
+    Nls.SetDlgChildFonts(dialog);
 }

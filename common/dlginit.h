@@ -11,3 +11,8 @@
 // ("aygshell", by name) is bound at the first call; when it or "SHInitDialog" is missing the
 // helper does nothing from then on. 1 when the dialog was initialised.
 int InitDialogShell(HWND dialog, DWORD flags);
+
+// The set-up every dialog of the suite gets when it opens: the shell library's
+// initialisation with the flags asked for, the caption's help button, and the suite's fonts
+// and texts (through the bound wrennls).
+void InitSuiteDialog(HWND dialog, DWORD flags);

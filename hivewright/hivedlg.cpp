@@ -5,9 +5,7 @@
 #include "dlginit.h"
 
 void HiveInitDialog(HWND dialog, int number, int lowerInputPanel) {
-    InitDialogShell(dialog, lowerInputPanel ? DLGINIT_SUITE_FLAGS : 0);
-    Nls.SetContextHelp(dialog);
-    Nls.SetDlgChildFonts(dialog);
+    InitSuiteDialog(dialog, lowerInputPanel ? DLGINIT_SUITE_FLAGS : 0);
     Nls.SetNLSDlgText(dialog, number);
 }
 

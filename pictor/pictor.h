@@ -96,5 +96,3 @@ void PictorFreeCache(void);
 // pictorview.cpp: runs the View dialog until it closes; 1 when it ran.
 int PictorRunView(void);
 
-// pictordlg.cpp: the dialog set-up every dialog of the suite gets.
-void PictorInitDialog(HWND dialog);

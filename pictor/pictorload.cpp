@@ -3,6 +3,7 @@
 // the fitting zoom and the offsets.
 #include "pictor.h"
 #include "pictorres.h"
+#include "dlginit.h"
 #include <commctrl.h>
 #include <stdio.h>
 
@@ -16,7 +17,7 @@ void PictorShowStatus(const wchar_t *format, LONG status) {
 }
 
 static INT_PTR OnLoadingInit(HWND dialog) {
-    PictorInitDialog(dialog);
+    InitSuiteDialog(dialog, DLGINIT_SUITE_FLAGS);
     SendDlgItemMessageW(dialog, IDC_LOADING_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     return TRUE;
 }

@@ -3,6 +3,7 @@
 // While a picture loads only the loading dialog's Cancel is acted on.
 #include "pictor.h"
 #include "pictorres.h"
+#include "dlginit.h"
 #include "ceplatform.h"
 #include <stdlib.h>
 
@@ -41,7 +42,7 @@ static void StartSlideTimer(HWND dialog) {
 
 static INT_PTR OnInit(HWND dialog) {
     g_pic.view = dialog;
-    PictorInitDialog(dialog);
+    InitSuiteDialog(dialog, DLGINIT_SUITE_FLAGS);
     Nls.SetSipD(0, &g_pic.sipState);
     SetTitle(dialog);
     CoverScreen(dialog);

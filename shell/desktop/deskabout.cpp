@@ -3,6 +3,7 @@
 #include "deskstate.h"
 #include "deskparts.h"
 #include "deskdialog.h"
+#include "dlginit.h"
 
 #define ABOUT_DIALOG 1019
 #define ABOUT_VERSION 1020
@@ -32,7 +33,7 @@ struct AboutState {
 static AboutState gAbout;
 
 static void OnAboutInit(HWND d) {
-    DeskInitDialog(d);
+    InitSuiteDialog(d, DLGINIT_SUITE_FLAGS);
     WCHAR format[128], line[192];
     Nls.CopyNLS(format, ABOUT_VERSION);
     wsprintfW(line, format, kVersion);

@@ -1,8 +1,7 @@
-// The desktop's dialog initialisation, and calls of aygshell taken by name.
+// Calls of aygshell taken by name.
 #include "deskstate.h"
 #include "deskdialog.h"
 #include "aygshell.h"
-#include "dlginit.h"
 
 FARPROC AygshellCall(const char *name) {
     static HMODULE ayg;
@@ -12,10 +11,4 @@ FARPROC AygshellCall(const char *name) {
         ayg = LoadLibraryW(L"aygshell");
     }
     return ayg ? GetProcAddress(ayg, name) : NULL;
-}
-
-void DeskInitDialog(HWND dialog) {
-    InitDialogShell(dialog, DLGINIT_SUITE_FLAGS);
-    Nls.SetContextHelp(dialog);
-    Nls.SetDlgChildFonts(dialog);
 }
