@@ -3,43 +3,15 @@
 #include <gtest/gtest.h>
 #include "wrentest.h"
 #include "records.h"
+#include "stubrecord.h"
 
 namespace {
 
-const wchar_t kSuiteKey[] = L"Software\\Quillmoor\\Marlin";
+using namespace stubtest;
 const wchar_t kWatch[] = L"C:\\Windows\\Voltmind.exe";
 const uint32_t kHour = 3600000;
 // Ticks come every ten seconds; a state two ticks away is waited for this long.
 const DWORD kTwoTicks = 26000;
-
-void WriteSettings() {
-    ShellSettings s = {};
-    s.iconLeft = 21;
-    ASSERT_TRUE(
-        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
-}
-
-StubInfo ReadStub() {
-    StubInfo s = {};
-    std::string bytes;
-    if (wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"siStubInfo", &bytes) &&
-        bytes.size() == sizeof(s))
-        memcpy(&s, bytes.data(), sizeof(s));
-    return s;
-}
-
-void WriteStub(uint32_t used, uint16_t flags) {
-    StubInfo s = {};
-    s.tickAtUpdate = GetTickCount();
-    s.batteryTimeMs = used;
-    s.rechargeFactor = 10;
-    s.flags = flags;
-    s.acLine = 0;
-    s.batteryFlag = 1;
-    s.captureNumber = 77;
-    ASSERT_TRUE(
-        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"siStubInfo", REG_BINARY, &s, sizeof(s)));
-}
 
 template <typename Pred> bool WaitFor(Pred pred, DWORD ms) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
@@ -96,7 +68,7 @@ TEST_F(VoltmindTest, CountsBatteryTimeAndNotesCharging) {
     StubInfo s = ReadStub();
     EXPECT_LT(s.batteryTimeMs, 45000u);
     EXPECT_EQ(0, s.acLine);
-    EXPECT_EQ(77, s.captureNumber);
+    EXPECT_EQ(kCaptureNumber, s.captureNumber);
     wt::SetBattery(1, 8, 80);
     ASSERT_TRUE(WaitFor([] { return (ReadStub().flags & STUB_FLAG_CHARGING) != 0; }, kTwoTicks));
     s = ReadStub();
