@@ -5,6 +5,7 @@
 #include "wrentest.h"
 #include "records.h"
 #include "stubrecord.h"
+#include "storagecard.h"
 #include <commctrl.h>
 #include <cpl.h>
 #include <winternl.h>
@@ -233,41 +234,6 @@ TEST_F(WrensiTest, ProcessorArchitectureNames) {
     }
 }
 
-// A folder of the root that is a link onto another volume (a tmpfs) stands in for a storage
-// card; the link is made on the host through the device's Unix side.
-class StorageCard {
-  public:
-    bool Make() {
-        wchar_t device[MAX_PATH] = L"";
-        if (!GetEnvironmentVariableW(L"WREN_DEVICE", device, MAX_PATH))
-            return false;
-        target = L"/dev/shm/wrensi-card-" + std::to_wstring(GetCurrentProcessId());
-        std::wstring dosTarget = L"Z:" + target;
-        for (wchar_t &c : dosTarget)
-            if (c == L'/')
-                c = L'\\';
-        CreateDirectoryW(dosTarget.c_str(), NULL);
-        dosDir = dosTarget;
-        std::wstring line = L"ln -s " + target + L" \"" + device + L"/drive_c/Storage Card\"";
-        std::vector<wchar_t> buf(line.begin(), line.end());
-        buf.push_back(0);
-        STARTUPINFOW si = {};
-        si.cb = sizeof(si);
-        PROCESS_INFORMATION pi;
-        if (!CreateProcessW(L"Z:\\bin\\ln", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-            return false;
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        return WaitFor(
-            [] { return GetFileAttributesW(L"C:\\Storage Card") != INVALID_FILE_ATTRIBUTES; });
-    }
-    ~StorageCard() {
-        if (!dosDir.empty())
-            RemoveDirectoryW(dosDir.c_str());
-    }
-    std::wstring target, dosDir;
-};
-
 // The Memory page: the device's memory and object store, the storage card found by its
 // volume and stored; figures follow the device every second.
 TEST_F(WrensiTest, MemoryPageShowsMemoryStoreAndCard) {
@@ -277,7 +243,7 @@ TEST_F(WrensiTest, MemoryPageShowsMemoryStoreAndCard) {
     ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, memoryKey, L"AvailPhys", 8388608));
     ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, storageKey, L"ObjectStoreTotal", 20000000));
     ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, storageKey, L"ObjectStoreFree", 1234567));
-    StorageCard card;
+    cardtest::StorageCard card;
     ASSERT_TRUE(card.Make());
     ULARGE_INTEGER available, total, free;
     ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:\\Storage Card", &available, &total, &free));
