@@ -399,3 +399,30 @@ TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
     EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }, 5000));
     EXPECT_EQ(0, oldTasks.reloads);
 }
+
+// The running desktop reloads the record when the sheet closes: what the applet stored is
+// what the desktop writes back when it ends, not its own older copy.
+TEST_F(McplTest, TheRunningDesktopKeepsWhatTheAppletStored) {
+    ShellSettings s = BaseSettings();
+    s.viewFlags = 0x0008; // no first-run colours
+    s.viewerFlags = 0xFE00;
+    StoreSettings(s);
+    wt::Program desktop;
+    ASSERT_TRUE(wt::Start(L"C:\\Program Files\\Marlin\\Marlin.exe", L"", &desktop));
+    HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(WaitFor([&] {
+        HWND list = GetDlgItem(main, 2114);
+        return list && IsWindowVisible(list);
+    }));
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    SetDlgItemTextW(Page(), 2106, L"60");
+    SetDlgItemTextW(Page(), 2108, L"100");
+    Press(PSBTN_OK);
+    EXPECT_EQ(60, StoredSettings().iconLeft);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, desktop.Wait(10000));
+    ShellSettings after = StoredSettings();
+    EXPECT_EQ(60, after.iconLeft);
+    EXPECT_EQ(100, after.iconSpacingX);
+}
