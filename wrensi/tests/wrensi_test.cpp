@@ -534,3 +534,32 @@ TEST_F(WrensiTest, DisablingDeletesTheShortcutAndClosesTheWatch) {
     if (left)
         PostMessageW(left, WM_CLOSE, 0, 0);
 }
+
+// The whole round: the watch switched on in the applet counts while the simulated battery is
+// unplugged, and the Battery page, refreshing itself, shows the time used and what remains.
+TEST_F(WrensiTest, TheSwitchedOnWatchCountsWhatTheBatteryPageShows) {
+    WriteStub(0, 0);
+    WriteRecord(0, 8, 120, kBattery);
+    ASSERT_NE(nullptr, Open());
+    TapControl(1129);
+    HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
+    ASSERT_NE(nullptr, told);
+    PostMessageW(told, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    Done();
+    ASSERT_NE(nullptr, wt::WaitForWindow(L"MrlVoltmind", L"Wren Voltmind"));
+    ASSERT_NE(nullptr, Open());
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, 1129));
+    ASSERT_TRUE(WaitFor([&] { return Values()[1] != L"0:0:00:00"; }, 40000)) << Values()[1];
+    std::vector<std::wstring> values = Values();
+    StubInfo s = ReadStub();
+    EXPECT_GE(s.batteryTimeMs, 9000u);
+    EXPECT_EQ(0u, values[1].find(L"0:0:00:")) << values[1];
+    EXPECT_EQ(0u, values[2].find(L"0:7:59:")) << values[2];
+    EXPECT_EQ(L"0", values[0]);
+    Shot(L"wrensi-counting");
+    Done();
+    HWND watch = FindWindowW(L"MrlVoltmind", L"Wren Voltmind");
+    if (watch)
+        PostMessageW(watch, WM_CLOSE, 0, 0);
+}
