@@ -426,3 +426,37 @@ TEST_F(McplTest, TheRunningDesktopKeepsWhatTheAppletStored) {
     EXPECT_EQ(60, after.iconLeft);
     EXPECT_EQ(100, after.iconSpacingX);
 }
+
+// With hibernate on, an Apply on the tray page restarts the older stub program: its window
+// is closed and the program started anew with "/b". A copy of the control-panel host stands
+// in for the program here; it shows its own page naming what it was given.
+TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
+    std::string stub;
+    ASSERT_TRUE(wt::ReadFileBytes(kHost, &stub));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\WrenStub.exe", stub));
+    for (bool hibernate : {false, true}) {
+        SCOPED_TRACE(hibernate);
+        ShellSettings s = BaseSettings();
+        s.flags |= hibernate ? 0x0080 : 0;
+        StoreSettings(s);
+        Listener oldTasks;
+        oldTasks.Create(L"WrenTask", L"");
+        ASSERT_NE(nullptr, Open(kTray));
+        Press(PSBTN_OK);
+        EXPECT_EQ(!hibernate, IsWindow(oldTasks.window) != 0);
+        HWND started = NULL;
+        bool shown = WaitFor(
+            [&] {
+                started = FindWindowW(L"Dialog", L"Control Panel");
+                return started != NULL;
+            },
+            hibernate ? 10000 : 0);
+        EXPECT_EQ(hibernate, shown);
+        if (started) {
+            EXPECT_NE(std::wstring::npos, ItemText(started, 101).find(L"/b"))
+                << ItemText(started, 101);
+            PostMessageW(started, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(wt::WaitWindowGone(started, 5000));
+        }
+    }
+}
