@@ -77,6 +77,10 @@ static LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDC_START && HIWORD(wp) == BN_CLICKED)
+            StartMenuOpen();
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -101,6 +105,7 @@ static int CreateBar(void) {
                                 TASKBAR_START_WIDTH - 2, TASKBAR_HEIGHT - 3, g_bar.bar,
                                 (HMENU)IDC_START, g_bar.instance, NULL);
     SendMessageW(g_bar.start, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), 0);
+    SipCreateWindows();
     OnTick();
     SetTimer(g_bar.bar, TASKBAR_TIMER_CLOCK, TASKBAR_TICK_MS, NULL);
     ShowWindow(g_bar.bar, SW_SHOWNOACTIVATE);

@@ -38,6 +38,13 @@ struct TaskbarState {
 
 extern TaskbarState g_bar;
 
+// startmenu.cpp: the Start menu under the Start button; its commands start here.
+#define START_FIRST_COMMAND 1000
+void StartMenuOpen(void);
+
+// sippanel.cpp: the input panel and its button ("MS_SIPBUTTON") on the bar's right end.
+int SipCreateWindows(void);
+
 // trayicons.cpp: the notification area.
 int TrayRegisterClass(HINSTANCE instance);
 // A NotifyRecord handed over by WM_COPYDATA; 1 when it was carried out.
