@@ -223,6 +223,14 @@ static int RegisterSipClass(const wchar_t *name) {
     return RegisterClassW(&wc) != 0;
 }
 
+void SipKeepOnTop(void) {
+    const HWND windows[] = {g_button, g_panel};
+    for (HWND w : windows)
+        if (w && IsWindowVisible(w))
+            SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
 int SipCreateWindows(void) {
     if (!RegisterSipClass(SIP_PANEL_CLASS) || !RegisterSipClass(SIP_BUTTON_CLASS))
         return 0;

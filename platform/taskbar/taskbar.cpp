@@ -36,7 +36,15 @@ static void UpdateTitle(void) {
     }
 }
 
+// A program that brings its windows to the front may pass over the bar's topmost place.
+static void KeepOnTop(void) {
+    SetWindowPos(g_bar.bar, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
 static void OnTick(void) {
+    KeepOnTop();
+    SipKeepOnTop();
     UpdateTime();
     UpdateTitle();
     TrayDropOrphans();

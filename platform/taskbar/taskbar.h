@@ -44,6 +44,8 @@ void StartMenuOpen(void);
 
 // sippanel.cpp: the input panel and its button ("MS_SIPBUTTON") on the bar's right end.
 int SipCreateWindows(void);
+// The panel and the button back over windows brought to the front above them.
+void SipKeepOnTop(void);
 
 // trayicons.cpp: the notification area.
 int TrayRegisterClass(HINSTANCE instance);
