@@ -48,6 +48,8 @@ build() {
 }
 
 run_tests() {
+    # The browser test drives Debian's Chromium through the device's web view.
+    WREN_EXTRA_PACKAGES="$WEB_PACKAGES chromium npm"
     build
     wren_make_pristine
     # Devices left behind by cases that were killed (time-outs) or kept on request.
