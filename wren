@@ -87,7 +87,11 @@ run_desktop() {
     local web=""
     parse_run_options "$@"
     [ -z "${DISPLAY:-}" ] && web=1
-    [ -n "$web" ] && WREN_EXTRA_PACKAGES="$WEB_PACKAGES"
+    # The browser view serves a screen of the device's own, never the user's display.
+    if [ -n "$web" ]; then
+        WREN_EXTRA_PACKAGES="$WEB_PACKAGES"
+        unset DISPLAY
+    fi
     [ -n "${WREN_NO_BUILD:-}" ] || build
     user_device
     WREN_XVFB_PID=""

@@ -273,6 +273,39 @@ TEST_F(DialDevice, TapsOutsideTheGridDoNothing) {
     EXPECT_TRUE(dial.Running());
 }
 
+// The stylus goes down on a day and is lifted over the clock: no day is picked, and the lift
+// over the clock does not close the program either.
+TEST_F(DialDevice, LiftOutsideTheCalendarPicksNoDay) {
+    StartClock();
+    RECT cal, minute;
+    GetWindowRect(GetDlgItem(clock, kCalendarId), &cal);
+    GetWindowRect(GetDlgItem(clock, kMinuteUnitsId), &minute);
+    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    auto send = [&](int x, int y, DWORD flags) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = x * 65535 / (screenW - 1);
+        in.mi.dy = y * 65535 / (screenH - 1);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+        SendInput(1, &in, sizeof(in));
+        wt::Pump(50);
+    };
+    send(cal.left + 34 * 3 + 17, cal.top + 31 + 28 * 2 + 14, 0);
+    send(cal.left + 34 * 3 + 17, cal.top + 31 + 28 * 2 + 14, MOUSEEVENTF_LEFTDOWN);
+    send((minute.left + minute.right) / 2, (minute.top + minute.bottom) / 2, 0);
+    send((minute.left + minute.right) / 2, (minute.top + minute.bottom) / 2, MOUSEEVENTF_LEFTUP);
+    // Nothing is to happen: the calendar is given the time it takes to start.
+    EXPECT_EQ(nullptr, WaitCalendar(1500));
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, kSortKey));
+    // A tap on a day afterwards still works: the earlier lift was taken and passed over.
+    SYSTEMTIME now = LocalNow();
+    TapCell(CellOfDay(now.wYear, now.wMonth, 14));
+    HWND calendar = WaitCalendar();
+    ASSERT_NE(nullptr, calendar);
+    EXPECT_EQ(LongDate(now.wYear, now.wMonth, 14), CalendarDay(calendar));
+    EXPECT_TRUE(dial.Running());
+}
+
 TEST_F(DialDevice, TapOnTheClockEndsTheProgram) {
     StartClock();
     RECT r;

@@ -188,7 +188,7 @@ static void OnButtonPaint(HWND button) {
     EndPaint(button, &ps);
 }
 
-static LRESULT CALLBACK SipProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wp, LPARAM lp) {
     switch (message) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
@@ -197,26 +197,32 @@ static LRESULT CALLBACK SipProc(HWND window, UINT message, WPARAM wp, LPARAM lp)
             SipSync();
         return 0;
     case WM_PAINT:
-        if (window == g_panel)
-            OnPanelPaint(window);
-        else
-            OnButtonPaint(window);
+        OnPanelPaint(panel);
         return 0;
     case WM_LBUTTONDOWN:
-        if (window == g_panel)
-            OnPanelTap((short)LOWORD(lp), (short)HIWORD(lp));
-        return 0;
-    case WM_LBUTTONUP:
-        if (window == g_button)
-            ToggleSip();
+        OnPanelTap((short)LOWORD(lp), (short)HIWORD(lp));
         return 0;
     }
-    return DefWindowProcW(window, message, wp, lp);
+    return DefWindowProcW(panel, message, wp, lp);
 }
 
-static int RegisterSipClass(const wchar_t *name) {
+static LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wp, LPARAM lp) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_PAINT:
+        OnButtonPaint(button);
+        return 0;
+    case WM_LBUTTONUP:
+        ToggleSip();
+        return 0;
+    }
+    return DefWindowProcW(button, message, wp, lp);
+}
+
+static int RegisterSipClass(const wchar_t *name, WNDPROC proc) {
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = SipProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = g_bar.instance;
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.lpszClassName = name;
@@ -232,7 +238,8 @@ void SipKeepOnTop(void) {
 }
 
 int SipCreateWindows(void) {
-    if (!RegisterSipClass(SIP_PANEL_CLASS) || !RegisterSipClass(SIP_BUTTON_CLASS))
+    if (!RegisterSipClass(SIP_PANEL_CLASS, PanelProc) ||
+        !RegisterSipClass(SIP_BUTTON_CLASS, ButtonProc))
         return 0;
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     DWORD ex = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
