@@ -49,7 +49,8 @@ build() {
 
 run_tests() {
     # The browser test drives Debian's Chromium through the device's web view.
-    WREN_EXTRA_PACKAGES="$WEB_PACKAGES chromium npm"
+    WREN_EXTRA_PACKAGES="$WEB_PACKAGES chromium nodejs"
+    command -v npm >/dev/null || WREN_EXTRA_PACKAGES="$WREN_EXTRA_PACKAGES npm"
     build
     wren_make_pristine
     # Devices left behind by cases that were killed (time-outs) or kept on request.

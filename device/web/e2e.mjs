@@ -6,7 +6,7 @@ const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
 
 // Where the items of a new device's desktop stand on its 240 x 320 screen.
-const ITEMS = { Explorer: [111, 47], Clock: [117, 145] };
+const ITEMS = { Explorer: [112, 47], Clock: [112, 124] };
 
 const [url, item, picture] = process.argv.slice(2);
 const browser = await chromium.launch({
