@@ -110,8 +110,8 @@ run_desktop() {
     if [ -n "$web" ]; then web_view_start; fi
 }
 
-# ./wren run [--web] [--listen ADDRESS]: the browser view, and the one address it may listen
-# on besides the loopback.
+# ./wren run [--web] [--listen ADDRESS]: the browser view, served on the loopback address or,
+# when asked, on the one address given instead.
 parse_run_options() {
     WEB_LISTEN="127.0.0.1"
     while [ $# -gt 0 ]; do
