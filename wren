@@ -131,10 +131,14 @@ run_state() {
     echo "$dir"
 }
 
-# The platform's task bar with its notification area and input panel, before the desktop.
+# The platform's task bar with its notification area and input panel, up before the desktop
+# starts (the desktop starts the tray-icon launcher, whose icon goes onto the bar).
 start_platform_bar() {
     [ -f "$WINEPREFIX/drive_c/windows/taskbar.exe" ] || return 0
     nohup wine 'C:\windows\taskbar.exe' >/dev/null 2>&1 &
+    if [ -f "$WINEPREFIX/drive_c/windows/WrenFind.exe" ]; then
+        wine 'C:\windows\WrenFind.exe' HHTaskBar - 20 >/dev/null 2>&1 || true
+    fi
 }
 
 port_free() {

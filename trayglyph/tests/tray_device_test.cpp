@@ -284,6 +284,52 @@ TEST_F(TrayDevice, CaptureNowAndAfterTheDelay) {
     EXPECT_TRUE(wt::FileExists(L"\\Capt0001.bmp"));
 }
 
+// Sys Info and Wren Props open their applets through the control-panel host (which shows
+// its own page while the applet is not on the device).
+TEST_F(TrayDevice, AppletActionsOpenTheControlPanelHost) {
+    const struct {
+        int action;
+        const wchar_t *applet;
+    } cases[] = {{8, L"wrensi.cpl"}, {9, L"marlin.cpl"}};
+    Bind(0x8000 | 2 | (7 << 4));
+    StartTray();
+    for (const auto &c : cases) {
+        std::wstring path = std::wstring(L"C:\\Windows\\") + c.applet;
+        if (wt::FileExists(path)) // the applet itself is there: its own page opens instead
+            continue;
+        Choose(c.action);
+        HWND page = wt::WaitForWindow(L"Dialog", L"Control Panel");
+        ASSERT_NE(nullptr, page) << c.action;
+        std::wstring text;
+        for (int i = 0; i < 100 && text.find(c.applet) == std::wstring::npos; i++) {
+            text = wt::WindowText(GetDlgItem(page, 101));
+            wt::Pump(50);
+        }
+        EXPECT_NE(std::wstring::npos, text.find(c.applet)) << c.action;
+        PostMessageW(page, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(wt::WaitWindowGone(page));
+    }
+}
+
+// Close Task closes the program in front; Next Task brings the next one forward.
+TEST_F(TrayDevice, TaskActionsWorkOnTheProgramInFront) {
+    Bind(0x8000 | 2 | (7 << 4));
+    StartTray();
+    wt::Program clock;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Dialwatch.exe"), L"", &clock));
+    HWND shown = nullptr;
+    for (int i = 0; i < 200 && !shown; i++) {
+        HWND w = wt::FindProcessWindow(clock.pi.dwProcessId, nullptr, L"Clock / Calendar");
+        if (w && IsWindowVisible(w))
+            shown = w;
+        else
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, shown);
+    Choose(5);
+    EXPECT_EQ(0u, clock.Wait());
+}
+
 TEST_F(TrayDevice, SecondStartLeavesOneIcon) {
     Bind(0x8000 | 2 | (7 << 4));
     StartTaskBar();
