@@ -44,6 +44,10 @@ static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wp, LPARAM lp
     case WM_COMMAND:
         OnCommand(window, LOWORD(wp));
         return 0;
+    case WM_MOUSEACTIVATE:
+        // Desktop Win32 still activates a WS_EX_NOACTIVATE window on a click; the focus
+        // must stay with the program that receives the phrase.
+        return MA_NOACTIVATE;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
