@@ -7,3 +7,9 @@ if(TARGET themelook)
     wren_test(theme_look_test tests/theme_look_test.cpp tests/theme_package_test.cpp
         LIBS themelook DEPENDS wrennls cezip)
 endif()
+
+# The applet through the control-panel host.
+if(TARGET themes)
+    wren_test(theme_applet_test tests/theme_applet_test.cpp LIBS themerecord
+        DEPENDS themes CtlPnl wrennls aygshell cezip)
+endif()
