@@ -110,11 +110,10 @@ static INT_PTR OnInit(HWND page) {
         Nls.GetSetSysFontID(i, &g_fonts[i], 0);
         Send(IDC_USAGE, CB_ADDSTRING, 0, (LPARAM)Nls.GetNLS(STR_FIRST_USAGE + i));
     }
-    FontFaceList faces = {};
+    FontFaceList faces = {}; // the library keeps the table
     if (Nls.LoadFontNamesD(&faces) && faces.faces) {
         for (DWORD i = 0; i < faces.count && i < FONT_FACE_MAX; i++)
             Send(IDC_FACE, CB_ADDSTRING, 0, (LPARAM)(faces.faces + i * FONT_FACE_ENTRY_CHARS + 1));
-        LocalFree(faces.faces);
     }
     for (int i = 0; i < 3; i++)
         Send(IDC_WEIGHT, CB_ADDSTRING, 0, (LPARAM)Nls.GetNLS(STR_LIGHT + i));

@@ -218,3 +218,22 @@ TEST_F(ThemeLookTest, ThemeNamesStayInsideTheThemeFolder) {
     EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"escape.thm")));
     EXPECT_FALSE(wt::FileExists(L"C:\\escape.thm"));
 }
+
+// A new device holds the platform's colour table, made from the colours the desktop
+// platform starts with, and the metrics and sound scheme the applet reads.
+TEST(ThemeDevice, HoldsThePlatformsColourTableAndMetrics) {
+    std::string colours;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &colours));
+    ASSERT_EQ(108u, colours.size());
+    for (int i : {COLOR_SCROLLBAR, COLOR_BACKGROUND, COLOR_ACTIVECAPTION, COLOR_WINDOW,
+                  COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_INFOBK})
+        EXPECT_EQ(GetSysColor(i), wt::Dword(colours, 4 * i)) << i;
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), wt::Dword(colours, 4 * 25));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), wt::Dword(colours, 4 * 26));
+    DWORD v = 0;
+    EXPECT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE\\Menu", L"BarTMrg", &v));
+    EXPECT_EQ(2u, v);
+    std::wstring scheme;
+    EXPECT_TRUE(wt::RegReadString(HKEY_LOCAL_MACHINE, L"Snd\\Event", L".Scheme", &scheme));
+    EXPECT_EQ(L"Default", scheme);
+}
