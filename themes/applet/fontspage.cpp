@@ -175,6 +175,7 @@ static void OnApply(void) {
         flags |= IsDlgButtonChecked(g_page, IDC_TO_FONTS) ? MOVE_TO_FONTS : MOVE_TO_WINDOWS;
     if (flags & (MOVE_TO_WINDOWS | MOVE_TO_FONTS))
         MoveFonts((flags & MOVE_TO_WINDOWS) != 0);
+    StoreSettings(&g_app.settings); // the Themes page may have stored the record before
     for (int i = 0; i < SYS_FONT_COUNT; i++)
         Nls.GetSetSysFontID(i, &g_fonts[i], 1);
     if (Nls.ShowMessageD(RESTART_KIND, Nls.GetNLS(STR_RESTART), g_page) == IDYES)

@@ -7,6 +7,7 @@
 #include "records.h"
 #include <commctrl.h>
 #include <string.h>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -132,4 +133,135 @@ TEST_F(ThemeAppletTest, AChosenThemeIsAppliedToThePlatformAndTheSettings) {
         wt::RegReadString(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background", &background));
     EXPECT_EQ(L"0 128 0", background);
     wt::Screenshot(L"\\themes-applied.bmp");
+}
+
+namespace {
+
+// A point of a page control, in the page's client coordinates.
+POINT ControlPoint(HWND page, int id, int fx, int fy) {
+    RECT r;
+    GetWindowRect(GetDlgItem(page, id), &r);
+    MapWindowPoints(NULL, page, (POINT *)&r, 2);
+    POINT p = {r.left + (r.right - r.left - 1) * fx / 100,
+               r.top + (r.bottom - r.top - 1) * fy / 100};
+    return p;
+}
+
+bool WaitText(HWND window, const std::wstring &text) {
+    for (int i = 0; i < 100; i++) {
+        if (wt::WindowText(window) == text)
+            return true;
+        wt::Pump(50);
+    }
+    return false;
+}
+
+void ChooseColourName(HWND page, int index) {
+    HWND names = GetDlgItem(page, 2231);
+    SendMessageW(names, CB_SETCURSEL, index, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2231, CBN_SELCHANGE), (LPARAM)names);
+}
+
+} // namespace
+
+// The strips set saturation and value from their ends; "Jobtray" edits entry 30, which goes
+// to the settings record and not to the platform's table.
+TEST_F(ThemeAppletTest, StripTapsEditTheEntryAndJobtrayLandsInTheSettings) {
+    WriteSettings(0x0200);
+    std::string before;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &before));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND rgb = GetDlgItem(page, 2232);
+    uint32_t desktop = wt::Dword(before, 4);
+    int v = (int)std::max({desktop & 0xFF, (desktop >> 8) & 0xFF, (desktop >> 16) & 0xFF});
+    std::wstring grey =
+        std::to_wstring(v) + L"\r\n" + std::to_wstring(v) + L"\r\n" + std::to_wstring(v);
+    POINT top = ControlPoint(page, 2238, 50, 0);
+    wt::PostTap(page, top.x, top.y); // saturation 0: the grey of the colour's value
+    EXPECT_TRUE(WaitText(rgb, grey)) << std::string(grey.begin(), grey.end());
+    ChooseColourName(page, 30); // "Jobtray"
+    POINT bottom = ControlPoint(page, 2239, 50, 100);
+    wt::PostTap(page, bottom.x, bottom.y); // value 0: black
+    EXPECT_TRUE(WaitText(rgb, L"0\r\n0\r\n0"));
+    wt::Screenshot(L"\\themes-strips.bmp");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::string record, after;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(0u, wt::Dword(record, 80));
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &after));
+    EXPECT_EQ(v, (int)(wt::Dword(after, 4) & 0xFF)) << "the desktop entry took the grey";
+    EXPECT_EQ(before.substr(8), after.substr(8)) << "no other platform colour changed";
+}
+
+// Typing a name turns the button into Save, which saves the current look under that name;
+// a package turns it into Info, which shows the package's text.
+TEST_F(ThemeAppletTest, SaveAndInfoFollowTheThemeCombo) {
+    WriteSettings(0xFE00);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234), button = GetDlgItem(page, 1091);
+    SetWindowTextW(themes, L"Mine");
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_EDITCHANGE), (LPARAM)themes);
+    EXPECT_EQ(L"Save", wt::WindowText(button));
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+    std::string saved;
+    for (int i = 0; i < 100 && !wt::ReadFileBytes(wt::SuitePath(L"Themes\\Mine.thm"), &saved); i++)
+        wt::Pump(50);
+    ASSERT_GT(saved.size(), 1790u);
+    ThemeLook look;
+    EXPECT_EQ(THEME_READ_OK, ThemeReadRecord((const uint8_t *)saved.data(), saved.size(), &look));
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), look.colors[1]);
+    for (int i = 0; i < 100 && SendMessageW(themes, CB_GETCOUNT, 0, 0) != 1; i++)
+        wt::Pump(50);
+    ASSERT_EQ(1, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0)) << "the new theme is listed";
+    // A name with a path is refused with a message and writes nothing.
+    SetWindowTextW(themes, L"..\\Outside");
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+    HWND refused = WaitShown(L"#32770", L"I Don't Think So!");
+    ASSERT_NE(nullptr, refused);
+    PostMessageW(refused, WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Outside.thm")));
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
+}
+
+// With the Fonts page current, OK stores the settings record but applies no theme; the
+// System page's scroll width goes to both of its metrics.
+TEST_F(ThemeAppletTest, AnotherPageCurrentAppliesNoThemeAndTheSystemPageWritesItsMetrics) {
+    WriteSettings(0x0200);
+    WriteTheme(L"Green.thm");
+    std::string before;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &before));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234);
+    SendMessageW(themes, CB_SETCURSEL, 0, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+    SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
+    HWND system = CurrentPage(sheet);
+    SetDlgItemTextW(system, 2091, L"16");
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::string after, record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &after));
+    EXPECT_EQ(before, after);
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(3, wt::Word(record, 56)) << "the Fonts page was the last one shown";
+    DWORD cx = 0, cy = 0;
+    EXPECT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cxVScr", &cx));
+    EXPECT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cyHScr", &cy));
+    EXPECT_EQ(16u, cx);
+    EXPECT_EQ(16u, cy);
 }
