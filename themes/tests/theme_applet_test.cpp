@@ -2,13 +2,14 @@
 // picked in the combo and applied, the platform's colours and the settings record written,
 // and the platform's own colour table taking the theme's desktop colour.
 #include <gtest/gtest.h>
-#include "wrentest.h"
+#include "theme_fixture.h"
 #include "themerecord.h"
 #include "records.h"
 #include <commctrl.h>
 #include <string.h>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,8 +58,16 @@ HWND CurrentPage(HWND sheet) {
     return (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
 }
 
-class ThemeAppletTest : public ::testing::Test {
+class ThemeAppletTest : public ThemeDeviceTest {
   protected:
+    // OK on the sheet: the theme is applied, the soft-reset note is acknowledged, the host ends.
+    void PressOk(HWND sheet) {
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        HWND fyi = WaitShown(L"#32770", L"FYI");
+        ASSERT_NE(nullptr, fyi);
+        PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(0u, host.Wait());
+    }
     HWND Open() {
         EXPECT_TRUE(wt::Start(kHost, L"themes.cpl", &host));
         HWND sheet = WaitShown(L"#32770", L"Marlin Properties");
@@ -112,11 +121,7 @@ TEST_F(ThemeAppletTest, AChosenThemeIsAppliedToThePlatformAndTheSettings) {
     EXPECT_EQ(L"Save", wt::WindowText(GetDlgItem(page, 1091)));
     EXPECT_EQ(L"0\r\n128\r\n0", wt::WindowText(GetDlgItem(page, 2232)));
     wt::Screenshot(L"\\themes-chosen.bmp");
-    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    HWND fyi = WaitShown(L"#32770", L"FYI");
-    ASSERT_NE(nullptr, fyi);
-    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(0u, host.Wait());
+    PressOk(sheet);
     std::string colours;
     ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &colours));
     ASSERT_EQ(108u, colours.size());
@@ -181,16 +186,15 @@ TEST_F(ThemeAppletTest, StripTapsEditTheEntryAndJobtrayLandsInTheSettings) {
     POINT top = ControlPoint(page, 2238, 50, 0);
     wt::PostTap(page, top.x, top.y); // saturation 0: the grey of the colour's value
     EXPECT_TRUE(WaitText(rgb, grey)) << std::string(grey.begin(), grey.end());
-    ChooseColourName(page, 30); // "Jobtray"
+    POINT box = ControlPoint(page, 2240, 84, 21); // the task box in the preview
+    wt::PostTap(page, box.x, box.y);
+    EXPECT_TRUE(WaitText(GetDlgItem(page, 2231), L"Jobtray"));
+    ChooseColourName(page, 30); // "Jobtray" again, through the combo
     POINT bottom = ControlPoint(page, 2239, 50, 100);
     wt::PostTap(page, bottom.x, bottom.y); // value 0: black
     EXPECT_TRUE(WaitText(rgb, L"0\r\n0\r\n0"));
     wt::Screenshot(L"\\themes-strips.bmp");
-    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    HWND fyi = WaitShown(L"#32770", L"FYI");
-    ASSERT_NE(nullptr, fyi);
-    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(0u, host.Wait());
+    PressOk(sheet);
     std::string record, after;
     ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
     EXPECT_EQ(0u, wt::Dword(record, 80));
@@ -228,6 +232,7 @@ TEST_F(ThemeAppletTest, SaveAndInfoFollowTheThemeCombo) {
     ASSERT_NE(nullptr, refused);
     PostMessageW(refused, WM_COMMAND, IDOK, 0);
     EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Outside.thm")));
+    EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Themes\\..\\Outside.thm")));
     PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(0u, host.Wait());
 }
@@ -264,4 +269,42 @@ TEST_F(ThemeAppletTest, AnotherPageCurrentAppliesNoThemeAndTheSystemPageWritesIt
     EXPECT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cyHScr", &cy));
     EXPECT_EQ(16u, cx);
     EXPECT_EQ(16u, cy);
+}
+
+// A package in the combo turns the button into Info, which shows the package's text.
+TEST_F(ThemeAppletTest, APackageShowsItsInformation) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Plain.thm");
+    std::string record;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Plain.thm"), &record));
+    HANDLE a = Zip.ZipCreate(wt::SuitePath(L"Themes\\Boxed.zip").c_str(), GENERIC_WRITE, 0, NULL,
+                             CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, a);
+    const std::pair<const wchar_t *, std::string> members[] = {
+        {L"Marlin.thm", record}, {L"Info.txt", "Boxed theme, made for the tests."}};
+    for (const auto &m : members) {
+        HANDLE f = Zip.ZipCreateFile(a, m.first, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD put = 0;
+        ASSERT_TRUE(Zip.ZipWriteFile(f, m.second.data(), (DWORD)m.second.size(), &put, NULL));
+        Zip.ZipCloseHandle(f);
+    }
+    Zip.ZipCloseHandle(a);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234), button = GetDlgItem(page, 1091);
+    ASSERT_EQ(2, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0));
+    int boxed = (int)SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Boxed");
+    ASSERT_GE(boxed, 0);
+    SendMessageW(themes, CB_SETCURSEL, boxed, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+    EXPECT_EQ(L"Info", wt::WindowText(button));
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    EXPECT_EQ(L"Boxed theme, made for the tests.", wt::WindowText(GetDlgItem(fyi, 0xFFFF)));
+    wt::Screenshot(L"\\themes-info.bmp");
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
 }

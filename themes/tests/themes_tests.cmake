@@ -10,6 +10,6 @@ endif()
 
 # The applet through the control-panel host.
 if(TARGET themes)
-    wren_test(theme_applet_test tests/theme_applet_test.cpp LIBS themerecord
+    wren_test(theme_applet_test tests/theme_applet_test.cpp LIBS themelook
         DEPENDS themes CtlPnl wrennls aygshell cezip)
 endif()
