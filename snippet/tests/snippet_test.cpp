@@ -103,6 +103,16 @@ class SnippetTest : public ::testing::Test {
         }
         return nullptr;
     }
+    // A dialog that appears within a short while (none is expected).
+    HWND WaitDialogBriefly() {
+        for (int i = 0; i < 10; i++) {
+            HWND w = wt::FindProcessWindow(snippet.pi.dwProcessId, L"#32770", nullptr);
+            if (w)
+                return w;
+            wt::Pump(50);
+        }
+        return nullptr;
+    }
     bool WaitPressed(int command) {
         for (int i = 0; i < 100; i++) {
             bool ok = true;
@@ -159,6 +169,10 @@ TEST_F(SnippetTest, StartsOnTopOfTheWritingProgramWithoutTakingTheFocus) {
     EXPECT_TRUE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(WaitPressed(2000));
     EXPECT_EQ(writer, GetForegroundWindow());
+    // One tooltip a button.
+    HWND tips = (HWND)SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0);
+    ASSERT_NE(nullptr, tips);
+    EXPECT_EQ(8, (int)SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
     wt::Screenshot(L"\\snippet-empty.bmp");
     // A second start hands over to the first and ends.
     wt::Program second;
@@ -183,6 +197,20 @@ TEST_F(SnippetTest, ListsFoldersFirstThenPhrasesSortedAndOpensFolders) {
     wt::Screenshot(L"\\snippet-list.bmp");
     TapItem(3);
     EXPECT_TRUE(WaitItems({L"Parent", L"deeper", L"inside"})) << ::testing::PrintToString(Items());
+    // The parent link deletes nothing in Delete mode and only restores Insert mode in
+    // Properties mode.
+    std::string before = ReadPhrases();
+    TapTool(2001);
+    EXPECT_TRUE(WaitPressed(2001));
+    TapItem(0);
+    EXPECT_TRUE(WaitPressed(2000));
+    TapTool(2002);
+    EXPECT_TRUE(WaitPressed(2002));
+    TapItem(0);
+    EXPECT_TRUE(WaitPressed(2000));
+    EXPECT_EQ(nullptr, WaitDialogBriefly());
+    EXPECT_EQ(before, ReadPhrases());
+    EXPECT_TRUE(WaitItems({L"Parent", L"deeper", L"inside"}));
     TapItem(0);
     EXPECT_TRUE(WaitItems(top));
     EXPECT_TRUE(snippet.Running());
