@@ -69,6 +69,8 @@ class ThemeAppletTest : public ThemeDeviceTest {
         EXPECT_EQ(0u, host.Wait());
     }
     HWND Open() {
+        // The applet's place on the handheld, where the host finds it by its bare name.
+        CopyFileW(wt::SuitePath(L"themes.cpl").c_str(), L"C:\\Windows\\themes.cpl", FALSE);
         EXPECT_TRUE(wt::Start(kHost, L"themes.cpl", &host));
         HWND sheet = WaitShown(L"#32770", L"Marlin Properties");
         EXPECT_NE(nullptr, sheet);
