@@ -41,18 +41,44 @@ static int Usage(void) {
     return u >= 0 && u < SYS_FONT_COUNT ? u : 0;
 }
 
+static void AddSize(int points, int height) {
+    wchar_t text[8];
+    swprintf(text, 8, L"%d", points);
+    if (Send(IDC_FONT_SIZE, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text) >= 0)
+        return;
+    int at = (int)Send(IDC_FONT_SIZE, CB_ADDSTRING, 0, (LPARAM)text);
+    Send(IDC_FONT_SIZE, CB_SETITEMDATA, at, height);
+}
+
+// A face of fixed sizes: one entry a size, in points.
+static int CALLBACK AddFixedSize(const LOGFONTW *, const TEXTMETRICW *metrics, DWORD, LPARAM) {
+    int height = metrics->tmHeight;
+    AddSize((int)((height - metrics->tmInternalLeading) * 0.75 + 0.5), height);
+    return 1;
+}
+
+// The sizes of the face shown: the five scalable sizes, or the sizes a fixed face has; the
+// first one at least as high as height is chosen.
 static void FillSizes(int height) {
     Send(IDC_FONT_SIZE, CB_RESETCONTENT, 0, 0);
-    int chosen = -1;
-    for (int i = 0; i < 5; i++) {
-        wchar_t text[8];
-        swprintf(text, 8, L"%d", kSizes[i]);
-        int at = (int)Send(IDC_FONT_SIZE, CB_ADDSTRING, 0, (LPARAM)text);
-        Send(IDC_FONT_SIZE, CB_SETITEMDATA, at, kHeights[i]);
-        if (chosen < 0 && kHeights[i] >= height)
-            chosen = at;
+    int face = (int)Send(IDC_FACE, CB_GETCURSEL, 0, 0);
+    int trueType = face < 0 || Send(IDC_FACE, CB_GETITEMDATA, face, 0);
+    if (trueType) {
+        for (int i = 0; i < 5; i++)
+            AddSize(kSizes[i], kHeights[i]);
+    } else {
+        LOGFONTW font = {};
+        font.lfCharSet = DEFAULT_CHARSET;
+        Send(IDC_FACE, CB_GETLBTEXT, face, (LPARAM)font.lfFaceName);
+        HDC dc = GetDC(NULL);
+        EnumFontFamiliesExW(dc, &font, (FONTENUMPROCW)AddFixedSize, 0, 0);
+        ReleaseDC(NULL, dc);
     }
-    Send(IDC_FONT_SIZE, CB_SETCURSEL, chosen < 0 ? 4 : chosen, 0);
+    int count = (int)Send(IDC_FONT_SIZE, CB_GETCOUNT, 0, 0), chosen = count - 1;
+    for (int i = count - 1; i >= 0; i--)
+        if ((int)Send(IDC_FONT_SIZE, CB_GETITEMDATA, i, 0) >= height)
+            chosen = i;
+    Send(IDC_FONT_SIZE, CB_SETCURSEL, chosen, 0);
 }
 
 static void ShowUsage(void) {
@@ -112,8 +138,11 @@ static INT_PTR OnInit(HWND page) {
     }
     FontFaceList faces = {}; // the library keeps the table
     if (Nls.LoadFontNamesD(&faces) && faces.faces) {
-        for (DWORD i = 0; i < faces.count && i < FONT_FACE_MAX; i++)
-            Send(IDC_FACE, CB_ADDSTRING, 0, (LPARAM)(faces.faces + i * FONT_FACE_ENTRY_CHARS + 1));
+        for (DWORD i = 0; i < faces.count && i < FONT_FACE_MAX; i++) {
+            const wchar_t *entry = faces.faces + i * FONT_FACE_ENTRY_CHARS;
+            int at = (int)Send(IDC_FACE, CB_ADDSTRING, 0, (LPARAM)(entry + 1));
+            Send(IDC_FACE, CB_SETITEMDATA, at, entry[0]); // 1 for a scalable face
+        }
     }
     for (int i = 0; i < 3; i++)
         Send(IDC_WEIGHT, CB_ADDSTRING, 0, (LPARAM)Nls.GetNLS(STR_LIGHT + i));

@@ -310,3 +310,63 @@ TEST_F(ThemeAppletTest, APackageShowsItsInformation) {
     PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(0u, host.Wait());
 }
+
+namespace {
+
+void Choose(HWND page, int id, int index) {
+    HWND combo = GetDlgItem(page, id);
+    SendMessageW(combo, CB_SETCURSEL, index, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+}
+
+DWORD FontValue(const wchar_t *usage, const wchar_t *name) {
+    DWORD v = 0xFFFFFFFF;
+    wt::RegReadDword(HKEY_CURRENT_USER, std::wstring(L"Software\\Quillmoor\\Fonts\\") + usage, name,
+                     &v);
+    return v;
+}
+
+} // namespace
+
+// The Fonts page edits a usage at once and writes all seventeen on OK; Defaults gives the
+// task box its own size and weight. No move is chosen, and the restart is still offered.
+TEST_F(ThemeAppletTest, TheFontsPageWritesTheUsagesAndOffersTheRestart) {
+    WriteSettings(0xFE00);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    HWND page = CurrentPage(sheet);
+    ASSERT_NE(nullptr, page);
+    ASSERT_GT((int)SendDlgItemMessageW(page, 2100, CB_GETCOUNT, 0, 0), 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1116, BN_CLICKED),
+                 (LPARAM)GetDlgItem(page, 1116)); // Defaults
+    Choose(page, 2102, 4);                        // "Wren Explorer List"
+    Choose(page, 2100, 0);                        // the first face listed
+    wchar_t face[64] = L"";
+    SendDlgItemMessageW(page, 2100, CB_GETLBTEXT, 0, (LPARAM)face);
+    Choose(page, 2103, 2); // Bold
+    CheckDlgButton(page, 1117, BST_CHECKED);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1117, BN_CLICKED), (LPARAM)GetDlgItem(page, 1117));
+    int height = (int)SendDlgItemMessageW(page, 2101, CB_GETITEMDATA,
+                                          SendDlgItemMessageW(page, 2101, CB_GETCURSEL, 0, 0), 0);
+    wt::Screenshot(L"\\themes-fonts.bmp");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::wstring written;
+    ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Fonts\\ExpLFnt", L"Nm",
+                                  &written));
+    EXPECT_EQ(std::wstring(face), written);
+    EXPECT_EQ(700u, FontValue(L"ExpLFnt", L"Wt"));
+    EXPECT_EQ(1u, FontValue(L"ExpLFnt", L"It"));
+    EXPECT_EQ((DWORD)height, FontValue(L"ExpLFnt", L"Ht"));
+    ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Fonts\\TaskFnt", L"Nm",
+                                  &written));
+    EXPECT_EQ(L"Tahoma", written);
+    EXPECT_EQ(16u, FontValue(L"TaskFnt", L"Ht"));
+    EXPECT_EQ(700u, FontValue(L"TaskFnt", L"Wt"));
+    EXPECT_EQ(13u, FontValue(L"DeskFnt", L"Ht"));
+    EXPECT_EQ(400u, FontValue(L"DeskFnt", L"Wt"));
+}
