@@ -98,6 +98,44 @@ wren_install_suite() {
     [ -d "$stage" ] && cp -r "$stage/." "$dev/drive_c/"
 }
 
+# The storage card: the device's folder "\Storage Card" is a link to a folder of another file
+# system (a tmpfs such as /dev/shm), so the device sees a volume of its own size there, as a
+# card. Any user can make one; nothing is mounted. Test devices get a card of their own when
+# WREN_STORAGE_CARD is set; the user's device always has one.
+wren_card_volume() {
+    local dev="$1" d here
+    here="$(stat -f -c '%b:%S' "$dev" 2>/dev/null)" || return 1
+    for d in /dev/shm "/run/user/$(id -u)" /tmp; do
+        [ -d "$d" ] && [ -w "$d" ] || continue
+        [ "$(stat -f -c '%b:%S' "$d" 2>/dev/null)" != "$here" ] && { echo "$d"; return 0; }
+    done
+    return 1
+}
+
+# wren_add_card DEVICE [NAME]: links "\Storage Card" to a new folder of another volume (named
+# NAME there, a fresh name otherwise). A link that still leads to its folder is kept.
+wren_add_card() {
+    local dev="$1" name="${2:-}" link="$1/drive_c/Storage Card" vol card
+    [ -L "$link" ] && [ -d "$link/" ] && return 0
+    vol="$(wren_card_volume "$dev")" || { echo "wren: no other volume for a storage card" >&2; return 1; }
+    if [ -n "$name" ]; then
+        card="$vol/$name"; mkdir -p "$card"
+    else
+        card="$(mktemp -d "$vol/wren-card.XXXXXX")"
+    fi
+    rm -f "$link"
+    ln -s "$card" "$link"
+}
+
+# wren_remove_card DEVICE: the card's folder goes with the device.
+wren_remove_card() {
+    local link="$1/drive_c/Storage Card" card
+    [ -L "$link" ] || return 0
+    card="$(readlink "$link")"
+    case "$(basename "$card")" in wren-card.*) rm -rf "$card" ;; esac
+    rm -f "$link"
+}
+
 # wren_start_xvfb: start an X server with a 240 x 320 screen; sets DISPLAY and WREN_XVFB_PID.
 wren_start_xvfb() {
     local fdfile
