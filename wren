@@ -55,14 +55,20 @@ run_tests() {
 }
 
 # The user's device lives outside the source tree, so its buttons, settings and files
-# survive a rebuild; each run installs the freshly built suite into it.
+# survive a rebuild; each run installs the freshly built suite into it through the device's
+# cabinet installer (an update removes the installed version first), whose setup library
+# closes the running programs and starts the desktop. The device has a storage card.
 user_device() {
     wren_make_pristine
     if [ ! -f "$USER_DEVICE/.ready" ]; then
         mkdir -p "$(dirname "$USER_DEVICE")"
         wren_copy_device "$USER_DEVICE"
     fi
-    wren_install_suite "$USER_DEVICE" "$BUILD/stage/drive_c"
+    wren_add_card "$USER_DEVICE" \
+        "wren-usercard.$(id -u).$(printf %s "$USER_DEVICE" | cksum | cut -d' ' -f1)" || true
+    wren_install_platform "$USER_DEVICE" "$BUILD/stage" "$BUILD/stage/Marlin.pkg"
+    user_display
+    wren_install_package "$USER_DEVICE" "$BUILD/stage/Marlin.pkg"
 }
 
 # The display the device draws on: the user's, or an Xvfb kept for later shots.
@@ -83,11 +89,13 @@ run_desktop() {
     user_display
     export WINEPREFIX="$USER_DEVICE"
     cd "$USER_DEVICE/drive_c"
-    local prog='C:\Program Files\Marlin\Marlin.exe'
-    [ -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ] || prog='C:\Program Files\Marlin\Hello.exe'
-    echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
-    nohup wine "$prog" >/dev/null 2>&1 &
-    echo "wren: started; ./wren shot screen.png takes a screenshot" >&2
+    # The installer has started the desktop; without one, the device's first program.
+    if [ ! -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ]; then
+        local prog='C:\Program Files\Marlin\Hello.exe'
+        echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
+        nohup wine "$prog" >/dev/null 2>&1 &
+    fi
+    echo "wren: installed and started in $USER_DEVICE on $DISPLAY; ./wren shot screen.png takes a screenshot" >&2
 }
 
 shot() {
