@@ -15,6 +15,8 @@ const DWORD kCheckMs = 100;
 const DWORD kLastCheckMs = 5100; // 51 checks, each followed by a pause
 // Starting a program and opening a file take time of their own on a loaded machine.
 const DWORD kSlackMs = 150;
+// The launcher's own start and end, when it does not wait (about 50 to 80 ms here).
+const DWORD kStartMs = 60;
 
 std::wstring DevicePathOfHostFile(const char *host) {
     std::wstring path = L"Z:";
@@ -75,6 +77,8 @@ class Cardwait : public ::testing::Test {
 TEST_F(Cardwait, OpensATargetThatIsThereAtOnce) {
     const std::wstring lines[] = {kTarget, std::wstring(L" ") + kTarget,
                                   std::wstring(L"\"") + kTarget + L"\""};
+    // A pause before the first check would lengthen every run; a slow start, only some.
+    ULONGLONG shortest = ~0ULL;
     for (const std::wstring &line : lines) {
         SCOPED_TRACE(testing::Message()
                      << "command line [" << std::string(line.begin(), line.end()) << "]");
@@ -91,9 +95,10 @@ TEST_F(Cardwait, OpensATargetThatIsThereAtOnce) {
         ULONGLONG lived = (((ULONGLONG)ended.dwHighDateTime << 32 | ended.dwLowDateTime) -
                            ((ULONGLONG)created.dwHighDateTime << 32 | created.dwLowDateTime)) /
                           10000;
-        EXPECT_LT(lived, (ULONGLONG)(kCheckMs + kSlackMs)) << "the launcher paused";
+        shortest = lived < shortest ? lived : shortest;
         DeleteFileW((std::wstring(L"C:") + kTarget).c_str());
     }
+    EXPECT_LT(shortest, (ULONGLONG)(kCheckMs + kStartMs)) << "the launcher paused";
 }
 
 TEST_F(Cardwait, OpensATargetAtTheCheckAfterItAppears) {
