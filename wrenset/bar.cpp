@@ -176,6 +176,8 @@ static void RemoveHelpShortcut(void) {
 }
 
 void RemoveFromBar(void) {
+    // The bar may have gone before the suite; its help shortcut goes all the same.
+    RemoveHelpShortcut();
     BarLibrary bar;
     if (!BindBar(&bar))
         return;
@@ -191,6 +193,5 @@ void RemoveFromBar(void) {
     for (HKEY key : opened)
         if (key)
             RegCloseKey(key);
-    RemoveHelpShortcut();
     FreeLibrary(bar.module);
 }

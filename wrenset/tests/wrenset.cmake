@@ -8,7 +8,7 @@ set_target_properties(skyrailh PROPERTIES
 target_link_libraries(skyrailh PRIVATE advapi32)
 
 set(WRENSET_TEST_DEFS WRENSET_DLL="$<TARGET_FILE:wrenset>" BAR_DOUBLE_DLL="$<TARGET_FILE:skyrailh>")
-foreach(t associations startup pestamp bar closing)
+foreach(t associations startup pestamp bar closing oldfiles)
     wren_test(wrenset_${t}_test tests/${t}_test.cpp tests/setup_fixture.cpp DEPENDS wrenset skyrailh)
     target_include_directories(wrenset_${t}_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/cabinstall)
     target_compile_definitions(wrenset_${t}_test PRIVATE ${WRENSET_TEST_DEFS})
