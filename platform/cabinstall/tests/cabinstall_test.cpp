@@ -4,6 +4,7 @@
 // the suite's own package starts the desktop and goes again.
 #include "devicesnapshot.h"
 #include "wrentest.h"
+#include "windowthread.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,39 +106,14 @@ TEST(CabInstall, RemovalLeavesTheDeviceAsItWasBeforeInstalling) {
     EXPECT_EQ(RunInstaller(L"/remove WrenCheck"), 1u) << "removed twice";
 }
 
-// A window of the image viewer that ignores requests to close.
-LRESULT CALLBACK StubbornProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    return msg == WM_CLOSE ? 0 : DefWindowProcW(w, msg, wp, lp);
-}
-
-DWORD WINAPI StubbornThread(void *ready) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = StubbornProc;
-    wc.hInstance = GetModuleHandleW(NULL);
-    wc.lpszClassName = L"MrlPictor";
-    RegisterClassW(&wc);
-    CreateWindowW(L"MrlPictor", L"Wren Pictor", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                  GetModuleHandleW(NULL), NULL);
-    SetEvent((HANDLE)ready);
-    MSG msg;
-    while (GetMessageW(&msg, NULL, 0, 0) > 0)
-        DispatchMessageW(&msg);
-    return 0;
-}
-
 TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
     MakePackage(true);
     snap::Snapshot before = snap::TakeSnapshot();
-    HANDLE ready = CreateEventW(NULL, TRUE, FALSE, NULL);
-    DWORD id;
-    HANDLE thread = CreateThread(NULL, 0, StubbornThread, ready, 0, &id);
-    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+    // The image viewer ignores requests to close.
+    wt::WindowThread viewer;
+    ASSERT_TRUE(viewer.Open({{L"MrlPictor", L"Wren Pictor", true}}));
     EXPECT_EQ(RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
     EXPECT_EQ(Joined(snap::Differences(before, snap::TakeSnapshot())), "");
-    PostThreadMessageW(id, WM_QUIT, 0, 0);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
-    CloseHandle(ready);
 }
 
 // The files the suite's package puts into "\Windows" (its description's patterns over the
