@@ -2,6 +2,7 @@
 // installed again (the old version goes first) and removed, and the device is then as it was
 // before; a program that does not close stops the installation before anything is copied;
 // the suite's own package starts the desktop and goes again.
+#include "cabinstall_fixture.h"
 #include "devicesnapshot.h"
 #include "wrentest.h"
 #include "windowthread.h"
@@ -9,24 +10,9 @@
 
 namespace {
 
-const wchar_t kInstaller[] = L"C:\\windows\\CabInstall.exe";
 const wchar_t kPack[] = L"C:\\Pack";
 const wchar_t kFolder[] = L"C:\\Program Files\\Wren Check";
 const wchar_t kSuite[] = L"Software\\Quillmoor\\Marlin";
-
-std::wstring DevicePathOfHostFile(const char *host) {
-    std::wstring path = L"Z:";
-    for (const char *p = host; *p; p++)
-        path += *p == '/' ? L'\\' : (wchar_t)(unsigned char)*p;
-    return path;
-}
-
-DWORD RunInstaller(const std::wstring &args) {
-    wt::Program installer;
-    if (!wt::Start(kInstaller, args, &installer))
-        return 255;
-    return installer.Wait(60000);
-}
 
 // A package of this test: the setup library, a program and a folder for the installation
 // folder, a program for "\Windows".
@@ -37,7 +23,7 @@ void MakePackage(bool withSecondFile) {
     CreateDirectoryW((pack + L"\\files").c_str(), NULL);
     CreateDirectoryW((pack + L"\\files\\Icons").c_str(), NULL);
     CreateDirectoryW((pack + L"\\windows").c_str(), NULL);
-    ASSERT_TRUE(CopyFileW(DevicePathOfHostFile(WRENSET_DLL).c_str(),
+    ASSERT_TRUE(CopyFileW(ci::DevicePathOfHostFile(WRENSET_DLL).c_str(),
                           (pack + L"\\setup\\wrenset.dll").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(wt::SuitePath(L"Pictor.exe").c_str(),
                           (pack + L"\\files\\Pictor.exe").c_str(), FALSE));
@@ -78,7 +64,7 @@ TEST(CabInstall, RemovalLeavesTheDeviceAsItWasBeforeInstalling) {
     MakePackage(true);
     snap::Snapshot before = snap::TakeSnapshot();
 
-    ASSERT_EQ(RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
     std::wstring folder = kFolder;
     EXPECT_TRUE(wt::FileExists(folder + L"\\Pictor.exe"));
     EXPECT_TRUE(wt::FileExists(folder + L"\\Icons\\one.txt"));
@@ -95,15 +81,15 @@ TEST(CabInstall, RemovalLeavesTheDeviceAsItWasBeforeInstalling) {
 
     // A newer version without one of the files: the old version goes first.
     MakePackage(false);
-    ASSERT_EQ(RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
     EXPECT_FALSE(wt::FileExists(folder + L"\\two.txt"));
     EXPECT_TRUE(wt::FileExists(folder + L"\\Pictor.exe"));
 
-    ASSERT_EQ(RunInstaller(L"/remove WrenCheck"), 0u);
+    ASSERT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
     // The package's source folder is this test's, changed for the second version.
     snap::Snapshot after = snap::TakeSnapshot();
     EXPECT_EQ(Joined(snap::Without(snap::Differences(before, after), {L"file C:\\Pack"})), "");
-    EXPECT_EQ(RunInstaller(L"/remove WrenCheck"), 1u) << "removed twice";
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u) << "removed twice";
 }
 
 TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
@@ -112,50 +98,25 @@ TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
     // The image viewer ignores requests to close.
     wt::WindowThread viewer;
     ASSERT_TRUE(viewer.Open({{L"MrlPictor", L"Wren Pictor", true}}));
-    EXPECT_EQ(RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
     EXPECT_EQ(Joined(snap::Differences(before, snap::TakeSnapshot())), "");
 }
 
-// The files the suite's package puts into "\Windows" (its description's patterns over the
-// staged files) are taken off this device first, so that it starts as one without the suite.
-void RemoveStagedWindowsFiles() {
-    std::string description;
-    ASSERT_TRUE(wt::ReadFileBytes(DevicePathOfHostFile(SUITE_PACKAGE), &description));
-    std::wstring stage = DevicePathOfHostFile(SUITE_PACKAGE);
-    stage = stage.substr(0, stage.find_last_of(L'\\'));
-    size_t at = 0;
-    const std::string key = "WindowsFiles=";
-    while ((at = description.find(key, at)) != std::string::npos) {
-        at += key.size();
-        size_t end = description.find_first_of("\r\n", at);
-        std::string pattern = description.substr(at, end - at);
-        WIN32_FIND_DATAW f;
-        HANDLE find = FindFirstFileW(
-            (stage + L"\\" + std::wstring(pattern.begin(), pattern.end())).c_str(), &f);
-        if (find == INVALID_HANDLE_VALUE)
-            continue;
-        do
-            DeleteFileW((std::wstring(L"C:\\windows\\") + f.cFileName).c_str());
-        while (FindNextFileW(find, &f));
-        FindClose(find);
-    }
-}
-
 TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
-    RemoveStagedWindowsFiles();
+    ci::RemoveStagedWindowsFiles();
     snap::Snapshot before = snap::TakeSnapshot();
-    std::wstring args = L"/install \"" + DevicePathOfHostFile(SUITE_PACKAGE) +
+    std::wstring args = L"/install \"" + ci::DevicePathOfHostFile(SUITE_PACKAGE) +
                         L"\" \"\\Program Files\\Wren Suite\"";
-    ASSERT_EQ(RunInstaller(args), 0u);
+    ASSERT_EQ(ci::RunInstaller(args), 0u);
     HWND desktop = wt::WaitForWindow(L"Mrl", L"Marlin", 20000);
     ASSERT_TRUE(desktop) << "the desktop did not start";
     EXPECT_TRUE(wt::FileExists(L"C:\\Program Files\\Wren Suite\\Marlin.exe"));
     EXPECT_TRUE(wt::FileExists(L"C:\\windows\\Cardwait.exe"));
 
-    ASSERT_EQ(RunInstaller(L"/remove Marlin"), 0u);
+    ASSERT_EQ(ci::RunInstaller(L"/remove Marlin"), 0u);
     EXPECT_FALSE(IsWindow(desktop)) << "the desktop was not closed";
     // Every file the package brought into the folder is gone.
-    std::wstring staged = DevicePathOfHostFile(SUITE_PACKAGE);
+    std::wstring staged = ci::DevicePathOfHostFile(SUITE_PACKAGE);
     staged = staged.substr(0, staged.find_last_of(L'\\')) + L"\\drive_c\\Program Files\\Marlin\\*";
     WIN32_FIND_DATAW f;
     HANDLE find = FindFirstFileW(staged.c_str(), &f);
