@@ -18,16 +18,9 @@ const DWORD kSlackMs = 150;
 // The launcher's own start and end, when it does not wait (about 50 to 80 ms here).
 const DWORD kStartMs = 60;
 
-std::wstring DevicePathOfHostFile(const char *host) {
-    std::wstring path = L"Z:";
-    for (const char *p = host; *p; p++)
-        path += *p == '/' ? L'\\' : (wchar_t)(unsigned char)*p;
-    return path;
-}
-
 // The probe appears whole at once: copied under another name, then renamed.
 bool PlaceTarget() {
-    std::wstring probe = DevicePathOfHostFile(CARD_PROBE_EXE);
+    std::wstring probe = wt::DevicePathOfHostFile(CARD_PROBE_EXE);
     return CopyFileW(probe.c_str(), kTargetTemp, FALSE) &&
            MoveFileW(kTargetTemp, (std::wstring(L"C:") + kTarget).c_str());
 }

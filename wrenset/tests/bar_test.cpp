@@ -97,7 +97,7 @@ const FunctionRow kFunctions[] = {
 };
 
 TEST(SetupBar, TheBarReceivesTheIconAndTheFunctions) {
-    ASSERT_TRUE(CopyFileW(st::DevicePathOfHostFile(BAR_DOUBLE_DLL).c_str(), kBar, FALSE));
+    ASSERT_TRUE(CopyFileW(wt::DevicePathOfHostFile(BAR_DOUBLE_DLL).c_str(), kBar, FALSE));
     st::SetupLibrary setup;
     ASSERT_TRUE(st::LoadSetup(&setup));
     EXPECT_EQ(st::InstallExit(setup, kFolder), SETUP_EXIT_DONE);
@@ -136,7 +136,7 @@ TEST(SetupBar, TheBarReceivesTheIconAndTheFunctions) {
 }
 
 TEST(SetupBar, RemovalTakesAwayTheSuitesFunctionsOnly) {
-    ASSERT_TRUE(CopyFileW(st::DevicePathOfHostFile(BAR_DOUBLE_DLL).c_str(), kBar, FALSE));
+    ASSERT_TRUE(CopyFileW(wt::DevicePathOfHostFile(BAR_DOUBLE_DLL).c_str(), kBar, FALSE));
     const wchar_t kFunctionsKey[] = L"Software\\WrenTest\\Bar\\Key0";
     const wchar_t kProviderKey[] = L"Software\\WrenTest\\Bar\\Key2\\Providers\\Quillmoor";
     ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kFunctionsKey, L"F09999", L"other"));

@@ -3,20 +3,13 @@
 
 namespace st {
 
-std::wstring DevicePathOfHostFile(const char *host) {
-    std::wstring path = L"Z:";
-    for (const char *p = host; *p; p++)
-        path += *p == '/' ? L'\\' : (wchar_t)(unsigned char)*p;
-    return path;
-}
-
 SetupLibrary::~SetupLibrary() {
     if (module)
         FreeLibrary(module);
 }
 
 bool LoadSetup(SetupLibrary *s) {
-    s->module = LoadLibraryW(DevicePathOfHostFile(WRENSET_DLL).c_str());
+    s->module = LoadLibraryW(wt::DevicePathOfHostFile(WRENSET_DLL).c_str());
     if (!s->module)
         return false;
     s->installInit = (SetupInstallInit)GetProcAddress(s->module, "Install_Init");

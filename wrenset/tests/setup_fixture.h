@@ -7,9 +7,6 @@
 
 namespace st {
 
-// A host file as the device reaches it (drive Z: is the host's root).
-std::wstring DevicePathOfHostFile(const char *host);
-
 struct SetupLibrary {
     HMODULE module = NULL;
     SetupInstallInit installInit = nullptr;

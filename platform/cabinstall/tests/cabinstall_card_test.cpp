@@ -13,7 +13,7 @@ TEST(CabInstallCard, TheStartUpShortcutStartsTheDesktopOnTheCard) {
     ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
                                   REG_BINARY, settings, 132));
     std::wstring args =
-        L"/install \"" + ci::DevicePathOfHostFile(SUITE_PACKAGE) + L"\" \"\\Storage Card\\Marlin\"";
+        L"/install \"" + wt::DevicePathOfHostFile(SUITE_PACKAGE) + L"\" \"\\Storage Card\\Marlin\"";
     ASSERT_EQ(ci::RunInstaller(args), 0u);
     HWND desktop = wt::WaitForWindow(L"Mrl", L"Marlin", 20000);
     ASSERT_TRUE(desktop) << "the installer did not start the desktop";

@@ -4,13 +4,6 @@
 
 namespace ci {
 
-std::wstring DevicePathOfHostFile(const char *host) {
-    std::wstring path = L"Z:";
-    for (const char *p = host; *p; p++)
-        path += *p == '/' ? L'\\' : (wchar_t)(unsigned char)*p;
-    return path;
-}
-
 DWORD RunInstaller(const std::wstring &args) {
     wt::Program installer;
     if (!wt::Start(L"C:\\windows\\CabInstall.exe", args, &installer))
@@ -20,9 +13,9 @@ DWORD RunInstaller(const std::wstring &args) {
 
 void RemoveStagedWindowsFiles() {
     std::string description;
-    if (!wt::ReadFileBytes(DevicePathOfHostFile(SUITE_PACKAGE), &description))
+    if (!wt::ReadFileBytes(wt::DevicePathOfHostFile(SUITE_PACKAGE), &description))
         return;
-    std::wstring stage = DevicePathOfHostFile(SUITE_PACKAGE);
+    std::wstring stage = wt::DevicePathOfHostFile(SUITE_PACKAGE);
     stage = stage.substr(0, stage.find_last_of(L'\\'));
     const std::string key = "WindowsFiles=";
     for (size_t at = 0; (at = description.find(key, at)) != std::string::npos;) {

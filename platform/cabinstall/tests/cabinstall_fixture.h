@@ -5,8 +5,6 @@
 
 namespace ci {
 
-// A host file as the device reaches it (drive Z: is the host's root).
-std::wstring DevicePathOfHostFile(const char *host);
 // Runs "\Windows\CabInstall.exe" with the arguments; its exit code (255 when it did not start).
 DWORD RunInstaller(const std::wstring &args);
 // The files the suite's package puts into "\Windows" (its description's patterns over the

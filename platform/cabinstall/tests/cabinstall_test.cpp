@@ -23,7 +23,7 @@ void MakePackage(bool withSecondFile) {
     CreateDirectoryW((pack + L"\\files").c_str(), NULL);
     CreateDirectoryW((pack + L"\\files\\Icons").c_str(), NULL);
     CreateDirectoryW((pack + L"\\windows").c_str(), NULL);
-    ASSERT_TRUE(CopyFileW(ci::DevicePathOfHostFile(WRENSET_DLL).c_str(),
+    ASSERT_TRUE(CopyFileW(wt::DevicePathOfHostFile(WRENSET_DLL).c_str(),
                           (pack + L"\\setup\\wrenset.dll").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(wt::SuitePath(L"Pictor.exe").c_str(),
                           (pack + L"\\files\\Pictor.exe").c_str(), FALSE));
@@ -105,7 +105,7 @@ TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
 TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
     ci::RemoveStagedWindowsFiles();
     snap::Snapshot before = snap::TakeSnapshot();
-    std::wstring args = L"/install \"" + ci::DevicePathOfHostFile(SUITE_PACKAGE) +
+    std::wstring args = L"/install \"" + wt::DevicePathOfHostFile(SUITE_PACKAGE) +
                         L"\" \"\\Program Files\\Wren Suite\"";
     ASSERT_EQ(ci::RunInstaller(args), 0u);
     HWND desktop = wt::WaitForWindow(L"Mrl", L"Marlin", 20000);
@@ -116,7 +116,7 @@ TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
     ASSERT_EQ(ci::RunInstaller(L"/remove Marlin"), 0u);
     EXPECT_FALSE(IsWindow(desktop)) << "the desktop was not closed";
     // Every file the package brought into the folder is gone.
-    std::wstring staged = ci::DevicePathOfHostFile(SUITE_PACKAGE);
+    std::wstring staged = wt::DevicePathOfHostFile(SUITE_PACKAGE);
     staged = staged.substr(0, staged.find_last_of(L'\\')) + L"\\drive_c\\Program Files\\Marlin\\*";
     WIN32_FIND_DATAW f;
     HANDLE find = FindFirstFileW(staged.c_str(), &f);
