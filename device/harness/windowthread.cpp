@@ -32,6 +32,13 @@ HWND WindowThread::Window(int index) const {
     return windows_[index];
 }
 
+std::vector<Command> WindowThread::Commands() const {
+    EnterCriticalSection(&lock_);
+    std::vector<Command> copy = commands_;
+    LeaveCriticalSection(&lock_);
+    return copy;
+}
+
 std::vector<CloseRequest> WindowThread::Closes() const {
     EnterCriticalSection(&lock_);
     std::vector<CloseRequest> copy = closes_;
@@ -41,9 +48,17 @@ std::vector<CloseRequest> WindowThread::Closes() const {
 
 LRESULT CALLBACK WindowThread::Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     WindowThread *self = (WindowThread *)GetPropW(w, L"WrenTestThread");
-    if (msg != WM_CLOSE || !self)
+    if ((msg != WM_CLOSE && msg != WM_COMMAND) || !self)
         return DefWindowProcW(w, msg, wp, lp);
     int index = (int)(INT_PTR)GetPropW(w, L"WrenTestIndex");
+    if (msg == WM_COMMAND) {
+        wchar_t text[512] = {0};
+        GetWindowTextW(w, text, 512);
+        EnterCriticalSection(&self->lock_);
+        self->commands_.push_back({index, wp, text});
+        LeaveCriticalSection(&self->lock_);
+        return 0;
+    }
     EnterCriticalSection(&self->lock_);
     self->closes_.push_back({index, GetTickCount()});
     LeaveCriticalSection(&self->lock_);

@@ -1,9 +1,10 @@
 // Windows that stand for other programs' windows in a test: made by class and title on a
 // thread of their own, so that the code under test can find them, post to them and wait for
 // them while the test's thread is busy. Each notes the close requests it gets and closes, or
-// stays open when asked to.
+// stays open when asked to; it notes the commands it gets with its text at the time.
 #pragma once
 #include <windows.h>
+#include <string>
 #include <vector>
 
 namespace wt {
@@ -19,6 +20,12 @@ struct CloseRequest {
     DWORD tick; // GetTickCount when it came
 };
 
+struct Command {
+    int window;        // index into the specs
+    WPARAM id;         // the command's wParam
+    std::wstring text; // the window's text when the command came
+};
+
 class WindowThread {
   public:
     WindowThread() = default;
@@ -28,8 +35,9 @@ class WindowThread {
     // Makes the windows and returns once they exist.
     bool Open(const std::vector<WindowSpec> &specs);
     HWND Window(int index) const;
-    // The close requests so far, in the order they came.
+    // The close requests and WM_COMMAND messages so far, in the order they came.
     std::vector<CloseRequest> Closes() const;
+    std::vector<Command> Commands() const;
 
   private:
     static DWORD WINAPI Run(void *self);
@@ -37,6 +45,7 @@ class WindowThread {
     std::vector<WindowSpec> specs_;
     std::vector<HWND> windows_;
     std::vector<CloseRequest> closes_;
+    std::vector<Command> commands_;
     mutable CRITICAL_SECTION lock_;
     HANDLE thread_ = NULL;
     HANDLE ready_ = NULL;

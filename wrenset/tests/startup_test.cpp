@@ -1,6 +1,7 @@
 // The StartUp shortcuts the setup library writes and takes away again. These devices have no
 // storage card: the shell's shortcut holds its quoted path.
 #include "setup_fixture.h"
+#include "windowthread.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +86,25 @@ TEST(SetupStartup, RemovalTakesAwayOnlyShortcutsToTheSuite) {
     EXPECT_EQ(setup.uninstallInit(NULL, L"\\Wren"), SETUP_INIT_CONTINUE);
     EXPECT_EQ(st::FileText(kMarlinLink), "12#\"\\other.exe\"");
     EXPECT_EQ(st::FileText(kVoltmindLink), "12#\"\\watch.exe\"");
+}
+
+// A monitoring tool's window is told what the shortcut step finds: the stub record's read
+// result, the battery watch's bit and the shell shortcut's path.
+TEST(SetupStartup, TheShortcutStepIsTracedToAMonitor) {
+    wt::WindowThread monitor;
+    ASSERT_TRUE(monitor.Open({{L"WrenDebug", L"", false}}));
+    st::StoreStartFlags(false, true);
+    st::SetupLibrary setup;
+    ASSERT_TRUE(st::LoadSetup(&setup));
+    EXPECT_EQ(st::InstallExit(setup, L"\\Wren"), SETUP_EXIT_DONE);
+    std::vector<wt::Command> commands = monitor.Commands();
+    std::vector<std::wstring> texts;
+    for (const wt::Command &c : commands) {
+        EXPECT_EQ(c.id, 2012u);
+        texts.push_back(c.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"SetStart", L"0", L"1",
+                                                L"\\Windows\\StartUp\\Marlin.lnk"}));
 }
 
 } // namespace
