@@ -1,0 +1,108 @@
+// Properties and Find Files in a device: the totals of a known tree and the names a search
+// finds below the current folder.
+#include "explorer_fixture.h"
+#include <commctrl.h>
+#include <algorithm>
+
+using ex::Explorer;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+std::wstring ControlText(HWND control) {
+    wchar_t text[1024] = {};
+    SendMessageW(control, WM_GETTEXT, 1024, (LPARAM)text);
+    return text;
+}
+
+// Gives the tree the focus with a tap on its empty lower part.
+void TapTree(const Explorer &e) {
+    RECT r;
+    GetClientRect(e.tree, &r);
+    POINT p = {r.right - 10, r.bottom - 10};
+    ClientToScreen(e.tree, &p);
+    wt::RealTap(p.x, p.y);
+    wt::Pump(100);
+}
+
+} // namespace
+
+// Two folders and four files below the start folder, one of them a dot-file; the start
+// folder itself is not counted.
+TEST(ExplorerProperties, FolderTotalsOfAKnownTree) {
+    ex::MakeTree(L"C:\\Walk\\", {{L"a.txt", 1000, 0},
+                                 {L"sub\\", 0, 0},
+                                 {L"sub\\b.txt", 233567, 0},
+                                 {L"sub\\deep\\", 0, 0},
+                                 {L"sub\\deep\\.hidden", 1000000, 0},
+                                 {L"sub\\deep\\c", 0, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Walk\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    TapTree(e);
+    PostMessageW(e.main, WM_COMMAND, 1173, 0);
+    HWND dialog = e.WaitDialog(L"Walk");
+    ASSERT_NE(nullptr, dialog);
+    std::wstring value = ControlText(GetDlgItem(dialog, 2086));
+    EXPECT_EQ(0u, value.find(L"2\r\n4\r\n1,234,567\r\n"))
+        << std::string(value.begin(), value.end());
+    EXPECT_EQ(L"Folders:\r\nFiles:\r\nSize:\r\nUsed Space:\r\nFree Space:\r\nCapacity:",
+              ControlText(GetDlgItem(dialog, 1054)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1049)));
+    wt::Screenshot(L"C:\\properties.bmp");
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+}
+
+TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
+    ex::MakeTree(L"C:\\Find\\", {{L"readme.txt", 1, 0},
+                                 {L"thread.c", 1, 0},
+                                 {L"thread.txt", 1, 0},
+                                 {L"a.cs", 1, 0},
+                                 {L"b.cp", 1, 0},
+                                 {L"c.c", 1, 0},
+                                 {L"noext", 1, 0},
+                                 {L".profile", 1, 0},
+                                 {L"sub\\", 0, 0},
+                                 {L"sub\\readme2.txt", 1, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Find\\"));
+    ASSERT_TRUE(e.WaitCount(9));
+    PostMessageW(e.main, WM_COMMAND, 1179, 0);
+    HWND dialog = e.WaitDialog(L"Find Files");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"*.*", ControlText(GetDlgItem(dialog, 2099)));
+    EXPECT_EQ(L"In: \\Find\\", ControlText(GetDlgItem(dialog, 1056)));
+    struct {
+        const wchar_t *text;
+        Names found;
+    } cases[] = {
+        {L"read", {L"readme.txt", L"readme2.txt", L"thread.c", L"thread.txt"}},
+        {L"re*.txt", {L"readme.txt", L"readme2.txt"}},
+        {L"*.c?", {L"a.cs", L"b.cp"}},
+        {L"*.*",
+         {L".profile", L"a.cs", L"b.cp", L"c.c", L"readme.txt", L"readme2.txt", L"thread.c",
+          L"thread.txt"}},
+    };
+    HWND results = GetDlgItem(dialog, 2098);
+    for (const auto &c : cases) {
+        SendMessageW(GetDlgItem(dialog, 2099), WM_SETTEXT, 0, (LPARAM)c.text);
+        SetWindowTextW(GetDlgItem(dialog, 1056), L"");
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1058, BN_CLICKED),
+                     (LPARAM)GetDlgItem(dialog, 1058));
+        for (DWORD waited = 0; waited < 5000; waited += 50) {
+            if (ControlText(GetDlgItem(dialog, 1056)) == L"In: \\Find\\")
+                break;
+            wt::Pump(50);
+        }
+        Names found;
+        int n = (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0);
+        for (int i = 0; i < n; i++)
+            found.push_back(wt::ListViewItemText(results, i, 0));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(c.found, found) << std::string(c.text, c.text + wcslen(c.text));
+    }
+    wt::Screenshot(L"C:\\find.bmp");
+    PostMessageW(dialog, WM_COMMAND, 1061, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+}

@@ -1,0 +1,9 @@
+# Explorer's model texts and matcher, and Explorer itself started in a device on a prepared
+# folder tree.
+wren_test(explorer_model_test tests/model_test.cpp LIBS explmodel)
+if(TARGET Explorer)
+    set(EXPLORER_TEST_DEPENDS Explorer wrennls aygshell wrenctrl)
+    wren_test(explorer_window_test tests/explorer_fixture.cpp tests/window_test.cpp
+        tests/dialogs_test.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
+    target_include_directories(explorer_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+endif()

@@ -1,0 +1,114 @@
+// The fixture of Explorer's window tests.
+#include "explorer_fixture.h"
+#include <commctrl.h>
+
+namespace ex {
+
+const wchar_t kExplorerKey[] = L"Software\\Quillmoor\\Explorer";
+const wchar_t kSuiteKey[] = L"Software\\Quillmoor\\Marlin";
+
+static void SetAge(const std::wstring &path, int age, bool folder) {
+    HANDLE f = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           NULL, OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, NULL);
+    if (f == INVALID_HANDLE_VALUE)
+        return;
+    SYSTEMTIME st = {2024, 6, 0, 1, 12, 0, 0, 0};
+    FILETIME ft;
+    SystemTimeToFileTime(&st, &ft);
+    ULARGE_INTEGER t = {{ft.dwLowDateTime, ft.dwHighDateTime}};
+    t.QuadPart -= (ULONGLONG)age * 24 * 3600 * 10000000ull;
+    ft.dwLowDateTime = t.LowPart;
+    ft.dwHighDateTime = t.HighPart;
+    SetFileTime(f, NULL, NULL, &ft);
+    CloseHandle(f);
+}
+
+void MakeTree(const std::wstring &root, const std::vector<FixtureFile> &files) {
+    CreateDirectoryW(root.c_str(), NULL);
+    for (const FixtureFile &f : files) {
+        std::wstring path = root + f.path;
+        if (path.back() == L'\\') {
+            CreateDirectoryW(path.c_str(), NULL);
+            continue;
+        }
+        ASSERT_TRUE(wt::WriteFileBytes(path, std::string(f.size, 'x'))) << path.size();
+        SetAge(path, f.age, false);
+    }
+    // Folders get their times last: writing their files changes them.
+    for (const FixtureFile &f : files) {
+        std::wstring path = root + f.path;
+        if (path.back() == L'\\')
+            SetAge(path.substr(0, path.size() - 1), f.age, true);
+    }
+}
+
+Explorer::~Explorer() {
+    if (main && IsWindow(main))
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    if (program.Wait(5000) == STILL_ACTIVE)
+        program.Kill();
+}
+
+bool Explorer::Start(const std::wstring &args) {
+    if (!wt::Start(wt::SuitePath(L"Explorer.exe"), args, &program))
+        return false;
+    for (DWORD waited = 0; waited < 10000 && !main; waited += 50) {
+        main = wt::FindProcessWindow(program.pi.dwProcessId, L"MrlExplorer", L"Wren Explorer");
+        if (main && !IsWindowVisible(main))
+            main = NULL;
+        if (!main)
+            wt::Pump(50);
+    }
+    if (!main)
+        return false;
+    list = GetDlgItem(main, 2096);
+    tree = GetDlgItem(main, 2097);
+    return list && tree;
+}
+
+bool Explorer::WaitCount(int count, DWORD ms) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if ((int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == count)
+            return true;
+        wt::Pump(50);
+    }
+    return false;
+}
+
+std::vector<std::wstring> Explorer::Column(int sub) const {
+    std::vector<std::wstring> out;
+    int n = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < n; i++)
+        out.push_back(wt::ListViewItemText(list, i, sub));
+    return out;
+}
+
+void Explorer::Command(UINT id) const {
+    SendMessageW(main, WM_COMMAND, id, 0);
+}
+
+bool Explorer::Close() {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    bool gone = program.Wait(10000) != STILL_ACTIVE;
+    main = NULL;
+    return gone;
+}
+
+HWND Explorer::WaitDialog(const wchar_t *title, DWORD ms) const {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        HWND w = wt::FindProcessWindow(program.pi.dwProcessId, NULL, title);
+        if (w && w != main && IsWindowVisible(w))
+            return w;
+        wt::Pump(50);
+    }
+    return NULL;
+}
+
+RECT Explorer::ChildRect(HWND child) const {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(NULL, main, (POINT *)&r, 2);
+    return r;
+}
+
+} // namespace ex

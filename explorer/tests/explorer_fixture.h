@@ -1,0 +1,40 @@
+// Explorer in a device: a prepared folder tree, Explorer started on it and found by class and
+// title, its list and tree read back through the list and tree messages.
+#pragma once
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include <string>
+#include <vector>
+
+namespace ex {
+
+extern const wchar_t kExplorerKey[];
+extern const wchar_t kSuiteKey[];
+
+// A file of the fixture: its path below the tree, size and last write time (days before a
+// fixed day, so dates order the files).
+struct FixtureFile {
+    const wchar_t *path;
+    unsigned size;
+    int age;
+};
+
+// Writes files of the given sizes and ages (folders end in a backslash).
+void MakeTree(const std::wstring &root, const std::vector<FixtureFile> &files);
+
+struct Explorer {
+    wt::Program program;
+    HWND main = NULL, list = NULL, tree = NULL;
+    ~Explorer();
+    bool Start(const std::wstring &args = L"");
+    // Waits until the list shows count items.
+    bool WaitCount(int count, DWORD ms = 10000);
+    std::vector<std::wstring> Column(int sub) const;
+    void Command(UINT id) const;
+    bool Close();
+    // Waits for a visible top-level window of Explorer's process with the title.
+    HWND WaitDialog(const wchar_t *title, DWORD ms = 10000) const;
+    RECT ChildRect(HWND child) const; // in the main window's client coordinates
+};
+
+} // namespace ex

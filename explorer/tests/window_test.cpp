@@ -1,0 +1,155 @@
+// Explorer's window in a device: the sort orders of the columns, the texts of the list, the
+// hand-over to a running Explorer, the view kept over a restart, and the pane arrangements.
+#include "explorer_fixture.h"
+#include <commctrl.h>
+
+using ex::Explorer;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+const std::vector<ex::FixtureFile> kTree = {
+    {L"beta\\", 0, 5},  {L"Alpha\\", 0, 1}, {L"b.txt", 5, 3},    {L"a.c", 100, 2},
+    {L"readme", 50, 4}, {L"z.bin", 7, 0},   {L"k.dat", 1234, 6}, {L"beta\\inner.txt", 3, 0},
+};
+
+// Taps a column header of the list through the input queue.
+void TapColumn(const Explorer &e, int x) {
+    POINT p = {x, 6};
+    ClientToScreen(e.list, &p);
+    wt::RealTap(p.x, p.y);
+}
+
+bool WaitFirstName(const Explorer &e, const std::wstring &name, DWORD ms = 5000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if (wt::ListViewItemText(e.list, 0, 0) == name)
+            return true;
+        wt::Pump(50);
+    }
+    return false;
+}
+
+class ExplorerWindow : public ::testing::Test {
+  protected:
+    void SetUp() override { ex::MakeTree(L"C:\\Tree\\", kTree); }
+    Explorer e;
+};
+
+} // namespace
+
+TEST_F(ExplorerWindow, EachColumnSortsByItsKeyWithFoldersFirst) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    EXPECT_EQ(Names({L"Alpha", L"beta", L"a.c", L"b.txt", L"k.dat", L"readme", L"z.bin"}),
+              e.Column(0));
+    struct {
+        int x;
+        Names order;
+    } columns[] = {
+        // Type: names without an extension first (folders before files), then by extension.
+        {8, {L"Alpha", L"beta", L"readme", L"z.bin", L"a.c", L"k.dat", L"b.txt"}},
+        // Date: folders first, newest first.
+        {183, {L"Alpha", L"beta", L"z.bin", L"a.c", L"b.txt", L"readme", L"k.dat"}},
+        // Name.
+        {58, {L"Alpha", L"beta", L"a.c", L"b.txt", L"k.dat", L"readme", L"z.bin"}},
+    };
+    for (const auto &c : columns) {
+        TapColumn(e, c.x);
+        ASSERT_TRUE(WaitFirstName(e, c.order[0]));
+        for (DWORD waited = 0; waited < 3000 && e.Column(0) != c.order; waited += 50)
+            wt::Pump(50);
+        EXPECT_EQ(c.order, e.Column(0)) << "column at x " << c.x;
+    }
+    // Size: folders (equal keys) first, then ascending.
+    TapColumn(e, 120);
+    for (DWORD waited = 0; waited < 3000 && e.Column(0)[2] != L"b.txt"; waited += 50)
+        wt::Pump(50);
+    Names bySize = e.Column(0);
+    ASSERT_EQ(7u, bySize.size());
+    EXPECT_EQ(Names({L"b.txt", L"z.bin", L"readme", L"a.c", L"k.dat"}),
+              Names(bySize.begin() + 2, bySize.end()));
+    EXPECT_EQ(Names({L"Fold", L"Fold", L"5b", L"7b", L"50b", L"100b", L"1.2K"}), e.Column(2));
+}
+
+TEST_F(ExplorerWindow, ASecondExplorerHandsItsFolderToTheFirst) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\"\\tree\\BETA\"", &second));
+    EXPECT_EQ(0u, second.Wait(10000));
+    ASSERT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"inner.txt", wt::ListViewItemText(e.list, 0, 0));
+    std::wstring saved;
+    ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, ex::kSuiteKey, L"szExpPath", &saved));
+    EXPECT_EQ(L"\\Tree\\beta\\", saved); // the folder as the tree names it
+}
+
+TEST_F(ExplorerWindow, TheFolderAndViewComeBackAfterARestart) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\beta"));
+    ASSERT_TRUE(e.WaitCount(1));
+    e.Command(1191); // Large Icons
+    e.Command(1198); // Tree Right
+    ASSERT_TRUE(e.Close());
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", &record));
+    ASSERT_EQ(20u, record.size());
+    EXPECT_EQ(0x0500, wt::Word(record, 0) & 0x0500);
+    EXPECT_EQ(120, wt::Word(record, 4));
+    EXPECT_EQ(LVS_ICON + 1, wt::Word(record, 6));
+
+    Explorer again;
+    ASSERT_TRUE(again.Start());
+    ASSERT_TRUE(again.WaitCount(1));
+    EXPECT_EQ(L"inner.txt", wt::ListViewItemText(again.list, 0, 0));
+    EXPECT_EQ(LVS_ICON, GetWindowLongW(again.list, GWL_STYLE) & LVS_TYPEMASK);
+    EXPECT_LT(again.ChildRect(again.list).right, again.ChildRect(again.tree).left);
+}
+
+TEST_F(ExplorerWindow, ASavedFolderThatIsGoneShowsAnEmptyList) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, ex::kSuiteKey, L"szExpPath", L"\\Gone\\"));
+    ASSERT_TRUE(e.Start());
+    EXPECT_EQ(0, (int)SendMessageW(e.list, LVM_GETITEMCOUNT, 0, 0));
+    // The same window shows a folder that exists.
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, ex::kSuiteKey, L"szExpPath", L"\\Tree\\"));
+    e.Command(41001);
+    EXPECT_TRUE(e.WaitCount(7));
+}
+
+TEST_F(ExplorerWindow, EachPaneArrangementPlacesTreeBarAndList) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    HWND bar = FindWindowExW(e.main, NULL, L"TaskTools", NULL);
+    ASSERT_NE(nullptr, bar);
+    // The command bar takes the top 25 pixels of the 240 x 320 screen.
+    const RECT top = {0, 25, 240, 155}, stackedBar = {0, 155, 240, 175},
+               bottom = {0, 175, 240, 320};
+    const RECT left = {0, 25, 115, 320}, sideBar = {115, 25, 125, 320}, right = {125, 25, 240, 320};
+    struct {
+        UINT command;
+        RECT tree, bar, list;
+    } cases[] = {
+        {1195, top, stackedBar, bottom},
+        {1196, bottom, stackedBar, top},
+        {1197, left, sideBar, right},
+        {1198, right, sideBar, left},
+    };
+    for (const auto &c : cases) {
+        e.Command(c.command);
+        RECT t = e.ChildRect(e.tree), b = e.ChildRect(bar), l = e.ChildRect(e.list);
+        EXPECT_TRUE(EqualRect(&c.tree, &t))
+            << c.command << " tree " << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+        EXPECT_TRUE(EqualRect(&c.bar, &b))
+            << c.command << " bar " << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+        EXPECT_TRUE(EqualRect(&c.list, &l))
+            << c.command << " list " << l.left << "," << l.top << "," << l.right << "," << l.bottom;
+    }
+}
+
+TEST_F(ExplorerWindow, Screenshot) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    wt::Pump(1000); // the icons arrive from the worker
+    wchar_t dir[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"WREN_SHOTS", dir, MAX_PATH))
+        EXPECT_TRUE(wt::Screenshot(std::wstring(dir) + L"\\explorer.bmp"));
+    EXPECT_TRUE(wt::Screenshot(L"C:\\explorer.bmp"));
+}
