@@ -49,7 +49,7 @@ TEST(ExplorerProperties, FolderTotalsOfAKnownTree) {
     EXPECT_EQ(L"Folders:\r\nFiles:\r\nSize:\r\nUsed Space:\r\nFree Space:\r\nCapacity:",
               ControlText(GetDlgItem(dialog, 1054)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1049)));
-    wt::Screenshot(L"C:\\properties.bmp");
+    ex::Shot(L"properties.bmp");
     PostMessageW(dialog, WM_COMMAND, 1607, 0);
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
@@ -102,7 +102,7 @@ TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
         std::sort(found.begin(), found.end());
         EXPECT_EQ(c.found, found) << std::string(c.text, c.text + wcslen(c.text));
     }
-    wt::Screenshot(L"C:\\find.bmp");
+    ex::Shot(L"find.bmp");
     PostMessageW(dialog, WM_COMMAND, 1061, 0);
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }

@@ -42,6 +42,13 @@ void MakeTree(const std::wstring &root, const std::vector<FixtureFile> &files) {
     }
 }
 
+bool Shot(const std::wstring &name) {
+    wchar_t dir[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"WREN_SHOTS", dir, MAX_PATH))
+        wt::Screenshot(std::wstring(dir) + L"\\" + name);
+    return wt::Screenshot(L"C:\\" + name);
+}
+
 Explorer::~Explorer() {
     if (main && IsWindow(main))
         PostMessageW(main, WM_CLOSE, 0, 0);

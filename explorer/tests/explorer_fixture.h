@@ -22,6 +22,9 @@ struct FixtureFile {
 // Writes files of the given sizes and ages (folders end in a backslash).
 void MakeTree(const std::wstring &root, const std::vector<FixtureFile> &files);
 
+// A screenshot of the device's screen, kept in the folder WREN_SHOTS names when it is set.
+bool Shot(const std::wstring &name);
+
 struct Explorer {
     wt::Program program;
     HWND main = NULL, list = NULL, tree = NULL;

@@ -148,8 +148,5 @@ TEST_F(ExplorerWindow, Screenshot) {
     ASSERT_TRUE(e.Start(L"\\Tree\\"));
     ASSERT_TRUE(e.WaitCount(7));
     wt::Pump(1000); // the icons arrive from the worker
-    wchar_t dir[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"WREN_SHOTS", dir, MAX_PATH))
-        EXPECT_TRUE(wt::Screenshot(std::wstring(dir) + L"\\explorer.bmp"));
-    EXPECT_TRUE(wt::Screenshot(L"C:\\explorer.bmp"));
+    EXPECT_TRUE(ex::Shot(L"explorer.bmp"));
 }
