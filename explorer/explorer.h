@@ -18,8 +18,19 @@
 
 // Commands (each the number of its text).
 #define CMD_PROPERTIES 1173
+#define CMD_DELETE 1174
+#define CMD_NEW_FOLDER 1175
+#define CMD_EDIT_LNK 1176
+#define CMD_ASSOCIATE 1177
 #define CMD_FIND_FILES 1179
+#define CMD_SEND 1180
+#define CMD_RECEIVE 1181
 #define CMD_EXIT 1182
+#define CMD_CUT 1184
+#define CMD_COPY 1185
+#define CMD_PASTE 1186
+#define CMD_PASTE_SHORTCUT 1187
+#define CMD_PASTE_CF_SHORTCUT 1188
 #define CMD_SELECT_ALL 1189
 #define CMD_LARGE_ICONS 1191
 #define CMD_LIST 1192
@@ -28,6 +39,17 @@
 #define CMD_TREE_BOTTOM 1196
 #define CMD_TREE_LEFT 1197
 #define CMD_TREE_RIGHT 1198
+#define CMD_WARN_DELETE 1200
+#define CMD_WARN_DROP 1201
+#define CMD_HIDE_APPS 1203
+#define CMD_HIDE_DOCS 1204
+#define CMD_HIDE_ROM 1205
+#define CMD_HIDE_RAM 1206
+#define CMD_HIDE_DIRS 1207
+#define CMD_SHOW_ICONS 1208
+#define CMD_REFRESH 1209
+#define CMD_ZIP 1621
+#define CMD_RENAME 1656
 #define CMD_HELP 1689
 #define CMD_MENU_BAR 1690
 #define CMD_MENU_TOP 1691
@@ -138,6 +160,8 @@ struct ExplorerState {
 
     HWND sipButton;
     int sipButtonShow; // -1: not remembered
+    int restartAfterClose;
+    int busy; // an operation that must not be interrupted (a zip) is running
 };
 
 extern ExplorerState g_exp;
@@ -174,6 +198,11 @@ void AddIconImage(HIMAGELIST list, HICON icon, int side, int colour);
 // assoc.cpp: the program key of a file, and the program that opens a document.
 struct AssocProgram;
 void ResolveProgram(const wchar_t *path, wchar_t *out, int size);
+// The same for a bare name in a folder (with its trailing backslash) or a full path.
+void ResolveProgramIn(const wchar_t *folder, const wchar_t *name, wchar_t *out, int size);
+int ReadAssociation(const wchar_t *ext, wchar_t *cls, int clsSize, wchar_t *command,
+                    int commandSize);
+int IsShortcutPath(const wchar_t *path);
 int ResolveForOpening(const wchar_t *path, AssocProgram *program);
 int IsProgramPath(const wchar_t *path);
 
@@ -214,6 +243,35 @@ void UpdateStatus(void);
 // explbar.cpp: the command bar.
 void CreateCommandBar(void);
 void FreeCommandBar(void);
+
+// explmenu.cpp: the menus and the options they switch.
+void PopUpMainMenu(int fromBar);
+int ToggleOption(UINT id);
+void ToggleIcons(void);
+void StartRestartedExplorer(void);
+void RefreshAll(void);
+void StartHold(HWND pane, LPARAM lp);
+void CancelHold(void);
+void OnHoldTimer(void);
+
+// fileops.cpp, clipboard.cpp, dragdrop.cpp, infrared.cpp, zipem.cpp: the file operations.
+void DeleteSelection(void);
+void StartRename(void);
+void OnRenameEnd(NMLVDISPINFOW *info);
+void NewFolder(void);
+void CutOrCopy(int move);
+void Paste(void);
+void PasteShortcut(int cardwait);
+void SendSelected(void);
+void ReceiveFiles(void);
+void ZipSelection(void);
+void BeginDrag(int fromTree, HTREEITEM node);
+int DragMove(LPARAM lp);
+int DragEnd(LPARAM lp);
+
+// assocdlg.cpp, shortcutdlg.cpp: the Associate File and Edit Shortcut Link dialogs.
+void ShowAssociate(void);
+void ShowEditShortcut(void);
 
 // folderwalk.cpp, propdlg.cpp, finddlg.cpp: Properties and Find Files.
 void ShowProperties(void);

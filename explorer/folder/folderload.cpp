@@ -53,12 +53,12 @@ static void FolderKey(wchar_t *key, int size) {
     key[0] = KEY_CODE_FOLDER;
 }
 
-static void AddEntry(const WIN32_FIND_DATAW *f) {
+static void AddEntry(const wchar_t *folder, const WIN32_FIND_DATAW *f) {
     wchar_t key[PATH_CHARS];
     if (f->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         FolderKey(key, PATH_CHARS);
     else
-        ResolveProgram(f->cFileName, key, PATH_CHARS);
+        ResolveProgramIn(folder, f->cFileName, key, PATH_CHARS);
     FolderEntry e = {};
     e.attributes = f->dwFileAttributes;
     e.timeLow = f->ftLastWriteTime.dwLowDateTime;
@@ -78,7 +78,7 @@ static void ReadEntries(const wchar_t *path) {
         return;
     do {
         if (PassesFilter(&f))
-            AddEntry(&f);
+            AddEntry(path, &f);
     } while (FolderEnumNext(&e, &f));
     FolderEnumClose(&e);
 }

@@ -71,15 +71,49 @@ int ResolveForOpening(const wchar_t *path, AssocProgram *program) {
     return ProgramOfDocument(path, program);
 }
 
-void ResolveProgram(const wchar_t *path, wchar_t *out, int size) {
-    if (IsProgramPath(path)) {
-        lstrcpynW(out, path, size);
+// A shortcut resolves through its target: a folder gives code 1, a program itself.
+// 1 when that settled the result; else path holds the target to go on with.
+static int ThroughShortcut(const wchar_t *folder, wchar_t *path, int pathSize, wchar_t *out,
+                           int size) {
+    wchar_t full[PATH_CHARS * 2], target[PATH_CHARS], args[PATH_CHARS];
+    if (path[0] == L'\\' || !folder)
+        lstrcpynW(full, path, PATH_CHARS);
+    else
+        wsprintfW(full, L"%s%s", folder, path);
+    if (!ReadShortcutParts(full, target, PATH_CHARS, args, PATH_CHARS))
+        return 0;
+    DWORD attributes = GetFileAttributesW(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetCode(out, KEY_CODE_FOLDER);
+        return 1;
+    }
+    if (IsProgramPath(target)) {
+        lstrcpynW(out, target, size);
+        return 1;
+    }
+    lstrcpynW(path, target, pathSize);
+    return 0;
+}
+
+void ResolveProgramIn(const wchar_t *folder, const wchar_t *name, wchar_t *out, int size) {
+    if (IsProgramPath(name)) {
+        lstrcpynW(out, name, size);
         return;
     }
+    wchar_t path[PATH_CHARS];
+    lstrcpynW(path, name, PATH_CHARS);
+    if (IsShortcutPath(path) && ThroughShortcut(folder, path, PATH_CHARS, out, size))
+        return;
     AssocProgram program;
     if (!ProgramOfDocument(path, &program)) {
         SetCode(out, KEY_CODE_NONE);
         return;
     }
     lstrcpynW(out, program.program, size);
+}
+
+void ResolveProgram(const wchar_t *path, wchar_t *out, int size) {
+    wchar_t folder[PATH_CHARS];
+    NodePath(g_exp.current ? g_exp.current : g_exp.root, folder, PATH_CHARS);
+    ResolveProgramIn(folder, path, out, size);
 }

@@ -98,9 +98,28 @@ LRESULT OnListNotify(NMHDR *hdr) {
             SortAndFill(kColumnKeys[column]);
         break;
     }
+    case NM_CLICK:
+        CancelHold();
+        break;
     case NM_DBLCLK:
+        CancelHold();
         OpenSelected();
         break;
+    case LVN_BEGINDRAG:
+        BeginDrag(0, NULL);
+        break;
+    case LVN_BEGINLABELEDITW: {
+        DWORD sip = 0;
+        Nls.SetSipD(1, &sip);
+        ListView_EnsureVisible(g_exp.list, ((NMLVDISPINFOW *)hdr)->item.iItem, FALSE);
+        return FALSE;
+    }
+    case LVN_ENDLABELEDITW: {
+        DWORD sip = 0;
+        Nls.SetSipD(0, &sip);
+        OnRenameEnd((NMLVDISPINFOW *)hdr);
+        return FALSE;
+    }
     case LVN_KEYDOWN:
         if (((NMLVKEYDOWN *)hdr)->wVKey == ACTION_KEY)
             OpenSelected();

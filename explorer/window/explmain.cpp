@@ -11,7 +11,8 @@ LRESULT CALLBACK ExplorerProc(HWND window, UINT message, WPARAM wp, LPARAM lp);
 // shows it (this one or the one running) opens it.
 static void TakeCommandLine(const wchar_t *commandLine) {
     wchar_t path[PATH_CHARS];
-    if (!PathFromCommandLine(commandLine, path, PATH_CHARS - 1))
+    // A switch (the restart's "/m") names no folder and leaves the remembered one as it is.
+    if (!PathFromCommandLine(commandLine, path, PATH_CHARS - 1) || path[0] == L'/')
         return;
     int n = lstrlenW(path);
     if (path[n - 1] != L'\\') {
@@ -61,10 +62,12 @@ static int CreateMainWindow(void) {
     return 1;
 }
 
-static WNDPROC g_listProc;
+static WNDPROC g_listProc, g_treeProc;
 
-// Ctrl+A in the list selects every item.
+// The list: a stylus-down starts tap and hold; Ctrl+A selects every item.
 static LRESULT CALLBACK ListKeysProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_LBUTTONDOWN)
+        StartHold(window, lp);
     if (message == WM_KEYDOWN && wp == 'A' && GetKeyState(VK_CONTROL) < 0) {
         PostMessageW(g_exp.main, WM_COMMAND, CMD_SELECT_ALL, 0);
         return 0;
@@ -72,6 +75,15 @@ static LRESULT CALLBACK ListKeysProc(HWND window, UINT message, WPARAM wp, LPARA
     if (message == WM_CHAR && wp == 1) // the control character of Ctrl+A
         return 0;
     return CallWindowProcW(g_listProc, window, message, wp, lp);
+}
+
+// The tree: a stylus-down starts tap and hold, a stylus-up ends it.
+static LRESULT CALLBACK TreeHoldProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_LBUTTONDOWN)
+        StartHold(window, lp);
+    else if (message == WM_LBUTTONUP)
+        CancelHold();
+    return CallWindowProcW(g_treeProc, window, message, wp, lp);
 }
 
 static int CreatePanes(void) {
@@ -91,6 +103,7 @@ static int CreatePanes(void) {
     if (treeFont)
         SendMessageW(g_exp.tree, WM_SETFONT, (WPARAM)treeFont, 0);
     Nls.SubClass(g_exp.main, ID_LIST, &g_listProc, ListKeysProc);
+    Nls.SubClass(g_exp.main, ID_TREE, &g_treeProc, TreeHoldProc);
     ListView_SetTextColor(g_exp.list, (COLORREF)g_exp.settings.textColor);
     ListView_SetExtendedListViewStyle(g_exp.list, LVS_EX_FULLROWSELECT);
     g_exp.splitter = CreateSplitter();
@@ -143,6 +156,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
             ReadSettings();
             if (StartWindow())
                 code = RunLoop();
+            if (g_exp.restartAfterClose)
+                StartRestartedExplorer();
             JoinIconWorker();
             FreeFolderModel();
             FreeCommandBar();

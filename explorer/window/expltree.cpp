@@ -283,6 +283,9 @@ LRESULT OnTreeNotify(NMHDR *hdr) {
     case NM_SETFOCUS:
         g_exp.focusPane = PANE_TREE;
         break;
+    case TVN_BEGINDRAGW:
+        BeginDrag(1, ((NMTREEVIEWW *)hdr)->itemNew.hItem);
+        break;
     }
     return 0;
 }

@@ -8,9 +8,70 @@ static void SelectAll(void) {
     SetFocus(g_exp.list);
 }
 
+// Commands that act on files and folders; none runs while a zip is being written.
+static int OnFileCommand(UINT id) {
+    switch (id) {
+    case CMD_DELETE:
+        DeleteSelection();
+        return 1;
+    case CMD_RENAME:
+        StartRename();
+        return 1;
+    case CMD_NEW_FOLDER:
+        NewFolder();
+        return 1;
+    case CMD_CUT:
+    case CMD_COPY:
+        CutOrCopy(id == CMD_CUT);
+        return 1;
+    case CMD_PASTE:
+        Paste();
+        return 1;
+    case CMD_PASTE_SHORTCUT:
+    case CMD_PASTE_CF_SHORTCUT:
+        PasteShortcut(id == CMD_PASTE_CF_SHORTCUT);
+        return 1;
+    case CMD_SEND:
+        SendSelected();
+        return 1;
+    case CMD_RECEIVE:
+        ReceiveFiles();
+        return 1;
+    case CMD_ZIP:
+        ZipSelection();
+        return 1;
+    case CMD_EDIT_LNK:
+        ShowEditShortcut();
+        return 1;
+    case CMD_ASSOCIATE:
+        ShowAssociate();
+        return 1;
+    case CMD_REFRESH:
+        RefreshAll();
+        return 1;
+    }
+    return 0;
+}
+
 static int OnCommand(HWND window, WPARAM wp) {
     UINT id = LOWORD(wp);
+    if (g_exp.busy && id != CMD_SHOW_SAVED)
+        return 1;
+    if (OnFileCommand(id))
+        return 1;
+    if (ToggleOption(id))
+        return 1;
     switch (id) {
+    case CMD_MENU_BAR:
+    case CMD_MENU_TOP:
+        PopUpMainMenu(id == CMD_MENU_BAR);
+        return 1;
+    case CMD_HELP:
+        Nls.HelpGannetD(L"Marlin08.htp", g_exp.instance);
+        return 1;
+    case CMD_SHOW_ICONS:
+        ToggleIcons();
+        return 1;
     case CMD_SHOW_SAVED:
         ShowSavedFolder();
         return 1;
@@ -79,6 +140,8 @@ static void OnActivate(WPARAM wp) {
 }
 
 static LRESULT OnClose(HWND window) {
+    if (g_exp.busy)
+        return 0;
     if (!(g_exp.settings.viewFlags & VIEW_CLOSE_AFTER))
         Nls.CheckMessages();
     WriteSettings();
@@ -101,6 +164,17 @@ LRESULT CALLBACK ExplorerProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
         break;
     case WM_NOTIFY:
         return OnNotify(lp);
+    case WM_TIMER:
+        OnHoldTimer();
+        return 0;
+    case WM_MOUSEMOVE:
+        if (DragMove(lp))
+            return 0;
+        break;
+    case WM_LBUTTONUP:
+        if (DragEnd(lp))
+            return 0;
+        break;
     case WM_SIZE:
         LayoutPanes();
         return 0;
