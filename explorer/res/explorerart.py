@@ -1,6 +1,7 @@
 # Draws Explorer's icons and bitmaps into a folder and writes explart.rc there:
 # python3 explorerart.py OUTDIR. The shell's drawing helpers and several of its icons serve
-# here too; the command-bar buttons are Explorer's own.
+# here too; the command-bar buttons are Explorer's own. The 16-pixel document and folder
+# icons (2224, 2225) are the Browse dialog's, which Explorer carries.
 import os
 import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,8 +44,8 @@ def icon_network():
 
 
 ICONS = {
-    320: icon_document, 2152: art.icon_unknown, 2224: art.icon_unknown,
-    2153: art.icon_folder, 2225: art.icon_folder, 314: art.icon_expfold,
+    320: icon_document, 2152: art.icon_unknown,
+    2153: art.icon_folder, 314: art.icon_expfold,
     315: art.icon_mycomp, 2147: art.icon_clock, 2223: art.icon_expfold,
     310: icon_card, 311: icon_card, 312: icon_network, 313: icon_network,
     2151: art.icon_explorer,
