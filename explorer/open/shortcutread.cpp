@@ -13,8 +13,8 @@ int IsShortcutPath(const wchar_t *path) {
 
 // The arguments follow the last quote and its blank; with exactly two quotes the target is
 // what they enclose; any quote left is removed from the target.
-static void SplitShortcutText(const wchar_t *text, wchar_t *target, int targetSize,
-                              wchar_t *args, int argsSize) {
+static void SplitShortcutText(const wchar_t *text, wchar_t *target, int targetSize, wchar_t *args,
+                              int argsSize) {
     const wchar_t *last = wcsrchr(text, L'"');
     args[0] = 0;
     if (last && lstrlenW(last + 1) >= 2)

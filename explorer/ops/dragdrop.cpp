@@ -7,9 +7,9 @@
 struct DragState {
     int active;
     int fromTree;
-    HTREEITEM node;    // the dragged tree folder
+    HTREEITEM node; // the dragged tree folder
     HIMAGELIST image;
-    int targetItem;    // list item under the stylus, or -1
+    int targetItem; // list item under the stylus, or -1
     HTREEITEM targetNode;
 };
 

@@ -86,8 +86,7 @@ void StartRename(void) {
 void OnRenameEnd(NMLVDISPINFOW *info) {
     const wchar_t *text = info->item.pszText;
     const FolderEntry *e = EntryAt(info->item.iItem);
-    if (!text || !text[0] || !e || wcschr(text, L'\\') || wcschr(text, L':') ||
-        wcschr(text, L'/'))
+    if (!text || !text[0] || !e || wcschr(text, L'\\') || wcschr(text, L':') || wcschr(text, L'/'))
         return;
     wchar_t from[PATH_CHARS], to[PATH_CHARS];
     CurrentFolder(to, PATH_CHARS);

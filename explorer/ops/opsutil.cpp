@@ -42,8 +42,8 @@ static INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wp, LPARA
 
 int AskAreYouSure(const wchar_t *text) {
     g_question = text;
-    INT_PTR answer = DialogBoxParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_ARE_YOU_SURE),
-                                     g_exp.main, QuestionProc, 0);
+    INT_PTR answer = DialogBoxParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_ARE_YOU_SURE), g_exp.main,
+                                     QuestionProc, 0);
     return answer > 0 ? (int)answer : ANSWER_NO;
 }
 
@@ -59,7 +59,8 @@ void CurrentFolder(wchar_t *path, int size) {
 
 int SamePath(const wchar_t *a, const wchar_t *b) {
     wchar_t fa[MAX_PATH * 2], fb[MAX_PATH * 2];
-    if (!GetFullPathNameW(a, MAX_PATH * 2, fa, NULL) || !GetFullPathNameW(b, MAX_PATH * 2, fb, NULL))
+    if (!GetFullPathNameW(a, MAX_PATH * 2, fa, NULL) ||
+        !GetFullPathNameW(b, MAX_PATH * 2, fb, NULL))
         return lstrcmpiW(a, b) == 0;
     int na = lstrlenW(fa), nb = lstrlenW(fb);
     if (na > 3 && fa[na - 1] == L'\\')
@@ -107,8 +108,8 @@ static void SearchStorageCard(wchar_t *path, int size) {
 void StorageCardPath(wchar_t *path, int size) {
     DWORD bytes = (DWORD)((size - 1) * sizeof(wchar_t));
     memset(path, 0, size * sizeof(wchar_t));
-    if (Nls.GetSetDelRegData(HKEY_CURRENT_USER, kCardValue, path, &bytes, REG_SZ,
-                             REGDATA_READ) == ERROR_SUCCESS &&
+    if (Nls.GetSetDelRegData(HKEY_CURRENT_USER, kCardValue, path, &bytes, REG_SZ, REGDATA_READ) ==
+            ERROR_SUCCESS &&
         path[0])
         return;
     path[0] = 0;

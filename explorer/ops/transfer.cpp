@@ -16,11 +16,14 @@ static int StartsWithFolder(const wchar_t *path, const wchar_t *folder) {
            (path[n] == L'\\' || path[n] == 0);
 }
 
-// Asks before writing over an existing destination; 1 to go on.
+// Asks before writing over an existing destination; 1 to go on. The answers for all speak
+// of files to be written over: an item that replaces nothing always goes.
 static int MayReplace(const wchar_t *dest, int *answer) {
+    if (GetFileAttributesW(dest) == INVALID_FILE_ATTRIBUTES)
+        return 1;
     if (*answer == ANSWER_NO_ALL)
         return 0;
-    if (*answer == ANSWER_YES_ALL || GetFileAttributesW(dest) == INVALID_FILE_ATTRIBUTES)
+    if (*answer == ANSWER_YES_ALL)
         return 1;
     wchar_t text[PATH_CHARS + 128];
     const wchar_t *slash = wcsrchr(dest, L'\\');
@@ -39,8 +42,7 @@ static int CopyReplacing(const wchar_t *source, const wchar_t *dest) {
         slash[1] = 0;
     if (!GetTempFileNameW(folder, L"exp", 0, temp))
         return 0;
-    if (!CopyFileW(source, temp, FALSE) ||
-        !MoveFileExW(temp, dest, MOVEFILE_REPLACE_EXISTING)) {
+    if (!CopyFileW(source, temp, FALSE) || !MoveFileExW(temp, dest, MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(temp);
         return 0;
     }

@@ -4,6 +4,13 @@ wren_test(explorer_model_test tests/model_test.cpp LIBS explmodel)
 if(TARGET Explorer)
     set(EXPLORER_TEST_DEPENDS Explorer wrennls aygshell wrenctrl)
     wren_test(explorer_window_test tests/explorer_fixture.cpp tests/window_test.cpp
-        tests/dialogs_test.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
+        tests/dialogs_test.cpp tests/ops_test.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
     target_include_directories(explorer_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+endif()
+if(TARGET wrencommon)
+    wren_test(explorer_assoc_test tests/assoc_test.cpp open/assoc.cpp open/assocwrite.cpp
+        open/shortcutread.cpp LIBS explmodel wrencommon shortcuttarget advapi32
+        DEPENDS wrennls)
+    target_include_directories(explorer_assoc_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_SOURCE_DIR}/platform/aygshell)
 endif()

@@ -119,3 +119,68 @@ RECT Explorer::ChildRect(HWND child) const {
 }
 
 } // namespace ex
+
+namespace ex {
+
+void Explorer::Select(const std::vector<int> &items) const {
+    wt::RemoteBuffer remote(list, sizeof(LVITEMW));
+    LVITEMW it = {};
+    it.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    it.state = 0;
+    remote.Write(&it, sizeof(it));
+    SendMessageW(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)remote.address);
+    for (int i : items) {
+        it.state = LVIS_SELECTED | LVIS_FOCUSED;
+        remote.Write(&it, sizeof(it));
+        SendMessageW(list, LVM_SETITEMSTATE, i, (LPARAM)remote.address);
+    }
+}
+
+int Explorer::IndexOf(const std::wstring &name) const {
+    std::vector<std::wstring> names = Column(0);
+    for (size_t i = 0; i < names.size(); i++)
+        if (names[i] == name)
+            return (int)i;
+    return -1;
+}
+
+bool Explorer::Show(const std::wstring &folder, int count) {
+    if (!wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szExpPath", folder))
+        return false;
+    Command(41001);
+    return WaitCount(count);
+}
+
+void Explorer::Post(UINT id) const {
+    PostMessageW(main, WM_COMMAND, id, 0);
+}
+
+std::wstring ControlText(HWND control) {
+    wchar_t text[1024] = {};
+    SendMessageW(control, WM_GETTEXT, 1024, (LPARAM)text);
+    return text;
+}
+
+static BOOL CALLBACK AddStatic(HWND child, LPARAM lp) {
+    wchar_t cls[32] = {};
+    GetClassNameW(child, cls, 32);
+    if (lstrcmpiW(cls, L"Static") == 0) {
+        std::wstring *all = (std::wstring *)lp;
+        std::wstring text = ControlText(child);
+        if (!text.empty())
+            *all += (all->empty() ? L"" : L"\n") + text;
+    }
+    return TRUE;
+}
+
+std::wstring DialogText(HWND dialog) {
+    std::wstring all;
+    EnumChildWindows(dialog, AddStatic, (LPARAM)&all);
+    return all;
+}
+
+void Press(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+}
+
+} // namespace ex

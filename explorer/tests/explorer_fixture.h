@@ -38,6 +38,20 @@ struct Explorer {
     // Waits for a visible top-level window of Explorer's process with the title.
     HWND WaitDialog(const wchar_t *title, DWORD ms = 10000) const;
     RECT ChildRect(HWND child) const; // in the main window's client coordinates
+    // Selects exactly the list items at the given positions.
+    void Select(const std::vector<int> &items) const;
+    int IndexOf(const std::wstring &name) const;
+    // Shows a folder (ending in a backslash) as a second Explorer would ask for it.
+    bool Show(const std::wstring &folder, int count);
+    // Posts a command (one that may open a dialog).
+    void Post(UINT id) const;
 };
+
+// The text of a control of another process.
+std::wstring ControlText(HWND control);
+// The text of a message box or dialog: its static texts joined.
+std::wstring DialogText(HWND dialog);
+// Answers a dialog by its button.
+void Press(HWND dialog, int id);
 
 } // namespace ex
