@@ -105,6 +105,7 @@
 #define BITMAP_SPLITTER 317
 #define BITMAP_BAR_V3 289
 #define BITMAP_BAR_OLDER 321
+#define BITMAP_BANDS 330
 
 // The view record "riRegInfo" under Software\Quillmoor\Explorer: 20 bytes.
 #pragma pack(push, 1)
@@ -242,6 +243,8 @@ void UpdateStatus(void);
 
 // explbar.cpp: the command bar.
 void CreateCommandBar(void);
+void OnBandsChanged(void);
+const wchar_t *BandTip(UINT command);
 void FreeCommandBar(void);
 
 // explmenu.cpp: the menus and the options they switch.

@@ -70,6 +70,14 @@ def bar_bitmap(first, width):
     return art.tool_bitmap(first, width)
 
 
+def band_bitmap():
+    """The nine 16 x 16 button images of the command-band bar, Delete to Exit."""
+    cv = Canvas(16 * 9, 16, FACE)
+    for i, name in enumerate(BAR_ORDER[1:]):
+        cv.glyph(16 * i, 0, GLYPHS[name], art.COLOURS)
+    return cv
+
+
 def status_bitmap():
     """One panel of the stacked bar, 16 x 20: raised edges round a face."""
     cv = Canvas(16, 20, FACE)
@@ -108,7 +116,8 @@ def main(out):
         lines.append('%d ICON "%s"' % (number, rc_path(out, name)))
     greys = (DARK, SHADOW, FACE, LIGHT)
     bitmaps = {289: (bar_bitmap(3, 20), greys), 321: (bar_bitmap(5, 23), greys),
-               316: (status_bitmap(), greys), 317: (side_bitmap(), greys)}
+               316: (status_bitmap(), greys), 317: (side_bitmap(), greys),
+               330: (band_bitmap(), greys)}
     for number, (cv, base) in bitmaps.items():
         name = "b%d.bmp" % number
         write_bmp(os.path.join(out, name), cv, base)

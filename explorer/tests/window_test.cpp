@@ -150,3 +150,65 @@ TEST_F(ExplorerWindow, Screenshot) {
     wt::Pump(1000); // the icons arrive from the worker
     EXPECT_TRUE(ex::Shot(L"explorer.bmp"));
 }
+
+TEST_F(ExplorerWindow, ShowIconsSavesTheSettingAndStartsAFreshExplorer) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    EXPECT_NE(0, (int)SendMessageW(e.list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    e.Post(1208);
+    HWND box = e.WaitDialog(L"Restart Marlin");
+    ASSERT_NE(nullptr, box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_NE((DWORD)STILL_ACTIVE, e.program.Wait(10000));
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", &record));
+    EXPECT_EQ(0x0200, wt::Word(record, 0) & 0x0200);
+    HWND fresh = NULL;
+    for (DWORD w = 0; w < 10000 && !fresh; w += 50) {
+        fresh = FindWindowW(L"MrlExplorer", L"Wren Explorer");
+        if (!fresh)
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, fresh);
+    HWND list = GetDlgItem(fresh, 2096);
+    for (DWORD w = 0; w < 5000 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) != 7; w += 50)
+        wt::Pump(50);
+    EXPECT_EQ(7, (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); // the same folder
+    EXPECT_EQ(0, (int)SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(fresh, &pid);
+    PostMessageW(fresh, WM_CLOSE, 0, 0);
+    wt::WaitWindowGone(fresh);
+}
+
+TEST_F(ExplorerWindow, WithoutTheToolControlTheCommandBandsStandIn) {
+    ASSERT_TRUE(MoveFileW(L"C:\\windows\\wrenctrl.dll", L"C:\\windows\\wrenctrl.gone"));
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    HWND bands = GetDlgItem(e.main, 2002);
+    ASSERT_NE(nullptr, bands);
+    EXPECT_EQ(L"ReBarWindow32", wt::ClassName(bands));
+    EXPECT_EQ(2, (int)SendMessageW(bands, RB_GETBANDCOUNT, 0, 0));
+    RECT bar = e.ChildRect(bands), list = e.ChildRect(e.list);
+    EXPECT_GE(list.top, bar.bottom);
+    ex::Shot(L"bands.bmp");
+}
+
+TEST_F(ExplorerWindow, TheMainMenuOpensFromTheBar) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    e.Post(1690);
+    HWND menu = NULL;
+    for (DWORD w = 0; w < 5000 && !menu; w += 50) {
+        menu = FindWindowW(L"#32768", NULL);
+        if (!menu)
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, menu);
+    RECT r;
+    GetWindowRect(menu, &r);
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(24, r.top);
+    ex::Shot(L"menu.bmp");
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}

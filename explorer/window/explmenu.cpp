@@ -18,26 +18,60 @@ struct MenuRow {
 };
 
 static const MenuRow kMainMenu[] = {
-    {SUBMENU, 1172},   {ITEM, CMD_PROPERTIES}, {ITEM, CMD_RENAME},   {ITEM, CMD_DELETE},
-    {ITEM, CMD_NEW_FOLDER}, {SEPARATOR, 0},    {ITEM, CMD_EDIT_LNK}, {ITEM, CMD_ASSOCIATE},
-    {ITEM, CMD_FIND_FILES}, {ITEM, CMD_SEND},  {ITEM, CMD_RECEIVE},  {ITEM, CMD_ZIP},
-    {ITEM, CMD_EXIT},  {END_SUBMENU, 0},
-    {SUBMENU, 1183},   {ITEM, CMD_CUT},        {ITEM, CMD_COPY},     {ITEM, CMD_PASTE},
-    {ITEM, CMD_PASTE_SHORTCUT}, {ITEM, CMD_PASTE_CF_SHORTCUT}, {SEPARATOR, 0},
-    {ITEM, CMD_SELECT_ALL}, {END_SUBMENU, 0},
-    {SUBMENU, 1190},   {ITEM, CMD_LARGE_ICONS}, {ITEM, CMD_LIST},    {ITEM, CMD_DETAILS},
-    {SUBMENU, 1194},   {ITEM, CMD_TREE_TOP},   {ITEM, CMD_TREE_BOTTOM}, {ITEM, CMD_TREE_LEFT},
-    {ITEM, CMD_TREE_RIGHT}, {END_SUBMENU, 0},
-    {SUBMENU, 1199},   {ITEM, CMD_WARN_DELETE}, {ITEM, CMD_WARN_DROP}, {END_SUBMENU, 0},
-    {SUBMENU, 1202},   {ITEM, CMD_HIDE_APPS},  {ITEM, CMD_HIDE_DOCS}, {SEPARATOR, 0},
-    {ITEM, CMD_HIDE_ROM}, {ITEM, CMD_HIDE_RAM}, {SEPARATOR, 0},      {ITEM, CMD_HIDE_DIRS},
+    {SUBMENU, 1172},
+    {ITEM, CMD_PROPERTIES},
+    {ITEM, CMD_RENAME},
+    {ITEM, CMD_DELETE},
+    {ITEM, CMD_NEW_FOLDER},
+    {SEPARATOR, 0},
+    {ITEM, CMD_EDIT_LNK},
+    {ITEM, CMD_ASSOCIATE},
+    {ITEM, CMD_FIND_FILES},
+    {ITEM, CMD_SEND},
+    {ITEM, CMD_RECEIVE},
+    {ITEM, CMD_ZIP},
+    {ITEM, CMD_EXIT},
     {END_SUBMENU, 0},
-    {ITEM, CMD_SHOW_ICONS}, {ITEM, CMD_REFRESH}, {END_SUBMENU, 0},
+    {SUBMENU, 1183},
+    {ITEM, CMD_CUT},
+    {ITEM, CMD_COPY},
+    {ITEM, CMD_PASTE},
+    {ITEM, CMD_PASTE_SHORTCUT},
+    {ITEM, CMD_PASTE_CF_SHORTCUT},
+    {SEPARATOR, 0},
+    {ITEM, CMD_SELECT_ALL},
+    {END_SUBMENU, 0},
+    {SUBMENU, 1190},
+    {ITEM, CMD_LARGE_ICONS},
+    {ITEM, CMD_LIST},
+    {ITEM, CMD_DETAILS},
+    {SUBMENU, 1194},
+    {ITEM, CMD_TREE_TOP},
+    {ITEM, CMD_TREE_BOTTOM},
+    {ITEM, CMD_TREE_LEFT},
+    {ITEM, CMD_TREE_RIGHT},
+    {END_SUBMENU, 0},
+    {SUBMENU, 1199},
+    {ITEM, CMD_WARN_DELETE},
+    {ITEM, CMD_WARN_DROP},
+    {END_SUBMENU, 0},
+    {SUBMENU, 1202},
+    {ITEM, CMD_HIDE_APPS},
+    {ITEM, CMD_HIDE_DOCS},
+    {SEPARATOR, 0},
+    {ITEM, CMD_HIDE_ROM},
+    {ITEM, CMD_HIDE_RAM},
+    {SEPARATOR, 0},
+    {ITEM, CMD_HIDE_DIRS},
+    {END_SUBMENU, 0},
+    {ITEM, CMD_SHOW_ICONS},
+    {ITEM, CMD_REFRESH},
+    {END_SUBMENU, 0},
 };
 
-static const UINT kHoldMenu[] = {CMD_DELETE, CMD_CUT,        CMD_COPY,       CMD_PASTE,
-                                 CMD_NEW_FOLDER, CMD_PROPERTIES, CMD_FIND_FILES, CMD_HELP,
-                                 CMD_MENU_TOP, 1607};
+static const UINT kHoldMenu[] = {
+    CMD_DELETE,     CMD_CUT,        CMD_COPY, CMD_PASTE,    CMD_NEW_FOLDER,
+    CMD_PROPERTIES, CMD_FIND_FILES, CMD_HELP, CMD_MENU_TOP, 1607};
 
 struct FilterItem {
     UINT id;
@@ -219,8 +253,8 @@ void OnHoldTimer(void) {
         AppendMenuW(menu, MF_STRING, id, Nls.GetNLS(id));
     POINT p = g_holdPoint;
     ClientToScreen(g_holdPane ? g_holdPane : g_exp.main, &p);
-    UINT id = (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, p.x, p.y, 0, g_exp.main,
-                                   NULL);
+    UINT id =
+        (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, p.x, p.y, 0, g_exp.main, NULL);
     DestroyMenu(menu);
     if (id && id != 1607)
         PostMessageW(g_exp.main, WM_COMMAND, id, 0);

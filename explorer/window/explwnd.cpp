@@ -114,6 +114,16 @@ static int OnCommand(HWND window, WPARAM wp) {
 
 static LRESULT OnNotify(LPARAM lp) {
     NMHDR *hdr = (NMHDR *)lp;
+    if (hdr->code == TTN_GETDISPINFOW) {
+        NMTTDISPINFOW *tip = (NMTTDISPINFOW *)hdr;
+        if (const wchar_t *text = BandTip((UINT)hdr->idFrom))
+            tip->lpszText = (LPWSTR)text;
+        return 0;
+    }
+    if (hdr->idFrom == ID_BAR && (hdr->code == RBN_ENDDRAG || hdr->code == RBN_HEIGHTCHANGE)) {
+        OnBandsChanged();
+        return 0;
+    }
     if (hdr->idFrom == ID_LIST)
         return OnListNotify(hdr);
     if (hdr->idFrom == ID_TREE)
