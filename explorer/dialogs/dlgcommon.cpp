@@ -19,3 +19,22 @@ void SetHelpTopic(int topic) {
 void ShowHelpTopic(void) {
     Nls.ContextHelpD(NULL, g_helpTopic);
 }
+
+#define ID_OK 1606
+#define ID_CANCEL 1607
+
+int StandardDialogMessage(HWND dialog, UINT message, WPARAM wp) {
+    if (message == WM_HELP) {
+        ShowHelpTopic();
+        return 1;
+    }
+    if (message == WM_COMMAND && (LOWORD(wp) == ID_CANCEL || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(dialog, 0);
+        return 1;
+    }
+    return 0;
+}
+
+int IsOkCommand(WPARAM wp) {
+    return LOWORD(wp) == ID_OK || LOWORD(wp) == IDOK;
+}

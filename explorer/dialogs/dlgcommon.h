@@ -10,3 +10,8 @@ void PrepareDialog(HWND dialog, const int *textIds);
 void SetHelpTopic(int topic);
 // Shows the help page of the stored topic.
 void ShowHelpTopic(void);
+// What every dialog answers alike: the help request, and Cancel (or closing), which ends the
+// dialog with 0. 1 when the message was handled.
+int StandardDialogMessage(HWND dialog, UINT message, WPARAM wp);
+// 1 for the OK button or the Enter key.
+int IsOkCommand(WPARAM wp);

@@ -117,27 +117,17 @@ static void ApplyAttributes(HWND dialog) {
 }
 
 static INT_PTR CALLBACK PropertiesProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
+    if (StandardDialogMessage(dialog, message, wp))
+        return TRUE;
+    if (message == WM_INITDIALOG) {
         OnInit(dialog);
         return TRUE;
-    case WM_HELP:
-        ShowHelpTopic();
+    }
+    if (message == WM_COMMAND && IsOkCommand(wp)) {
+        if (g_target.position >= 0)
+            ApplyAttributes(dialog);
+        EndDialog(dialog, 1);
         return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case ID_OK:
-        case IDOK:
-            if (g_target.position >= 0)
-                ApplyAttributes(dialog);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case ID_CANCEL:
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        break;
     }
     return FALSE;
 }

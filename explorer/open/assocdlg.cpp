@@ -102,15 +102,19 @@ static void OnOk(HWND dialog) {
 }
 
 static INT_PTR CALLBACK AssociateProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
+    if (StandardDialogMessage(dialog, message, wp))
+        return TRUE;
     switch (message) {
     case WM_INITDIALOG:
         if (!OnInit(dialog))
             EndDialog(dialog, 0);
         return TRUE;
-    case WM_HELP:
-        ShowHelpTopic();
-        return TRUE;
     case WM_COMMAND:
+        if (IsOkCommand(wp)) {
+            OnOk(dialog);
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
         switch (LOWORD(wp)) {
         case ID_BROWSE:
             OnBrowse(dialog);
@@ -120,15 +124,6 @@ static INT_PTR CALLBACK AssociateProc(HWND dialog, UINT message, WPARAM wp, LPAR
             g_assoc.program[0] = 0;
             g_assoc.cls[0] = 0;
             ShowValue(dialog);
-            return TRUE;
-        case ID_OK:
-        case IDOK:
-            OnOk(dialog);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case ID_CANCEL:
-        case IDCANCEL:
-            EndDialog(dialog, 0);
             return TRUE;
         }
         break;

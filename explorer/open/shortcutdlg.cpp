@@ -41,35 +41,25 @@ static void OnBrowse(HWND dialog) {
     SetDlgItemTextW(dialog, ID_COMMAND, quoted);
 }
 
+static void OnOk(HWND dialog) {
+    wchar_t command[PATH_CHARS];
+    GetDlgItemTextW(dialog, ID_COMMAND, command, PATH_CHARS);
+    WriteShortcutCommand(g_shortcut, command);
+    EndDialog(dialog, 1);
+}
+
 static INT_PTR CALLBACK EditShortcutProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
+    if (StandardDialogMessage(dialog, message, wp))
+        return TRUE;
+    if (message == WM_INITDIALOG) {
         OnInit(dialog);
         return TRUE;
-    case WM_HELP:
-        ShowHelpTopic();
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case ID_BROWSE:
-            OnBrowse(dialog);
-            return TRUE;
-        case ID_OK:
-        case IDOK: {
-            wchar_t command[PATH_CHARS];
-            GetDlgItemTextW(dialog, ID_COMMAND, command, PATH_CHARS);
-            WriteShortcutCommand(g_shortcut, command);
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        case ID_CANCEL:
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        break;
     }
-    return FALSE;
+    if (message == WM_COMMAND && IsOkCommand(wp))
+        OnOk(dialog);
+    else if (message == WM_COMMAND && LOWORD(wp) == ID_BROWSE)
+        OnBrowse(dialog);
+    return message == WM_COMMAND;
 }
 
 void ShowEditShortcut(void) {
