@@ -220,3 +220,66 @@ TEST_F(ExplorerOps, FiltersThatExcludeEachOtherSwitchEachOtherOff) {
     ASSERT_EQ(20u, record.size());
     EXPECT_EQ(0x0100 | 0x0400, wt::Word(record, 2) & 0x0780);
 }
+
+TEST_F(ExplorerOps, RenameTakesANameButNeverAPath) {
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    struct {
+        const wchar_t *typed;
+        const wchar_t *expectFile;
+    } cases[] = {
+        {L"..\\Dst\\moved.txt", L"C:\\Src\\a.txt"},
+        {L"C:elsewhere.txt", L"C:\\Src\\a.txt"},
+        {L"renamed.txt", L"C:\\Src\\renamed.txt"},
+    };
+    for (const auto &c : cases) {
+        int at = e.IndexOf(L"a.txt");
+        ASSERT_GE(at, 0);
+        e.Select({at});
+        e.Post(1656);
+        HWND edit = NULL;
+        for (DWORD w = 0; w < 5000 && !edit; w += 50) {
+            edit = (HWND)SendMessageW(e.list, LVM_GETEDITCONTROL, 0, 0);
+            if (!edit)
+                wt::Pump(50);
+        }
+        ASSERT_NE(nullptr, edit);
+        SendMessageW(edit, WM_SETTEXT, 0, (LPARAM)c.typed);
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(wt::WaitWindowGone(edit));
+        ASSERT_TRUE(Quietly(WM_NULL));
+        EXPECT_TRUE(wt::FileExists(c.expectFile))
+            << std::string(c.typed, c.typed + wcslen(c.typed));
+    }
+    EXPECT_FALSE(wt::FileExists(L"C:\\Dst\\moved.txt"));
+    EXPECT_TRUE(e.WaitCount(3));
+}
+
+TEST_F(ExplorerOps, NewFolderTwiceMakesOneFolder) {
+    ASSERT_TRUE(e.Start(L"\\Dst\\"));
+    ASSERT_TRUE(e.WaitCount(0));
+    ASSERT_TRUE(Quietly(1175));
+    ASSERT_TRUE(Quietly(1175));
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"New Folder", wt::ListViewItemText(e.list, 0, 0));
+}
+
+TEST_F(ExplorerOps, FoldersDoNotMoveOnOrOffTheStorageCardButFilesDo) {
+    CreateDirectoryW(L"C:\\Card", NULL);
+    CreateDirectoryW(L"C:\\Card\\x", NULL);
+    Write(L"C:\\Card\\f.txt", "f");
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, ex::kSuiteKey, L"szStorageCard", L"\\Card"));
+    ASSERT_TRUE(e.Start(L"\\Card\\"));
+    CopyFrom(L"\\Card\\", 2, {L"x"}, 1184);
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    e.Post(1186);
+    EXPECT_EQ(L"You can't move a directory to or from a Storage Card, but you can move individual "
+              L"files.",
+              Refusal());
+    CopyFrom(L"\\Card\\", 2, {L"f.txt"}, 1184);
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    ASSERT_TRUE(Quietly(1186));
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Card\\x"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Dst\\f.txt"));
+}
