@@ -106,3 +106,24 @@ TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
     PostMessageW(dialog, WM_COMMAND, 1061, 0);
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
+
+TEST(ExplorerProperties, AFileShowsItsSizeAndAShortcutItsTarget) {
+    CreateDirectoryW(L"C:\\Props", NULL);
+    std::string text = "22#\"\\Program Files\\x.exe\" arg"; // 29 bytes
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Props\\x.lnk", text));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Props\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    e.Select({0});
+    e.Post(1173);
+    HWND dialog = e.WaitDialog(L"x.lnk");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"File Size:\r\nShortcut to:\r\n", ControlText(GetDlgItem(dialog, 1054)));
+    EXPECT_EQ(L"29\r\nx.exe\r\n", ControlText(GetDlgItem(dialog, 2086)));
+    // Read Only ticked and OK: the file becomes read-only.
+    SendMessageW(GetDlgItem(dialog, 1049), BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(dialog, WM_COMMAND, 1606, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+    EXPECT_TRUE(GetFileAttributesW(L"C:\\Props\\x.lnk") & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(L"C:\\Props\\x.lnk", FILE_ATTRIBUTE_NORMAL);
+}

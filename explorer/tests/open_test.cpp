@@ -142,3 +142,25 @@ TEST_F(ExplorerOpen, HoldingTheStylusOpensTheHoldMenuWhereItWasHeld) {
     ex::Shot(L"holdmenu.bmp");
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
 }
+
+TEST_F(ExplorerOpen, PicturesGoToPictorAndExplorerStaysOpen) {
+    // The viewer's place holds the probe, which records how it was started.
+    ASSERT_TRUE(CopyFileW(L"C:\\Windows\\launchprobe.exe", L"C:\\Program Files\\Marlin\\Pictor.exe",
+                          FALSE));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Open\\photo one.jpg", "jpg"));
+    uint8_t record[20] = {};
+    record[0] = 0x40 | 0x80; // pictures with Pictor, close after a launch
+    record[4] = 160;
+    record[6] = 2;
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", REG_BINARY,
+                                  record, sizeof(record)));
+    ASSERT_TRUE(e.Start(L"\\Open\\"));
+    ASSERT_TRUE(e.WaitCount(4));
+    Open(L"photo one.jpg");
+    std::string probe;
+    for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\launchprobe.txt", &probe); w += 50)
+        wt::Pump(50);
+    EXPECT_NE(std::string::npos, probe.find("Pictor.exe")) << probe;
+    EXPECT_NE(std::string::npos, probe.find("|\\Open\\photo one.jpg|")) << probe;
+    EXPECT_TRUE(e.program.Running());
+}

@@ -212,3 +212,92 @@ TEST_F(ExplorerWindow, TheMainMenuOpensFromTheBar) {
     ex::Shot(L"menu.bmp");
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
 }
+
+namespace {
+
+void Mouse(int x, int y, DWORD flags) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+    SendInput(1, &in, sizeof(in));
+    wt::Pump(30);
+}
+
+} // namespace
+
+// The bar follows the stylus while both panes keep their room, and stops short of the edge.
+TEST_F(ExplorerWindow, DraggingTheBarMovesTheSplitter) {
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    Mouse(200, 165, MOUSEEVENTF_LEFTDOWN);
+    for (int y = 170; y <= 220; y += 10)
+        Mouse(200, y, 0);
+    Mouse(200, 220, MOUSEEVENTF_LEFTUP);
+    RECT list = e.ChildRect(e.list), tree = e.ChildRect(e.tree);
+    EXPECT_EQ(210, list.bottom); // the splitter at 215
+    EXPECT_EQ(230, tree.top);
+    Mouse(200, 225, MOUSEEVENTF_LEFTDOWN);
+    for (int y = 230; y <= 310; y += 10)
+        Mouse(200, y, 0);
+    Mouse(200, 310, MOUSEEVENTF_LEFTUP);
+    tree = e.ChildRect(e.tree);
+    EXPECT_GE(320 - (tree.top - 15), 30); // at least 30 pixels stay below the splitter
+    ASSERT_TRUE(e.Close());
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", &record));
+    EXPECT_EQ(tree.top - 15, (int)(short)wt::Word(record, 4));
+}
+
+namespace {
+
+// A 32 x 32 icon file of 16 colours, every pixel of it red.
+std::string RedIcon() {
+    std::string f;
+    auto put16 = [&f](unsigned v) { f += (char)(v & 0xFF), f += (char)(v >> 8); };
+    auto put32 = [&](unsigned v) { put16(v & 0xFFFF), put16(v >> 16); };
+    const unsigned bytes = 40 + 64 + 32 * 16 + 32 * 4;
+    put16(0), put16(1), put16(1);                              // header: one image
+    f += (char)32, f += (char)32, f += (char)16, f += (char)0; // 32 x 32, 16 colours
+    put16(1), put16(4), put32(bytes), put32(22);
+    put32(40), put32(32), put32(64), put16(1), put16(4); // the image's bitmap header
+    put32(0), put32(32 * 16 + 32 * 4), put32(0), put32(0), put32(0), put32(0);
+    put32(0);          // colour 0: black
+    put32(0x00FF0000); // colour 1: red (stored blue, green, red, 0)
+    for (int i = 2; i < 16; i++)
+        put32(0);
+    f += std::string(32 * 16, (char)0x11); // every pixel colour 1
+    f += std::string(32 * 4, (char)0);     // the mask: all opaque
+    return f;
+}
+
+} // namespace
+
+TEST_F(ExplorerWindow, AnIconFileInTheIconsFolderReplacesTheFolderIcon) {
+    CreateDirectoryW(L"C:\\Program Files\\Marlin\\Icons", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Program Files\\Marlin\\Icons\\Folder.ico", RedIcon()));
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    e.Command(1191); // Large Icons
+    int at = e.IndexOf(L"Alpha");
+    wt::RemoteBuffer remote(e.list, sizeof(RECT));
+    RECT r = {LVIR_ICON, 0, 0, 0};
+    remote.Write(&r, sizeof(r));
+    SendMessageW(e.list, LVM_GETITEMRECT, at, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(e.list, &p);
+    COLORREF c = 0;
+    for (DWORD w = 0; w < 5000; w += 50) {
+        c = wt::ScreenPixel(p.x, p.y);
+        if (GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60)
+            break;
+        InvalidateRect(e.list, NULL, TRUE);
+        wt::Pump(50);
+    }
+    EXPECT_GT(GetRValue(c), 200);
+    EXPECT_LT(GetGValue(c), 60);
+    EXPECT_LT(GetBValue(c), 60);
+    ex::Shot(L"largeicons.bmp");
+}

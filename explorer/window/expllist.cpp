@@ -37,6 +37,7 @@ void SetViewMode(int mode) {
     style = (style & ~LVS_TYPEMASK) | (DWORD)mode | LVS_EDITLABELS;
     SetWindowLongW(g_exp.list, GWL_STYLE, (LONG)style);
     g_exp.settings.viewMode = (int16_t)(mode + 1);
+    RedrawWindow(g_exp.list, NULL, NULL, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // A folder of the list opens as the tree's node below the current folder.
