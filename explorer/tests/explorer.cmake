@@ -17,3 +17,10 @@ if(TARGET wrencommon)
     target_include_directories(explorer_assoc_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
         ${CMAKE_SOURCE_DIR}/platform/aygshell)
 endif()
+if(TARGET Explorer AND TARGET Marlin)
+    wren_test(explorer_desktop_test tests/desktop_test.cpp
+        ${CMAKE_SOURCE_DIR}/shell/tests/desk_fixture.cpp LIBS comctl32 wrencommon launch
+        DEPENDS Marlin ${EXPLORER_TEST_DEPENDS})
+    target_include_directories(explorer_desktop_test PRIVATE ${CMAKE_SOURCE_DIR}/shell/tests
+        ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/wrennls ${CMAKE_SOURCE_DIR}/platform/cezip)
+endif()
