@@ -39,8 +39,9 @@ static int PassesFilter(const WIN32_FIND_DATAW *f) {
         return 0;
     if ((filter & FILTER_HIDE_RAM) && !readOnly)
         return 0;
-    int n = lstrlenW(f->cFileName);
-    int program = n >= 4 && lstrcmpiW(f->cFileName + n - 4, L".exe") == 0;
+    const wchar_t *exe = Nls.GetNLS(1212); // ".exe"
+    int n = lstrlenW(f->cFileName), x = lstrlenW(exe);
+    int program = n >= x && lstrcmpiW(f->cFileName + n - x, exe) == 0;
     if ((filter & FILTER_HIDE_APPS) && program)
         return 0;
     if ((filter & FILTER_HIDE_DOCS) && !program)

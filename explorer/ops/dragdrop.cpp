@@ -15,9 +15,12 @@ struct DragState {
 
 static DragState g_drag = {0, 0, NULL, NULL, -1, NULL};
 
+#define STR_EXE 1212
+
+// A program of the list: a name whose last extension is ".exe".
 static int IsProgramName(const wchar_t *name) {
     const wchar_t *dot = name ? wcsrchr(name, L'.') : NULL;
-    return dot && lstrcmpiW(dot, L".exe") == 0;
+    return dot && lstrcmpiW(dot, Nls.GetNLS(STR_EXE)) == 0;
 }
 
 void BeginDrag(int fromTree, HTREEITEM node) {
