@@ -163,20 +163,25 @@ TEST_F(ExplorerWindow, ShowIconsSavesTheSettingAndStartsAFreshExplorer) {
     std::string record;
     ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", &record));
     EXPECT_EQ(0x0200, wt::Word(record, 0) & 0x0200);
+    // The new Explorer: another process, its window shown (its panes made and filled).
     HWND fresh = NULL;
     for (DWORD w = 0; w < 10000 && !fresh; w += 50) {
         fresh = FindWindowW(L"MrlExplorer", L"Wren Explorer");
+        DWORD pid = 0;
+        if (fresh)
+            GetWindowThreadProcessId(fresh, &pid);
+        if (fresh && (pid == e.program.pi.dwProcessId || !IsWindowVisible(fresh)))
+            fresh = NULL;
         if (!fresh)
             wt::Pump(50);
     }
     ASSERT_NE(nullptr, fresh);
     HWND list = GetDlgItem(fresh, 2096);
+    ASSERT_NE(nullptr, list);
     for (DWORD w = 0; w < 5000 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) != 7; w += 50)
         wt::Pump(50);
     EXPECT_EQ(7, (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); // the same folder
     EXPECT_EQ(0, (int)SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
-    DWORD pid = 0;
-    GetWindowThreadProcessId(fresh, &pid);
     PostMessageW(fresh, WM_CLOSE, 0, 0);
     wt::WaitWindowGone(fresh);
 }
