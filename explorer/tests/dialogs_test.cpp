@@ -127,3 +127,29 @@ TEST(ExplorerProperties, AFileShowsItsSizeAndAShortcutItsTarget) {
     EXPECT_TRUE(GetFileAttributesW(L"C:\\Props\\x.lnk") & FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(L"C:\\Props\\x.lnk", FILE_ATTRIBUTE_NORMAL);
 }
+
+TEST(ExplorerFind, LocateShowsTheFolderOfTheChosenResult) {
+    ex::MakeTree(L"C:\\Seek\\", {{L"top.txt", 1, 0}, {L"sub\\", 0, 0}, {L"sub\\deep.txt", 1, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Seek\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    PostMessageW(e.main, WM_COMMAND, 1179, 0);
+    HWND dialog = e.WaitDialog(L"Find Files");
+    ASSERT_NE(nullptr, dialog);
+    SendMessageW(GetDlgItem(dialog, 2099), WM_SETTEXT, 0, (LPARAM)L"deep");
+    ex::Press(dialog, 1058);
+    HWND results = GetDlgItem(dialog, 2098);
+    for (DWORD w = 0; w < 5000 && SendMessageW(results, LVM_GETITEMCOUNT, 0, 0) != 1; w += 50)
+        wt::Pump(50);
+    ASSERT_EQ(1, (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0));
+    wt::RemoteBuffer remote(results, sizeof(LVITEMW));
+    LVITEMW it = {};
+    it.stateMask = it.state = LVIS_SELECTED | LVIS_FOCUSED;
+    remote.Write(&it, sizeof(it));
+    SendMessageW(results, LVM_SETITEMSTATE, 0, (LPARAM)remote.address);
+    EXPECT_EQ(L"\\Seek\\sub\\deep.txt", ControlText(GetDlgItem(dialog, 1056)));
+    ex::Press(dialog, 1060);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+    ASSERT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"deep.txt", wt::ListViewItemText(e.list, 0, 0));
+}

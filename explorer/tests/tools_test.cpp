@@ -176,3 +176,31 @@ TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
     EXPECT_NE(std::string::npos, record.find("\\Drop\\doc.txt")) << record;
     EXPECT_TRUE(wt::FileExists(L"C:\\Drop\\doc.txt")); // opened, not moved
 }
+
+TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
+    ex::MakeTree(L"C:\\Move\\", {{L"box\\", 0, 0}, {L"item.txt", 4, 0}});
+    uint8_t record[20] = {};
+    record[2] = 0x20; // ask before a drop
+    record[4] = 160;
+    record[6] = 2;
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", REG_BINARY,
+                                  record, sizeof(record)));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Move\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(Idle(e));
+    wt::Pump(500); // the icon worker, which holds drags back, finishes
+    POINT from = ItemPoint(e.list, e.IndexOf(L"item.txt"));
+    POINT to = ItemPoint(e.list, e.IndexOf(L"box"));
+    MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; step++)
+        MouseAt(from.x, from.y + (to.y - from.y) * step / 8, 0);
+    MouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    EXPECT_EQ(L"Do you want to perform the Drag and Drop operation?", ex::DialogText(ask));
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Move\\box\\item.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Move\\item.txt"));
+}
