@@ -155,6 +155,33 @@ void Explorer::Post(UINT id) const {
     PostMessageW(main, WM_COMMAND, id, 0);
 }
 
+void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags) {
+    unsigned char record[20] = {};
+    record[0] = (unsigned char)viewFlags, record[1] = (unsigned char)(viewFlags >> 8);
+    record[2] = (unsigned char)filterFlags, record[3] = (unsigned char)(filterFlags >> 8);
+    record[4] = 160; // splitter
+    record[6] = 2;   // details
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kExplorerKey, L"riRegInfo", REG_BINARY, record,
+                                  sizeof(record)));
+}
+
+void Mouse(int x, int y, DWORD flags) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+    SendInput(1, &in, sizeof(in));
+    wt::Pump(30);
+}
+
+void DragTo(POINT from, POINT to) {
+    Mouse(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; step++)
+        Mouse(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8, 0);
+    Mouse(to.x, to.y, MOUSEEVENTF_LEFTUP);
+}
+
 std::wstring ControlText(HWND control) {
     wchar_t text[1024] = {};
     SendMessageW(control, WM_GETTEXT, 1024, (LPARAM)text);

@@ -22,6 +22,13 @@ struct FixtureFile {
 // Writes files of the given sizes and ages (folders end in a backslash).
 void MakeTree(const std::wstring &root, const std::vector<FixtureFile> &files);
 
+// The view record with the given flag words and the default splitter and view.
+void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags);
+// The stylus through the input queue at screen coordinates (flags: down, up or 0 to move),
+// and a drag from one point to another in steps.
+void Mouse(int x, int y, DWORD flags);
+void DragTo(POINT from, POINT to);
+
 // A screenshot of the device's screen, kept in the folder WREN_SHOTS names when it is set.
 bool Shot(const std::wstring &name);
 

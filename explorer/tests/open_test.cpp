@@ -66,12 +66,7 @@ TEST_F(ExplorerOpen, AFailedStartIsReportedAndExplorerStaysOpen) {
 }
 
 TEST_F(ExplorerOpen, CloseAfterLaunchClosesExplorerAndSaysSo) {
-    uint8_t record[20] = {};
-    record[0] = 0x80; // close after a launch
-    record[4] = 160;
-    record[6] = 2;
-    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", REG_BINARY,
-                                  record, sizeof(record)));
+    ex::WriteViewRecord(0x0080, 0); // close after a launch
     ASSERT_TRUE(e.Start(L"\\Open\\"));
     ASSERT_TRUE(e.WaitCount(3));
     Open(L"a.pw");
@@ -121,20 +116,14 @@ TEST_F(ExplorerOpen, HoldingTheStylusOpensTheHoldMenuWhereItWasHeld) {
     RECT r;
     GetWindowRect(e.list, &r);
     int x = r.left + 120, y = r.bottom - 30;
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &in, sizeof(in));
+    ex::Mouse(x, y, MOUSEEVENTF_LEFTDOWN);
     HWND menu = NULL;
     for (DWORD w = 0; w < 5000 && !menu; w += 50) {
         menu = FindWindowW(L"#32768", NULL);
         if (!menu)
             wt::Pump(50);
     }
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in, sizeof(in));
+    ex::Mouse(x, y, MOUSEEVENTF_LEFTUP);
     ASSERT_NE(nullptr, menu);
     RECT m;
     GetWindowRect(menu, &m);
@@ -148,12 +137,7 @@ TEST_F(ExplorerOpen, PicturesGoToPictorAndExplorerStaysOpen) {
     ASSERT_TRUE(CopyFileW(L"C:\\Windows\\launchprobe.exe", L"C:\\Program Files\\Marlin\\Pictor.exe",
                           FALSE));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Open\\photo one.jpg", "jpg"));
-    uint8_t record[20] = {};
-    record[0] = 0x40 | 0x80; // pictures with Pictor, close after a launch
-    record[4] = 160;
-    record[6] = 2;
-    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", REG_BINARY,
-                                  record, sizeof(record)));
+    ex::WriteViewRecord(0x0040 | 0x0080, 0); // pictures with Pictor, close after a launch
     ASSERT_TRUE(e.Start(L"\\Open\\"));
     ASSERT_TRUE(e.WaitCount(4));
     Open(L"photo one.jpg");

@@ -130,16 +130,6 @@ TEST(ExplorerInfrared, SendCopiesToThePeerAndReceiveMovesOnlyWhatArrived) {
 
 namespace {
 
-void MouseAt(int x, int y, DWORD flags) {
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-    SendInput(1, &in, sizeof(in));
-    wt::Pump(30);
-}
-
 // The screen point in the middle of a list item's label.
 POINT ItemPoint(HWND list, int item) {
     wt::RemoteBuffer remote(list, sizeof(RECT));
@@ -165,10 +155,7 @@ TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
     wt::Pump(500); // the icon worker, which holds drags back, finishes
     POINT from = ItemPoint(e.list, e.IndexOf(L"doc.txt"));
     POINT to = ItemPoint(e.list, e.IndexOf(L"probe.exe"));
-    MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 8; step++)
-        MouseAt(from.x, from.y + (to.y - from.y) * step / 8, 0);
-    MouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    ex::DragTo(from, to);
     std::string record;
     for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\launchprobe.txt", &record); w += 50)
         wt::Pump(50);
@@ -179,12 +166,7 @@ TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
 
 TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
     ex::MakeTree(L"C:\\Move\\", {{L"box\\", 0, 0}, {L"item.txt", 4, 0}});
-    uint8_t record[20] = {};
-    record[2] = 0x20; // ask before a drop
-    record[4] = 160;
-    record[6] = 2;
-    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", REG_BINARY,
-                                  record, sizeof(record)));
+    ex::WriteViewRecord(0, 0x0020); // ask before a drop
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Move\\"));
     ASSERT_TRUE(e.WaitCount(2));
@@ -192,10 +174,7 @@ TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
     wt::Pump(500); // the icon worker, which holds drags back, finishes
     POINT from = ItemPoint(e.list, e.IndexOf(L"item.txt"));
     POINT to = ItemPoint(e.list, e.IndexOf(L"box"));
-    MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 8; step++)
-        MouseAt(from.x, from.y + (to.y - from.y) * step / 8, 0);
-    MouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    ex::DragTo(from, to);
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_NE(nullptr, ask);
     EXPECT_EQ(L"Do you want to perform the Drag and Drop operation?", ex::DialogText(ask));

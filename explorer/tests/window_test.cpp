@@ -218,19 +218,7 @@ TEST_F(ExplorerWindow, TheMainMenuOpensFromTheBar) {
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
-namespace {
-
-void Mouse(int x, int y, DWORD flags) {
-    INPUT in = {};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-    SendInput(1, &in, sizeof(in));
-    wt::Pump(30);
-}
-
-} // namespace
+using ex::Mouse;
 
 // The bar follows the stylus while both panes keep their room, and stops short of the edge.
 TEST_F(ExplorerWindow, DraggingTheBarMovesTheSplitter) {
