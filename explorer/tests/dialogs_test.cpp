@@ -153,3 +153,29 @@ TEST(ExplorerFind, LocateShowsTheFolderOfTheChosenResult) {
     ASSERT_TRUE(e.WaitCount(1));
     EXPECT_EQ(L"deep.txt", wt::ListViewItemText(e.list, 0, 0));
 }
+
+// A tree deeper than a path can name: the totals come with a word that they are partial.
+TEST(ExplorerProperties, AWalkCutShortBySaysSo) {
+    std::wstring path = L"C:\\Deep";
+    CreateDirectoryW(path.c_str(), NULL);
+    for (int level = 0; level < 6; level++) {
+        path += L"\\" + std::wstring(48, (wchar_t)(L'a' + level));
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Deep\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    TapTree(e);
+    PostMessageW(e.main, WM_COMMAND, 1173, 0);
+    HWND box = e.WaitDialog(L"I Don't Think So!");
+    ASSERT_NE(nullptr, box);
+    EXPECT_NE(std::wstring::npos, ex::DialogText(box).find(L"only part"))
+        << ex::DialogText(box).size();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND dialog = e.WaitDialog(L"Deep");
+    ASSERT_NE(nullptr, dialog);
+    std::wstring value = ControlText(GetDlgItem(dialog, 2086));
+    // Six folders are seen; the sixth cannot be listed, its path would need 299 characters.
+    EXPECT_EQ(0u, value.find(L"6\r\n0\r\n")) << value.size();
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+}
