@@ -55,6 +55,7 @@ static void DeleteCurrentFolder(void) {
     if (RemoveDirectoryW(path)) {
         RefreshNodeChildren(parent);
         TreeView_Expand(g_exp.tree, parent, TVE_EXPAND);
+        ReloadCurrentFolder(); // the parent was listed while the folder still stood
     } else {
         Tell(STR_FOLDER_NOT_DELETED, NULL);
     }

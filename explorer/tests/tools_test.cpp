@@ -183,3 +183,81 @@ TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
     EXPECT_TRUE(wt::FileExists(L"C:\\Move\\box\\item.txt"));
     EXPECT_FALSE(wt::FileExists(L"C:\\Move\\item.txt"));
 }
+
+namespace {
+
+std::wstring NodeText(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(TVITEMW) + 256 * sizeof(wchar_t));
+    TVITEMW it = {};
+    it.mask = TVIF_TEXT;
+    it.hItem = node;
+    it.cchTextMax = 256;
+    it.pszText = (wchar_t *)((char *)remote.address + sizeof(TVITEMW));
+    remote.Write(&it, sizeof(it));
+    SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)remote.address);
+    wchar_t text[256] = {};
+    remote.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
+    return text;
+}
+
+HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name) {
+    for (HTREEITEM c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
+         c; c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
+        if (NodeText(tree, c) == name)
+            return c;
+    return NULL;
+}
+
+POINT NodePoint(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(RECT));
+    RECT r = {};
+    *(HTREEITEM *)&r = node;
+    remote.Write(&r, sizeof(r));
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree, &p);
+    return p;
+}
+
+} // namespace
+
+TEST(ExplorerDrop, ATreeFolderDraggedOntoAnotherMovesIntoIt) {
+    ex::MakeTree(L"C:\\Nest\\", {{L"one\\", 0, 0}, {L"one\\inside.txt", 1, 0}, {L"two\\", 0, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Nest\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(Idle(e));
+    wt::Pump(500);
+    HTREEITEM root = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    HTREEITEM nest = Child(e.tree, root, L"Nest");
+    ASSERT_NE(nullptr, nest);
+    SendMessageW(e.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)nest);
+    HTREEITEM one = Child(e.tree, nest, L"one"), two = Child(e.tree, nest, L"two");
+    ASSERT_NE(nullptr, one);
+    ASSERT_NE(nullptr, two);
+    ex::DragTo(NodePoint(e.tree, one), NodePoint(e.tree, two));
+    for (DWORD w = 0; w < 5000 && !wt::FileExists(L"C:\\Nest\\two\\one\\inside.txt"); w += 50)
+        wt::Pump(50);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Nest\\two\\one\\inside.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Nest\\one"));
+    ASSERT_TRUE(Idle(e));
+    EXPECT_EQ(nullptr, Child(e.tree, nest ? Child(e.tree, root, L"Nest") : NULL, L"one"));
+}
+
+TEST(ExplorerDelete, TheCurrentFolderGoesFromTheTreeAndItsParentIsShown) {
+    ex::MakeTree(L"C:\\Gone\\", {{L"empty\\", 0, 0}, {L"keep.txt", 1, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Gone\\empty\\"));
+    ASSERT_TRUE(e.WaitCount(0));
+    ASSERT_TRUE(Idle(e));
+    POINT p = NodePoint(e.tree, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    wt::RealTap(p.x, p.y); // the tree has the focus
+    wt::Pump(100);
+    e.Post(1174);
+    for (DWORD w = 0; w < 5000 && wt::FileExists(L"C:\\Gone\\empty"); w += 50)
+        wt::Pump(50);
+    EXPECT_FALSE(wt::FileExists(L"C:\\Gone\\empty"));
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"keep.txt", wt::ListViewItemText(e.list, 0, 0));
+}
