@@ -446,18 +446,23 @@ TEST(UnZip, DamagedArchivesAreReportedWithoutACrash) {
     }
 }
 
-// View copies the entry into the scratch folder "Tmp" and opens it with its program.
+// View copies the entry into the scratch folder "Tmp" and opens it with its program; a copy
+// that fails (no "Tmp") is reported.
 TEST(UnZip, ViewOpensATextEntryWithItsProgram) {
     ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".txt", L"", L"txtfile"));
     ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L"txtfile\\shell\\open\\command", L"",
                                    L"notepad.exe \"%1\""));
     std::wstring tmp = wt::SuitePath(L"Tmp");
-    CreateDirectoryW(tmp.c_str(), NULL);
+    RemoveDirectoryW(tmp.c_str());
     Session run;
     Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
     HWND list = run.List();
-    // Nothing selected, a folder, the Parent row: nothing is copied.
+    lt::TapWindow(run.Item(kView)); // nothing selected: nothing happens
+    ASSERT_TRUE(lt::TapRow(list, lt::RowOf(list, L"readme.txt")));
     lt::TapWindow(run.Item(kView));
+    EXPECT_EQ(L"Can't process readme.txt", ReadRefusal(&run));
+    ASSERT_TRUE(CreateDirectoryW(tmp.c_str(), NULL));
+    // A folder, the Parent row: nothing is copied.
     ASSERT_TRUE(lt::TapRow(list, lt::RowOf(list, L"sub")));
     lt::TapWindow(run.Item(kView));
     lt::DoubleTapRow(list, lt::RowOf(list, L"sub"));
