@@ -3,6 +3,7 @@
 #include "deskstate.h"
 #include "deskparts.h"
 #include "deskbtn.h"
+#include "deskimport.h"
 #include "btnwalk.h"
 #include "btndisk.h"
 #include "btnhost.h"
@@ -132,7 +133,11 @@ void DeskRestore(void) {
     WithListCleared(RestoreAndForget);
 }
 void DeskCompact(void) {
+    if (gButtonFileBusy)
+        return; // an import is changing the file
+    gButtonFileBusy = 1;
     WithListCleared(BtnCompactFile);
+    gButtonFileBusy = 0;
 }
 void DeskDeleteFile(void) {
     WithListCleared(BtnDeleteButtonFile);
