@@ -4,6 +4,7 @@
 #include "deskparts.h"
 #include "deskbtn.h"
 #include "deskimport.h"
+#include "deskprops.h"
 #include "btnwalk.h"
 #include "btndisk.h"
 #include "btnhost.h"
@@ -99,7 +100,10 @@ void DeskCreateSpecial(BtnSpecial which) {
 }
 
 void DeskNewButton(void) {
-    // The Button Properties dialog makes new buttons once it is part of the desktop.
+    if (!RunNewButtonDialog())
+        return;
+    ClearDesktop();
+    FillDesktop();
 }
 
 void DeskEditProperties(int index) {

@@ -1,0 +1,218 @@
+// The Button Properties dialog for New in the real desktop: driven through its combo, its
+// Browse buttons and the Browse dialog with taps; the records read back from the button file
+// after the desktop closed.
+#include "desk_fixture.h"
+#include "btndisk.h"
+#include "btnwalk.h"
+#include "listtaps.h"
+#include <vector>
+
+using desk::Desktop;
+
+namespace {
+
+const wchar_t kTitle[] = L"Button Properties";
+const int kShortcuts = 2081, kApp = 2093, kAppBrowse = 1036, kIcon = 2074, kDoc = 2094,
+          kDocBrowse = 1037, kName = 2095, kOk = 1606;
+
+std::string Narrow(const std::wstring &w) {
+    return std::string(w.begin(), w.end());
+}
+
+HWND OpenNew(const Desktop &d) {
+    d.Command(1140);
+    HWND dialog = wt::WaitForWindow(L"#32770", kTitle);
+    for (int i = 0; dialog && i < 100 && !IsWindowVisible(dialog); i++)
+        wt::Pump(20);
+    if (dialog)
+        SetForegroundWindow(dialog);
+    return dialog;
+}
+
+void TapOk(HWND dialog) {
+    lt::TapWindow(GetDlgItem(dialog, kOk));
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+}
+
+// Picks a file of the folder the Browse dialog opens in by double-tapping its row.
+void PickInBrowse(const wchar_t *title, const std::wstring &file) {
+    HWND browse = wt::WaitForWindow(L"#32770", title);
+    ASSERT_TRUE(browse != NULL) << Narrow(title);
+    HWND list = GetDlgItem(browse, 2228);
+    int row = -1;
+    for (int i = 0; i < 150 && (row = lt::RowOf(list, file)) < 0; i++)
+        wt::Pump(20);
+    ASSERT_GE(row, 0) << Narrow(file);
+    lt::DoubleTapRow(list, row);
+    ASSERT_TRUE(wt::WaitWindowGone(browse));
+}
+
+struct Item {
+    std::wstring strings[4];
+    uint32_t link;
+    uint32_t self;
+};
+
+std::vector<Item> ReadItems(uint32_t folder) {
+    static ButtonFile bf;
+    BtnHost host = {};
+    BtnInit(&bf, &host, 1);
+    std::vector<Item> items;
+    if (!BtnOpenFile(&bf, wt::SuiteDir().c_str()))
+        return items;
+    ButtonNode node;
+    BtnWalk w;
+    if (BtnReadNode(&bf, folder, &node) && BtnWalkFirst(&w, &bf, &node)) {
+        do {
+            static ButtonRecord rec;
+            rec.node = w.node;
+            if (!BtnReadRecord(&bf, &rec))
+                continue;
+            const wchar_t *s[4];
+            BtnStringTable(&rec, bf.colour, s);
+            Item item = {{s[0], s[1], s[2], s[3]}, w.node.link, w.node.self};
+            items.push_back(item);
+        } while (BtnWalkNext(&w));
+    }
+    BtnCloseFile(&bf);
+    BtnPosFree(&bf);
+    return items;
+}
+
+const Item *Named(const std::vector<Item> &items, const std::wstring &name) {
+    for (const Item &i : items)
+        if (i.strings[3] == name)
+            return &i;
+    return nullptr;
+}
+
+// Writes a file into \windows, starts the desktop with the last browse folder there, opens
+// New and picks the file with one of the Browse buttons. The dialog, or NULL.
+HWND NewWithBrowsedFile(Desktop *d, const std::wstring &file, const std::string &bytes,
+                        int browseButton, const wchar_t *browseTitle) {
+    EXPECT_TRUE(wt::WriteFileBytes(L"C:\\windows\\" + file, bytes));
+    EXPECT_TRUE(
+        wt::RegWriteString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szBrowsePath", L"\\windows\\"));
+    if (!d->Start())
+        return NULL;
+    HWND dialog = OpenNew(*d);
+    if (!dialog)
+        return NULL;
+    lt::TapWindow(GetDlgItem(dialog, browseButton));
+    PickInBrowse(browseTitle, file);
+    return dialog;
+}
+
+// Taps OK, waits for the new item, closes the desktop and reads the root's items.
+std::vector<Item> AcceptAndRead(Desktop *d, HWND dialog) {
+    TapOk(dialog);
+    EXPECT_TRUE(d->WaitForItems(6));
+    EXPECT_EQ(0u, d->Close());
+    return ReadItems(BTN_ROOT_OFFSET);
+}
+
+} // namespace
+
+TEST(DeskProps, NewWithNothingChosenMakesNoRecord) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenNew(d);
+    ASSERT_TRUE(dialog != NULL);
+    wt::Screenshot(L"\\props.bmp");
+    TapOk(dialog);
+    wt::Pump(300);
+    EXPECT_EQ(5, d.ItemCount());
+    ASSERT_EQ(0u, d.Close());
+    EXPECT_EQ(5u, ReadItems(BTN_ROOT_OFFSET).size());
+}
+
+TEST(DeskProps, NewFolderMakesAFolderWithItsParentLink) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenNew(d);
+    ASSERT_TRUE(dialog != NULL);
+    HWND combo = GetDlgItem(dialog, kShortcuts);
+    int entry = (int)SendMessageW(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"->NewFolder");
+    ASSERT_GE(entry, 0);
+    SendMessageW(combo, CB_SETCURSEL, entry, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kShortcuts, CBN_SELCHANGE), (LPARAM)combo);
+    EXPECT_EQ(L"New Folder", wt::WindowText(GetDlgItem(dialog, kName)));
+    TapOk(dialog);
+    ASSERT_TRUE(d.WaitForItems(6));
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *folder = Named(root, L"New Folder");
+    ASSERT_TRUE(folder != nullptr);
+    EXPECT_GT(folder->link, (uint32_t)BTN_MAX_KIND);
+    std::vector<Item> inside = ReadItems(folder->self);
+    ASSERT_EQ(1u, inside.size());
+    EXPECT_EQ((uint32_t)BTN_KIND_PARENT, inside[0].link);
+}
+
+TEST(DeskProps, BrowsingToCalcNamesTheButtonCalc) {
+    Desktop d;
+    HWND dialog = NewWithBrowsedFile(&d, L"calc.exe", "MZ", kAppBrowse, L"Browse for Applications");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kName), L"Calc"));
+    EXPECT_EQ(L"calc.exe", wt::WindowText(GetDlgItem(dialog, kApp)));
+    std::vector<Item> root = AcceptAndRead(&d, dialog);
+    const Item *calc = Named(root, L"Calc");
+    ASSERT_TRUE(calc != nullptr);
+    EXPECT_EQ(L"\\windows\\calc.exe", calc->strings[0]);
+    EXPECT_EQ((uint32_t)BTN_KIND_PROGRAM, calc->link);
+    std::wstring browsePath;
+    EXPECT_TRUE(
+        wt::RegReadString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szBrowsePath", &browsePath));
+    EXPECT_EQ(L"\\windows\\", browsePath);
+}
+
+TEST(DeskProps, AControlPanelDocumentRunsThroughCtlpnl) {
+    Desktop d;
+    HWND dialog = NewWithBrowsedFile(&d, L"owner.cpl", "MZ", kDocBrowse, L"Browse for Documents");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"ctlpnl.exe"));
+    EXPECT_EQ(L"owner.cpl", wt::WindowText(GetDlgItem(dialog, kDoc)));
+    // Focusing the document field keeps the browsed document.
+    lt::TapWindow(GetDlgItem(dialog, kDoc));
+    std::wstring name = wt::WindowText(GetDlgItem(dialog, kName));
+    std::vector<Item> root = AcceptAndRead(&d, dialog);
+    const Item *button = Named(root, name);
+    ASSERT_TRUE(button != nullptr) << Narrow(name);
+    EXPECT_EQ(L"\\Windows\\ctlpnl.exe", button->strings[0]);
+    EXPECT_EQ(L"\\windows\\owner.cpl", button->strings[2]);
+}
+
+TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
+    // A red picture, 64 x 32, 24 bits per pixel.
+    std::string bmp = "BM";
+    int w = 64, h = 32, row = w * 3, size = 54 + row * h;
+    auto put32 = [&](int v) {
+        for (int i = 0; i < 4; i++)
+            bmp += (char)((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&](int v) {
+        bmp += (char)(v & 0xFF);
+        bmp += (char)((v >> 8) & 0xFF);
+    };
+    put32(size), put32(0), put32(54), put32(40), put32(w), put32(h), put16(1), put16(24);
+    put32(0), put32(row * h), put32(2835), put32(2835), put32(0), put32(0);
+    for (int i = 0; i < w * h; i++)
+        bmp += std::string("\x00\x00\xFF", 3);
+    Desktop d;
+    HWND dialog = NewWithBrowsedFile(&d, L"red.bmp", bmp, kDocBrowse, L"Browse for Documents");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"Internal"));
+    EXPECT_EQ(L"Red", wt::WindowText(GetDlgItem(dialog, kName)));
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
+    wt::Pump(200);
+    COLORREF centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_GT(GetRValue(centre), 200) << std::hex << centre;
+    EXPECT_LT(GetGValue(centre), 60) << std::hex << centre;
+    wt::Screenshot(L"\\propspicture.bmp");
+    std::vector<Item> root = AcceptAndRead(&d, dialog);
+    const Item *button = Named(root, L"Red");
+    ASSERT_TRUE(button != nullptr);
+    EXPECT_EQ(L"Internal", button->strings[0]);
+    EXPECT_EQ(L"\\windows\\red.bmp", button->strings[2]);
+}
