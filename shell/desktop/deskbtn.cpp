@@ -107,7 +107,10 @@ void DeskNewButton(void) {
 }
 
 void DeskEditProperties(int index) {
-    (void)index;
+    if (!RunEditButtonDialog(index))
+        return;
+    ClearDesktop();
+    FillDesktop();
 }
 
 // Runs a file operation that closes and reopens the button file, with the list cleared.

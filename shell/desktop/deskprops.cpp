@@ -12,6 +12,7 @@
 #include "deskwalk.h"
 #include "dlginit.h"
 #include "launch.h"
+#include "listicon.h"
 #include "picture.h"
 #include "shortcutfile.h"
 #include <stdlib.h>
@@ -29,6 +30,17 @@
 #define STR_INTERNAL 1406
 #define STR_LNK 1367
 #define HELP_PROPS_NEW 11
+#define HELP_PROPS_EDIT 10
+#define HELP_BROWSE_ICONS 5
+#define HELP_BROWSE_BITMAPS 6
+#define STR_RECYCLE 1362
+#define STR_CONTROL_PANEL 1363
+#define STR_WALLPAPER_LABEL 1417
+#define STR_BROWSE_BITMAPS 1628
+#define STR_BROWSE_ICONS 1629
+#define STR_BMP 1275
+#define STR_2BP 1274
+#define STR_ICO 1418
 #define HELP_BROWSE_APPS 4
 #define HELP_BROWSE_DOCS 7
 #define PROPS_WALK_FOLDERS 1000
@@ -40,6 +52,9 @@ static const UINT kPictureTypes[] = {1274, 1275, 1276, 1277, 1278};
 struct PropsState {
     ButtonDescriptor *d;
     HWND dialog;
+    int editing;   // an existing item is edited
+    int marker;    // the item is the Recycle Bin or the control-panel folder
+    uint32_t link; // the item's link field: its kind, or a folder's first item
     HBITMAP preview;
     int settingText; // the dialog is writing a field: its change is not the user's
     int typedDocument;
@@ -287,7 +302,8 @@ static void OnShortcutSelection(void) {
 // Browsing -------------------------------------------------------------------------------------
 
 // Runs the Browse dialog from the last browse folder; on OK remembers the chosen file's folder.
-static int BrowseFrom(UINT title, const WCHAR *ext, int help, WCHAR *choice) {
+static int BrowseFrom(UINT title, const WCHAR *ext, int help, WCHAR *choice,
+                      const WCHAR *secondExt = NULL) {
     WCHAR start[BROWSE_PATH_CHARS];
     DWORD attributes;
     if (!ReadSuiteString(L"szBrowsePath", start, BROWSE_PATH_CHARS) || start[0] != L'\\' ||
@@ -295,7 +311,7 @@ static int BrowseFrom(UINT title, const WCHAR *ext, int help, WCHAR *choice) {
         !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         lstrcpyW(start, L"\\");
     lstrcpyW(choice, start);
-    int ok = Browse(g.instance, p.dialog, help, choice, Nls.GetNLS(title), ext, NULL, 0);
+    int ok = Browse(g.instance, p.dialog, help, choice, Nls.GetNLS(title), ext, secondExt, 0);
     if (!ok)
         return 0;
     WCHAR folder[BROWSE_PATH_CHARS];
@@ -367,6 +383,39 @@ static void OnBrowseDocument(void) {
     ShowIcon();
 }
 
+static int IsFolderItem(void) {
+    return p.editing && (p.link == 0 || p.link > BTN_MAX_KIND);
+}
+
+// A folder's wallpaper: a bitmap file.
+static void OnBrowseWallpaper(void) {
+    WCHAR choice[BROWSE_PATH_CHARS];
+    int ok = BrowseFrom(STR_BROWSE_BITMAPS, Nls.GetNLS(STR_BMP), HELP_BROWSE_BITMAPS, choice,
+                        Nls.GetNLS(STR_2BP));
+    if (!ok)
+        return;
+    lstrcpynW(p.d->params, choice, BTN_PARAMS_CHARS + 1);
+    SetField(IDC_PROPS_DOC, FileNameOf(p.d->params));
+    p.typedDocument = 0;
+}
+
+// An icon file for the button (a folder keeps it as its own image).
+static void OnChooseIconFile(void) {
+    WCHAR choice[BROWSE_PATH_CHARS];
+    if (!BrowseFrom(STR_BROWSE_ICONS, Nls.GetNLS(STR_ICO), HELP_BROWSE_ICONS, choice, NULL))
+        return;
+    HICON icon = (HICON)LoadImageW(NULL, choice, IMAGE_ICON, PROPS_ICON_SIZE, PROPS_ICON_SIZE,
+                                   LR_LOADFROMFILE);
+    DropIcon();
+    if (icon) {
+        p.d->icon = CaptureIcon(p.d, NULL, icon);
+        if (p.d->icon != icon)
+            DestroyIcon(icon);
+    }
+    p.d->ownImage = 1;
+    ShowIcon();
+}
+
 // The dialog -----------------------------------------------------------------------------------
 
 static void OnInit(HWND dialog) {
@@ -376,15 +425,53 @@ static void OnInit(HWND dialog) {
     SendDlgItemMessageW(dialog, IDC_PROPS_NAME, EM_LIMITTEXT, BTN_NAME_CHARS, 0);
     SendDlgItemMessageW(dialog, IDC_PROPS_DOC, EM_LIMITTEXT, BTN_PARAMS_CHARS, 0);
     FillShortcuts();
-    p.d->kind = BTN_KIND_PROGRAM;
+    if (!p.editing) {
+        p.d->kind = BTN_KIND_PROGRAM;
+        ShowIcon();
+        return;
+    }
+    SetField(IDC_PROPS_APP, FileNameOf(p.d->path));
+    SetField(IDC_PROPS_DOC, FileNameOf(p.d->params));
+    if (p.marker) {
+        UINT text = p.marker == BTN_MARKER_RECYCLE ? STR_RECYCLE : STR_CONTROL_PANEL;
+        SetField(IDC_PROPS_NAME, Nls.GetNLS(text));
+        EnableWindow(GetDlgItem(dialog, IDC_PROPS_NAME), FALSE);
+    } else {
+        SetField(IDC_PROPS_NAME, p.d->name);
+    }
     ShowIcon();
+    if (p.link != BTN_KIND_PROGRAM) {
+        EnableWindow(GetDlgItem(dialog, IDC_PROPS_APP_BROWSE), FALSE);
+        EnableWindow(GetDlgItem(dialog, IDC_PROPS_DOC_BROWSE), FALSE);
+        EnableWindow(GetDlgItem(dialog, IDC_PROPS_SHORTCUTS), FALSE);
+    }
+    if (IsFolderItem()) {
+        SetDlgItemTextW(dialog, IDC_PROPS_DOC_GROUP, Nls.GetNLS(STR_WALLPAPER_LABEL));
+        EnableWindow(GetDlgItem(dialog, IDC_PROPS_DOC_BROWSE), TRUE);
+    }
+}
+
+// The record an edit makes: a folder without a first string (imported folders, for one) is
+// made as the dialog makes folders, so that its new name is kept too. The special folders
+// and the items of other kinds keep their record.
+static int MakeEditedRecord(void) {
+    if (p.marker)
+        return 0;
+    if (IsFolderItem() && !p.d->path[0])
+        lstrcpynW(p.d->path, Nls.GetNLS(STR_FOLDER_PATH), BTN_PATH_CHARS + 1);
+    if (!IsFolderItem() && p.link != BTN_KIND_PROGRAM)
+        return 0;
+    return p.d->path[0] && BtnMakeRecord(&gButtons, p.d, gButtons.current.self, NULL);
 }
 
 static void OnOk(HWND dialog) {
-    GetDlgItemTextW(dialog, IDC_PROPS_NAME, p.d->name, BTN_NAME_CHARS + 1);
+    if (!p.marker)
+        GetDlgItemTextW(dialog, IDC_PROPS_NAME, p.d->name, BTN_NAME_CHARS + 1);
     if (p.typedDocument || !p.d->params[0])
         GetDlgItemTextW(dialog, IDC_PROPS_DOC, p.d->params, BTN_PARAMS_CHARS + 1);
-    int made = p.d->path[0] && BtnMakeRecord(&gButtons, p.d, gButtons.current.self, NULL);
+    int made = p.editing
+                   ? MakeEditedRecord()
+                   : p.d->path[0] && BtnMakeRecord(&gButtons, p.d, gButtons.current.self, NULL);
     EndDialog(dialog, made ? 1 : 0);
 }
 
@@ -406,7 +493,14 @@ static INT_PTR OnCommand(HWND dialog, int id, int code) {
         OnBrowseApplication();
         return TRUE;
     case IDC_PROPS_DOC_BROWSE:
-        OnBrowseDocument();
+        if (IsFolderItem())
+            OnBrowseWallpaper();
+        else
+            OnBrowseDocument();
+        return TRUE;
+    case IDC_PROPS_ICON:
+        if (code == STN_CLICKED)
+            OnChooseIconFile();
         return TRUE;
     case IDC_PROPS_DOC:
         if (code == EN_SETFOCUS)
@@ -430,7 +524,7 @@ static INT_PTR CALLBACK PropsProc(HWND dialog, UINT message, WPARAM wp, LPARAM) 
     case WM_COMMAND:
         return OnCommand(dialog, LOWORD(wp), HIWORD(wp));
     case WM_HELP:
-        Nls.ContextHelpD(g.instance, HELP_PROPS_NEW);
+        Nls.ContextHelpD(g.instance, p.editing ? HELP_PROPS_EDIT : HELP_PROPS_NEW);
         return TRUE;
     case WM_CLOSE:
         EndDialog(dialog, 0);
@@ -443,6 +537,64 @@ static INT_PTR CALLBACK PropsProc(HWND dialog, UINT message, WPARAM wp, LPARAM) 
         return FALSE;
     }
     return FALSE;
+}
+
+// The descriptor of an item's record: kind, strings, image block and mask, the icon shown.
+static int DescribeItem(const ButtonRecord *rec) {
+    const wchar_t *strings[4];
+    BtnStringTable(rec, gButtons.colour, strings);
+    p.link = rec->node.link;
+    p.marker = BtnMarker(rec);
+    p.d->kind = rec->node.link;
+    lstrcpynW(p.d->path, strings[0], BTN_PATH_CHARS + 1);
+    lstrcpynW(p.d->reserved, strings[1], BTN_RESERVED_CHARS + 1);
+    lstrcpynW(p.d->params, strings[2], BTN_PARAMS_CHARS + 1);
+    lstrcpynW(p.d->name, strings[3], BTN_NAME_CHARS + 1);
+    int folder = rec->node.link == 0 || rec->node.link > BTN_MAX_KIND;
+    int own =
+        rec->node.link == BTN_KIND_PROGRAM || (folder && rec->node.length > BTN_LONG_FOLDER_LENGTH);
+    if (own && gButtons.colour) {
+        memcpy(p.d->image, rec->bytes + BTN_COLOUR_IMAGE_AT, BTN_COLOUR_IMAGE_SIZE);
+        memcpy(p.d->mask, rec->bytes + BTN_COLOUR_MASK_AT, BTN_MASK_SIZE);
+    } else if (own) {
+        memcpy(p.d->image, rec->bytes + BTN_GREY_IMAGE_AT, BTN_GREY_IMAGE_SIZE);
+        memcpy(p.d->mask, rec->bytes + BTN_GREY_MASK_AT, BTN_MASK_SIZE);
+    }
+    p.d->ownImage = (uint8_t)own;
+    p.d->icon = RecordIcon(&gButtons, rec);
+    return 1;
+}
+
+int RunEditButtonDialog(int index) {
+    if (!gButtons.io)
+        return 0;
+    ButtonNode item, linker;
+    static ButtonRecord rec;
+    if (!BtnItemAt(&gButtons, gButtons.current.self, index, &item, &linker))
+        return 0;
+    rec.node = item;
+    if (!BtnReadRecord(&gButtons, &rec))
+        return 0;
+    memset(&p, 0, sizeof(p));
+    p.d = (ButtonDescriptor *)calloc(1, sizeof(ButtonDescriptor));
+    if (!p.d)
+        return 0;
+    p.editing = 1;
+    DescribeItem(&rec);
+    BtnEmptyJournal(&gButtons);
+    INT_PTR made = DialogBoxW(g.instance, MAKEINTRESOURCEW(IDD_PROPS), g.main, PropsProc);
+    DropIcon();
+    free(p.d);
+    p.d = NULL;
+    if (made != 1)
+        return 0;
+    // The new record stands last: the old one goes to the Recycle Bin and the new one takes
+    // its place.
+    BtnDeleteItem(&gButtons, gButtons.current.self, index, 1);
+    int last = (int)BtnCountChildren(&gButtons, gButtons.current.self) - 1;
+    if (last > index)
+        BtnReorder(&gButtons, last, index - 1);
+    return 1;
 }
 
 int RunNewButtonDialog(void) {

@@ -216,3 +216,114 @@ TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
     EXPECT_EQ(L"Internal", button->strings[0]);
     EXPECT_EQ(L"\\windows\\red.bmp", button->strings[2]);
 }
+
+namespace {
+
+// Opens the dialog for an item in tap mode Properties.
+HWND OpenItem(const Desktop &d, const std::wstring &label) {
+    d.Command(1139);
+    d.TapItem(d.Find(label));
+    HWND dialog = wt::WaitForWindow(L"#32770", kTitle);
+    for (int i = 0; dialog && i < 100 && !IsWindowVisible(dialog); i++)
+        wt::Pump(20);
+    if (dialog)
+        SetForegroundWindow(dialog);
+    return dialog;
+}
+
+void TypeName(HWND dialog, const std::wstring &name) {
+    HWND field = GetDlgItem(dialog, kName);
+    lt::TapWindow(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    lt::TypeText(name);
+    ASSERT_TRUE(lt::WaitText(field, name));
+}
+
+bool WaitLabels(const Desktop &d, const std::wstring &labels) {
+    for (int i = 0; i < 250 && desk::Labels(d) != labels; i++)
+        wt::Pump(20);
+    return desk::Labels(d) == labels;
+}
+
+const Item *RecycleBin(const std::vector<Item> &root) {
+    for (const Item &i : root)
+        if (i.strings[3] == L"\x0001")
+            return &i;
+    return nullptr;
+}
+
+// A folder as the import makes it: the short form with an empty first string.
+void AddShortFolder(const wchar_t *name) {
+    static ButtonFile bf;
+    static ButtonRecord rec;
+    BtnHost host = {};
+    BtnInit(&bf, &host, 1);
+    ASSERT_EQ(1, BtnOpenFile(&bf, wt::SuiteDir().c_str()));
+    BtnBuildShort(&rec, 0, name);
+    ASSERT_EQ(1, BtnAppendChild(&bf, &rec, BTN_ROOT_OFFSET));
+    ASSERT_EQ(1, BtnCheckParentLinks(&bf, rec.node.self));
+    BtnCloseFile(&bf);
+    BtnPosFree(&bf);
+}
+
+} // namespace
+
+TEST(DeskProps, RenamingAButtonKeepsItsPlaceAndBinsTheOldOne) {
+    desk::AddButton(L"\\Windows\\alpha.exe", L"", L"Alpha", std::string());
+    desk::AddButton(L"\\Windows\\beta.exe", L"", L"Beta", std::string());
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    ASSERT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock|Alpha|Beta", desk::Labels(d));
+    HWND dialog = OpenItem(d, L"Alpha");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_EQ(L"alpha.exe", wt::WindowText(GetDlgItem(dialog, kApp)));
+    TypeName(dialog, L"gamma");
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock|gamma|Beta"))
+        << Narrow(desk::Labels(d));
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *gamma = Named(root, L"gamma");
+    ASSERT_TRUE(gamma != nullptr);
+    EXPECT_EQ(L"\\Windows\\alpha.exe", gamma->strings[0]);
+    const Item *bin = RecycleBin(root);
+    ASSERT_TRUE(bin != nullptr);
+    std::vector<Item> binned = ReadItems(bin->self);
+    EXPECT_TRUE(Named(binned, L"Alpha") != nullptr);
+}
+
+TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Recycle");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kName)));
+    EXPECT_EQ(L"Recycle", wt::WindowText(GetDlgItem(dialog, kName)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kAppBrowse)));
+    TapOk(dialog);
+    wt::Pump(300);
+    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
+    ASSERT_EQ(0u, d.Close());
+    EXPECT_TRUE(RecycleBin(ReadItems(BTN_ROOT_OFFSET)) != nullptr);
+}
+
+// A folder without a first string (as imported) is renamed, not left as it was.
+TEST(DeskProps, AnImportedFolderCanBeRenamed) {
+    AddShortFolder(L"Programs");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Programs");
+    ASSERT_TRUE(dialog != NULL);
+    TypeName(dialog, L"tools");
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock|tools"))
+        << Narrow(desk::Labels(d));
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *tools = Named(root, L"tools");
+    ASSERT_TRUE(tools != nullptr);
+    EXPECT_GT(tools->link, (uint32_t)BTN_MAX_KIND);
+    std::vector<Item> inside = ReadItems(tools->self);
+    ASSERT_EQ(1u, inside.size()); // its Parent link, now pointing at the renamed folder
+    EXPECT_EQ((uint32_t)BTN_KIND_PARENT, inside[0].link);
+}
