@@ -3,6 +3,7 @@
 #include "desk_fixture.h"
 #include "btndisk.h"
 #include "btnwalk.h"
+#include <shellapi.h>
 #include <map>
 
 using desk::Desktop;
@@ -85,7 +86,14 @@ std::multimap<std::wstring, std::wstring> Imported() {
     return imported;
 }
 
+// The test's own Start Menu in place of the device's.
 void MakeStartMenu() {
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = L"C:\\Windows\\Start Menu\0";
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&op);
+    ASSERT_FALSE(wt::FileExists(L"C:\\Windows\\Start Menu"));
     MakeShortcut(L"Programs\\Games\\Solitaire.lnk", "\\Windows\\solitaire.exe");
     MakeShortcut(L"Programs\\Calc.lnk", "\\Windows\\calc.exe");
     MakeShortcut(L"Notes v1.2.lnk", "\\Windows\\notepad.exe");
@@ -214,4 +222,25 @@ TEST(DeskImport, TheAutomaticImportRunsOnActivationAtMostOnceAMinute) {
     EXPECT_EQ(0, CompareFileTime(&first, &second));
     ASSERT_EQ(0u, d.Close());
     EXPECT_EQ(kPreserved, Imported());
+}
+
+// A fresh device's Start Menu holds the suite's programs and the platform's own.
+TEST(DeskImport, AFreshDevicesStartMenuBringsTheSuitesPrograms) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kEverything, true, kEverything);
+    ASSERT_EQ(0u, d.Close());
+    std::multimap<std::wstring, std::wstring> imported = Imported();
+    const std::pair<const wchar_t *, const wchar_t *> expected[] = {
+        {L"Start Menu/Marlin", L"\\Program Files\\Marlin\\Marlin.exe"},
+        {L"Start Menu/Programs/Explorer", L"\\Program Files\\Marlin\\Explorer.exe"},
+        {L"Start Menu/Programs/Tasks", L"\\Program Files\\Marlin\\WrenTasks.exe"},
+        {L"Start Menu/Programs/Help", L"\\Windows\\PegHelp.exe"},
+        {L"Start Menu/Settings/Control Panel", L"\\Windows\\ctlpnl.exe"},
+    };
+    for (const auto &e : expected) {
+        auto found = imported.find(e.first);
+        ASSERT_TRUE(found != imported.end()) << Narrow(e.first);
+        EXPECT_EQ(e.second, found->second) << Narrow(e.first);
+    }
 }

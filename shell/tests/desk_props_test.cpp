@@ -327,3 +327,25 @@ TEST(DeskProps, AnImportedFolderCanBeRenamed) {
     ASSERT_EQ(1u, inside.size()); // its Parent link, now pointing at the renamed folder
     EXPECT_EQ((uint32_t)BTN_KIND_PARENT, inside[0].link);
 }
+
+// The combo offers the Start Menu's shortcuts; choosing one takes its program and name.
+TEST(DeskProps, AStartMenuShortcutGivesProgramAndName) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenNew(d);
+    ASSERT_TRUE(dialog != NULL);
+    HWND combo = GetDlgItem(dialog, kShortcuts);
+    int entry = (int)SendMessageW(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Explorer");
+    ASSERT_GE(entry, 0);
+    SendMessageW(combo, CB_SETCURSEL, entry, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kShortcuts, CBN_SELCHANGE), (LPARAM)combo);
+    EXPECT_EQ(L"Explorer.exe", wt::WindowText(GetDlgItem(dialog, kApp)));
+    EXPECT_EQ(L"Explorer", wt::WindowText(GetDlgItem(dialog, kName)));
+    std::vector<Item> root = AcceptAndRead(&d, dialog);
+    const Item *button = nullptr; // the root's own Explorer item carries the name too
+    for (const Item &i : root)
+        if (i.strings[3] == L"Explorer" && i.link == BTN_KIND_PROGRAM)
+            button = &i;
+    ASSERT_TRUE(button != nullptr);
+    EXPECT_EQ(L"\\Program Files\\Marlin\\Explorer.exe", button->strings[0]);
+}
