@@ -222,6 +222,7 @@ TEST(BrowseDialog, FolderModeDisablesTheNameAndReturnsTheShownFolder) {
         Browser b;
         Open(&b, L"\\T\\|Pick Something|||1");
         EXPECT_FALSE(IsWindowEnabled(b.Item(kName)));
+        ASSERT_TRUE(lt::TapRow(b.Item(kList), 5)); // OK with a file selected: its folder
         TapWindow(b.Item(kOk));
         ExpectChosen(&b, L"\\T\\");
     }
@@ -232,6 +233,9 @@ TEST(BrowseDialog, FolderModeDisablesTheNameAndReturnsTheShownFolder) {
         ASSERT_TRUE(lt::TapRow(list, 4)); // a file selected in folder mode does not name itself
         wt::Pump(200);
         EXPECT_EQ(L"", wt::WindowText(b.Item(kName)));
+        DoubleTapRow(list, 4); // nor is it chosen by a double tap
+        wt::Pump(300);
+        ASSERT_TRUE(IsWindow(b.dialog));
         DoubleTapRow(list, 2); // Zeta
         ASSERT_TRUE(WaitRows(list, {L"Parent"}));
         TapWindow(b.Item(kOk));

@@ -106,8 +106,10 @@ void ExtractIntoOut(Session *run) {
 }
 
 // Every file and folder below root (ending in "\"), by relative path; files with their bytes.
+// With withBytes 0 only the names are read: no file is opened while UnZip may still be
+// putting one in place.
 void ReadTree(const std::wstring &root, const std::wstring &relative,
-              std::map<std::wstring, std::string> *tree) {
+              std::map<std::wstring, std::string> *tree, int withBytes = 1) {
     WIN32_FIND_DATAW d;
     HANDLE h = FindFirstFileW((root + relative + L"*").c_str(), &d);
     for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &d)) {
@@ -117,10 +119,11 @@ void ReadTree(const std::wstring &root, const std::wstring &relative,
         std::wstring path = relative + name;
         if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             (*tree)[path + L"\\"] = "";
-            ReadTree(root, path + L"\\", tree);
+            ReadTree(root, path + L"\\", tree, withBytes);
         } else {
             std::string bytes;
-            wt::ReadFileBytes(root + path, &bytes);
+            if (withBytes)
+                wt::ReadFileBytes(root + path, &bytes);
             (*tree)[path] = bytes;
         }
     }
@@ -134,14 +137,29 @@ std::map<std::wstring, std::string> Tree(const std::wstring &root) {
     return tree;
 }
 
-bool WaitTree(const std::wstring &root, const std::map<std::wstring, std::string> &expected,
-              DWORD ms = 15000) {
-    for (DWORD waited = 0; waited < ms; waited += 50) {
-        if (Tree(root) == expected)
-            return true;
+std::vector<std::wstring> Names(const std::map<std::wstring, std::string> &tree);
+
+// Waits until root holds the expected names and the extraction is over, then compares the
+// bytes once.
+bool WaitTree(const wt::Program &p, const std::wstring &root,
+              const std::map<std::wstring, std::string> &expected, DWORD ms = 30000) {
+    std::vector<std::wstring> names = Names(expected);
+    for (DWORD waited = 0;; waited += 50) {
+        std::map<std::wstring, std::string> now;
+        ReadTree(root, L"", &now, 0);
+        if (Names(now) == names)
+            break;
+        if (waited >= ms)
+            return false;
         wt::Pump(50);
     }
-    return false;
+    for (DWORD waited = 0; wt::FindProcessWindow(p.pi.dwProcessId, L"#32770", L"Processing");
+         waited += 50) {
+        if (waited >= ms)
+            return false;
+        wt::Pump(50);
+    }
+    return Tree(root) == expected;
 }
 
 std::vector<std::wstring> Names(const std::map<std::wstring, std::string> &tree) {
@@ -284,7 +302,7 @@ TEST(UnZip, ExtractingEverythingGivesWhatUnzipGives) {
         Open(&run, PlaceArchive(name), name);
         SelectAll(run.List());
         ExtractIntoOut(&run);
-        EXPECT_TRUE(WaitTree(kOut, expected));
+        EXPECT_TRUE(WaitTree(run.program, kOut, expected));
         EXPECT_EQ(Names(expected), Names(Tree(kOut)));
         EXPECT_TRUE(WaitGone(run.program, L"Processing"));
         EXPECT_TRUE(IsWindowEnabled(run.dialog));
@@ -309,7 +327,7 @@ TEST(UnZip, ExtractingAFolderMakesItThenItsFilesEvenWithoutFolderEntries) {
     Open(&run, PlaceArchive(L"infozip-nodirs.zip"), L"infozip-nodirs.zip");
     ASSERT_TRUE(lt::TapRow(run.List(), lt::RowOf(run.List(), L"sub")));
     ExtractIntoOut(&run);
-    EXPECT_TRUE(WaitTree(kOut, expected));
+    EXPECT_TRUE(WaitTree(run.program, kOut, expected));
     EXPECT_TRUE(WaitGone(run.program, L"Processing"));
     EXPECT_EQ(Names(expected), Names(Tree(kOut)));
     CloseRun(&run);
@@ -335,7 +353,7 @@ TEST(UnZip, OverwriteAnswersAndCommandsDuringAnExtraction) {
               Answer(&run, kYesToAll));
     std::map<std::wstring, std::string> once = expected;
     once[L"A.txt"] = "old";
-    EXPECT_TRUE(WaitTree(kOut, once));
+    EXPECT_TRUE(WaitTree(run.program, kOut, once));
     EXPECT_TRUE(WaitGone(run.program, L"Processing"));
     EXPECT_EQ(NULL, wt::FindProcessWindow(run.program.pi.dwProcessId, L"#32770", L"Extract To:"));
     ASSERT_TRUE(IsWindow(run.dialog));
@@ -361,7 +379,7 @@ TEST(UnZip, OverwriteAnswersAndCommandsDuringAnExtraction) {
               asked);
     std::map<std::wstring, std::string> twice = expected;
     twice[L"b.txt"] = "old again";
-    EXPECT_TRUE(WaitTree(kOut, twice));
+    EXPECT_TRUE(WaitTree(run.program, kOut, twice));
     EXPECT_TRUE(WaitGone(run.program, L"Processing"));
     CloseRun(&run);
 }
