@@ -86,6 +86,46 @@ const Item *Named(const std::vector<Item> &items, const std::wstring &name) {
     return nullptr;
 }
 
+// A red picture, 64 x 32, 24 bits per pixel.
+std::string RedBitmap() {
+    std::string bmp = "BM";
+    int w = 64, h = 32, row = w * 3, size = 54 + row * h;
+    auto put32 = [&](int v) {
+        for (int i = 0; i < 4; i++)
+            bmp += (char)((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&](int v) {
+        bmp += (char)(v & 0xFF);
+        bmp += (char)((v >> 8) & 0xFF);
+    };
+    put32(size), put32(0), put32(54), put32(40), put32(w), put32(h), put16(1), put16(24);
+    put32(0), put32(row * h), put32(2835), put32(2835), put32(0), put32(0);
+    for (int i = 0; i < w * h; i++)
+        bmp += std::string("\x00\x00\xFF", 3);
+    return bmp;
+}
+
+// A blue 32 x 32 icon file of 32 bits per pixel, opaque all over.
+std::string BlueIcon() {
+    std::string image, ico;
+    auto put = [](std::string *to, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            *to += (char)((v >> (8 * i)) & 0xFF);
+    };
+    const uint32_t header[] = {40, 32, 64};
+    for (uint32_t v : header)
+        put(&image, v, 4);
+    put(&image, 1, 2), put(&image, 32, 2), put(&image, 0, 4), put(&image, 32 * 32 * 4 + 128, 4);
+    image += std::string(16, '\0'); // compression, sizes and colour counts: none
+    for (int i = 0; i < 32 * 32; i++)
+        image += std::string("\xFF\x00\x00\xFF", 4); // blue, green, red, alpha
+    image += std::string(128, '\0');                 // the mask: nothing transparent
+    put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 1, 2);
+    put(&ico, 32, 1), put(&ico, 32, 1), put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 32, 2);
+    put(&ico, (uint32_t)image.size(), 4), put(&ico, 22, 4);
+    return ico + image;
+}
+
 // Writes a file into \windows, starts the desktop with the last browse folder there, opens
 // New and picks the file with one of the Browse buttons. The dialog, or NULL.
 HWND NewWithBrowsedFile(Desktop *d, const std::wstring &file, const std::string &bytes,
@@ -184,20 +224,7 @@ TEST(DeskProps, AControlPanelDocumentRunsThroughCtlpnl) {
 
 TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
     // A red picture, 64 x 32, 24 bits per pixel.
-    std::string bmp = "BM";
-    int w = 64, h = 32, row = w * 3, size = 54 + row * h;
-    auto put32 = [&](int v) {
-        for (int i = 0; i < 4; i++)
-            bmp += (char)((v >> (8 * i)) & 0xFF);
-    };
-    auto put16 = [&](int v) {
-        bmp += (char)(v & 0xFF);
-        bmp += (char)((v >> 8) & 0xFF);
-    };
-    put32(size), put32(0), put32(54), put32(40), put32(w), put32(h), put16(1), put16(24);
-    put32(0), put32(row * h), put32(2835), put32(2835), put32(0), put32(0);
-    for (int i = 0; i < w * h; i++)
-        bmp += std::string("\x00\x00\xFF", 3);
+    std::string bmp = RedBitmap();
     Desktop d;
     HWND dialog = NewWithBrowsedFile(&d, L"red.bmp", bmp, kDocBrowse, L"Browse for Documents");
     ASSERT_TRUE(dialog != NULL);
@@ -348,4 +375,56 @@ TEST(DeskProps, AStartMenuShortcutGivesProgramAndName) {
             button = &i;
     ASSERT_TRUE(button != nullptr);
     EXPECT_EQ(L"\\Program Files\\Marlin\\Explorer.exe", button->strings[0]);
+}
+
+TEST(DeskProps, AFolderTakesABitmapAsItsWallpaper) {
+    desk::AddFolder(L"Pics", L"");
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\red.bmp", RedBitmap()));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\red.txt", "not a bitmap"));
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szBrowsePath", L"\\windows\\"));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Pics");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_EQ(L"Wallpaper:", wt::WindowText(GetDlgItem(dialog, 1034)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kAppBrowse)));
+    lt::TapWindow(GetDlgItem(dialog, kDocBrowse));
+    HWND browse = wt::WaitForWindow(L"#32770", L"Browse for Bitmaps");
+    ASSERT_TRUE(browse != NULL);
+    EXPECT_LT(lt::RowOf(GetDlgItem(browse, 2228), L"red.txt"), 0); // only bitmaps are listed
+    PickInBrowse(L"Browse for Bitmaps", L"red.bmp");
+    EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kDoc), L"red.bmp"));
+    TapOk(dialog);
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *pics = Named(root, L"Pics");
+    ASSERT_TRUE(pics != nullptr);
+    EXPECT_GT(pics->link, (uint32_t)BTN_MAX_KIND);
+    EXPECT_EQ(L"\\windows\\red.bmp", pics->strings[2]);
+}
+
+TEST(DeskProps, AnIconFileBecomesTheButtonsIcon) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\blue.ico", BlueIcon()));
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szBrowsePath", L"\\windows\\"));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenNew(d);
+    ASSERT_TRUE(dialog != NULL);
+    lt::TapWindow(GetDlgItem(dialog, kIcon));
+    PickInBrowse(L"Browse for ICO Files", L"blue.ico");
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
+    COLORREF centre = 0;
+    for (int i = 0; i < 100; i++) {
+        centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (GetBValue(centre) > 200 && GetRValue(centre) < 60)
+            break;
+        wt::Pump(20);
+    }
+    EXPECT_GT(GetBValue(centre), 200) << std::hex << centre;
+    EXPECT_LT(GetRValue(centre), 60) << std::hex << centre;
+    lt::TapWindow(GetDlgItem(dialog, 1607));
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
