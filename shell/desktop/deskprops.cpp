@@ -452,15 +452,21 @@ static void OnInit(HWND dialog) {
 }
 
 // The record an edit makes: a folder without a first string (imported folders, for one) is
-// made as the dialog makes folders, so that its new name is kept too. The special folders
-// and the items of other kinds keep their record.
+// made as the dialog makes folders, and the items of the other kinds (Tasks, the Parent link,
+// the Clock ...) as short records of their kind, so that a new name is kept for them too. The
+// special folders keep their record.
 static int MakeEditedRecord(void) {
     if (p.marker)
         return 0;
     if (IsFolderItem() && !p.d->path[0])
         lstrcpynW(p.d->path, Nls.GetNLS(STR_FOLDER_PATH), BTN_PATH_CHARS + 1);
-    if (!IsFolderItem() && p.link != BTN_KIND_PROGRAM)
-        return 0;
+    if (!IsFolderItem() && p.link != BTN_KIND_PROGRAM) {
+        static ButtonRecord rec;
+        if (!p.d->name[0])
+            return 0;
+        BtnBuildShort(&rec, p.link, p.d->name);
+        return BtnAppendChild(&gButtons, &rec, gButtons.current.self);
+    }
     return p.d->path[0] && BtnMakeRecord(&gButtons, p.d, gButtons.current.self, NULL);
 }
 

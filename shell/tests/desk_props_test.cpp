@@ -428,3 +428,41 @@ TEST(DeskProps, AnIconFileBecomesTheButtonsIcon) {
     lt::TapWindow(GetDlgItem(dialog, 1607));
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
+
+// Items of the other kinds keep their kind under a new name.
+TEST(DeskProps, TheClockAndAParentLinkCanBeRenamed) {
+    desk::AddFolder(L"Box", L"");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Clock");
+    ASSERT_TRUE(dialog != NULL);
+    TypeName(dialog, L"time");
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|time|Box"))
+        << Narrow(desk::Labels(d));
+    d.TapItem(d.Find(L"Box")); // the tap mode is Run again: the folder opens
+    ASSERT_TRUE(WaitLabels(d, L"Parent")) << Narrow(desk::Labels(d));
+    ASSERT_EQ(0u, d.Close());
+    Desktop again; // back in the folder it showed last
+    ASSERT_TRUE(again.Start());
+    ASSERT_TRUE(WaitLabels(again, L"Parent")) << Narrow(desk::Labels(again));
+    dialog = OpenItem(again, L"Parent");
+    ASSERT_TRUE(dialog != NULL) << Narrow(desk::Labels(again));
+    TypeName(dialog, L"up");
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(again, L"up")) << Narrow(desk::Labels(again));
+    again.TapItem(again.Find(L"up")); // still the way back
+    ASSERT_TRUE(WaitLabels(again, L"Tasks|Explorer|Control Panel|Recycle|time|Box"))
+        << Narrow(desk::Labels(again));
+    ASSERT_EQ(0u, again.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *time = Named(root, L"time");
+    ASSERT_TRUE(time != nullptr);
+    EXPECT_EQ((uint32_t)BTN_KIND_CLOCK, time->link);
+    const Item *box = Named(root, L"Box");
+    ASSERT_TRUE(box != nullptr);
+    std::vector<Item> inside = ReadItems(box->self);
+    ASSERT_EQ(1u, inside.size());
+    EXPECT_EQ(L"up", inside[0].strings[3]);
+    EXPECT_EQ((uint32_t)BTN_KIND_PARENT, inside[0].link);
+}
