@@ -353,6 +353,13 @@ TEST(DeskProps, AnImportedFolderCanBeRenamed) {
     std::vector<Item> inside = ReadItems(tools->self);
     ASSERT_EQ(1u, inside.size()); // its Parent link, now pointing at the renamed folder
     EXPECT_EQ((uint32_t)BTN_KIND_PARENT, inside[0].link);
+    // The old version in the Recycle Bin does not share the renamed folder's items.
+    const Item *bin = RecycleBin(root);
+    ASSERT_TRUE(bin != nullptr);
+    std::vector<Item> binned = ReadItems(bin->self);
+    const Item *old = Named(binned, L"Programs");
+    ASSERT_TRUE(old != nullptr);
+    EXPECT_NE(tools->link, old->link);
 }
 
 // The combo offers the Start Menu's shortcuts; choosing one takes its program and name.
