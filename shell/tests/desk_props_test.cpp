@@ -246,6 +246,12 @@ TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
 
 namespace {
 
+// The tool control does not slide in, so that a tap mode chosen is taken at once (one chosen
+// while it slides is held until it is in place).
+void NoSlideIn() {
+    desk::StoreSettings({{58, 0x0004}});
+}
+
 // Opens the dialog for an item in tap mode Properties.
 HWND OpenItem(const Desktop &d, const std::wstring &label) {
     d.Command(1139);
@@ -296,6 +302,7 @@ void AddShortFolder(const wchar_t *name) {
 } // namespace
 
 TEST(DeskProps, RenamingAButtonKeepsItsPlaceAndBinsTheOldOne) {
+    NoSlideIn();
     desk::AddButton(L"\\Windows\\alpha.exe", L"", L"Alpha", std::string());
     desk::AddButton(L"\\Windows\\beta.exe", L"", L"Beta", std::string());
     Desktop d;
@@ -320,6 +327,7 @@ TEST(DeskProps, RenamingAButtonKeepsItsPlaceAndBinsTheOldOne) {
 }
 
 TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
+    NoSlideIn();
     Desktop d;
     ASSERT_TRUE(d.Start());
     HWND dialog = OpenItem(d, L"Recycle");
@@ -336,6 +344,7 @@ TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
 
 // A folder without a first string (as imported) is renamed, not left as it was.
 TEST(DeskProps, AnImportedFolderCanBeRenamed) {
+    NoSlideIn();
     AddShortFolder(L"Programs");
     Desktop d;
     ASSERT_TRUE(d.Start());
@@ -385,6 +394,7 @@ TEST(DeskProps, AStartMenuShortcutGivesProgramAndName) {
 }
 
 TEST(DeskProps, AFolderTakesABitmapAsItsWallpaper) {
+    NoSlideIn();
     desk::AddFolder(L"Pics", L"");
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\red.bmp", RedBitmap()));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\red.txt", "not a bitmap"));
@@ -438,6 +448,7 @@ TEST(DeskProps, AnIconFileBecomesTheButtonsIcon) {
 
 // Items of the other kinds keep their kind under a new name.
 TEST(DeskProps, TheClockAndAParentLinkCanBeRenamed) {
+    NoSlideIn();
     desk::AddFolder(L"Box", L"");
     Desktop d;
     ASSERT_TRUE(d.Start());
