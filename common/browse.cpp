@@ -177,7 +177,8 @@ static void Confirm(HWND dialog, BrowseState *s) {
     EndDialog(dialog, 1);
 }
 
-static void ActivateRow(HWND dialog, BrowseState *s, int row) {
+// A row activated by a double tap, or by OK (fromOk) while it is selected.
+static void ActivateRow(HWND dialog, BrowseState *s, int row, int fromOk) {
     if (s->hasParent && row == 0) {
         GoUp(s);
         Fill(dialog, s);
@@ -187,6 +188,12 @@ static void ActivateRow(HWND dialog, BrowseState *s, int row) {
     if (!e)
         return;
     int isFolder = (e->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!isFolder && s->folderMode) {
+        // Only a folder can be chosen: OK takes the folder shown, a double tap nothing.
+        if (fromOk)
+            Confirm(dialog, s);
+        return;
+    }
     if (!AppendToShown(s, e->name, isFolder)) {
         MessageBeep(MB_ICONHAND); // the path would not fit the caller's buffer
         return;
@@ -199,7 +206,7 @@ static void ActivateRow(HWND dialog, BrowseState *s, int row) {
 
 static void OnOk(HWND dialog, BrowseState *s) {
     if (s->selected >= 0) {
-        ActivateRow(dialog, s, s->selected);
+        ActivateRow(dialog, s, s->selected, 1);
         return;
     }
     if (s->folderMode) {
@@ -241,7 +248,7 @@ static INT_PTR OnNotify(HWND dialog, BrowseState *s, const NMHDR *h) {
     } else if (h->code == NM_DBLCLK) {
         const NMITEMACTIVATE *n = (const NMITEMACTIVATE *)h;
         if (n->iItem >= 0)
-            ActivateRow(dialog, s, n->iItem);
+            ActivateRow(dialog, s, n->iItem, 0);
     }
     return FALSE;
 }

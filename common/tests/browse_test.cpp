@@ -7,9 +7,19 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "listtaps.h"
 #include "wrentest.h"
 
 namespace {
+
+using lt::DoubleTapRow;
+using lt::RowImage;
+using lt::Rows;
+using lt::SelectedRow;
+using lt::TapWindow;
+using lt::TypeText;
+using lt::WaitRows;
+using lt::WaitText;
 
 const wchar_t kTitle[] = L"Pick Something";
 const wchar_t kResult[] = L"C:\\BrowseResult.txt";
@@ -42,88 +52,10 @@ void Open(Browser *b, const std::wstring &args, const wchar_t *title = kTitle) {
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"BrowseHost.exe"), args, &b->program));
     b->dialog = wt::WaitForWindow(L"#32770", title);
     ASSERT_TRUE(b->dialog != NULL);
+    for (int i = 0; i < 250 && !IsWindowVisible(b->dialog); i++)
+        wt::Pump(20); // shown once it is set up
+    ASSERT_TRUE(IsWindowVisible(b->dialog));
     SetForegroundWindow(b->dialog);
-}
-
-std::vector<std::wstring> Rows(HWND list) {
-    std::vector<std::wstring> rows;
-    int count = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
-    for (int i = 0; i < count; i++)
-        rows.push_back(wt::ListViewItemText(list, i));
-    return rows;
-}
-
-int RowImage(HWND list, int row) {
-    wt::RemoteBuffer remote(list, sizeof(LVITEMW));
-    LVITEMW item = {};
-    item.mask = LVIF_IMAGE;
-    item.iItem = row;
-    remote.Write(&item, sizeof(item));
-    SendMessageW(list, LVM_GETITEMW, 0, (LPARAM)remote.address);
-    remote.Read(&item, sizeof(item));
-    return item.iImage;
-}
-
-// The centre of a row on the screen, scrolled into view first.
-POINT RowCentre(HWND list, int row) {
-    SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
-    wt::Pump(50);
-    wt::RemoteBuffer remote(list, sizeof(RECT));
-    RECT r = {};
-    r.left = LVIR_LABEL;
-    remote.Write(&r, sizeof(r));
-    SendMessageW(list, LVM_GETITEMRECT, row, (LPARAM)remote.address);
-    remote.Read(&r, sizeof(r));
-    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(list, &p);
-    return p;
-}
-
-void TapWindow(HWND w) {
-    RECT r;
-    GetWindowRect(w, &r);
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-bool WaitText(HWND w, const std::wstring &text, DWORD ms = 3000) {
-    for (DWORD waited = 0; waited < ms; waited += 20) {
-        if (wt::WindowText(w) == text)
-            return true;
-        wt::Pump(20);
-    }
-    return false;
-}
-
-int SelectedRow(HWND list) {
-    return (int)SendMessageW(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
-}
-
-void TapRow(HWND list, int row) {
-    POINT p = RowCentre(list, row);
-    wt::RealTap(p.x, p.y);
-    for (int i = 0; i < 100 && SelectedRow(list) != row; i++)
-        wt::Pump(20);
-    ASSERT_EQ(row, SelectedRow(list));
-}
-
-void DoubleTapRow(HWND list, int row) {
-    POINT p = RowCentre(list, row);
-    wt::RealTap(p.x, p.y);
-    wt::RealTap(p.x, p.y);
-}
-
-bool WaitRows(HWND list, const std::vector<std::wstring> &rows, DWORD ms = 3000) {
-    for (DWORD waited = 0; waited < ms; waited += 20) {
-        if (Rows(list) == rows)
-            return true;
-        wt::Pump(20);
-    }
-    return false;
-}
-
-void TypeText(const std::wstring &text) {
-    for (wchar_t c : text)
-        wt::RealKey(LOBYTE(VkKeyScanW(c)));
 }
 
 // What the host wrote when the dialog ended: the answer and the path.
@@ -191,7 +123,7 @@ TEST(BrowseDialog, RootHasNoParentRowAndTheFirstFileNamesItself) {
         (int)(std::find(expected.begin(), expected.end(), L"aaa.txt") - expected.begin());
     EXPECT_EQ(kImageFolder, RowImage(list, 0));
     EXPECT_EQ(kImageDocument, RowImage(list, firstFile));
-    TapRow(list, firstFile);
+    ASSERT_TRUE(lt::TapRow(list, firstFile));
     EXPECT_TRUE(WaitText(b.Item(kName), L"aaa.txt"));
     TapWindow(b.Item(kCancel));
     Result r = WaitResult(&b);
@@ -246,12 +178,12 @@ TEST(BrowseDialog, SelectingRowsFillsTheNameBoxOnlyForFiles) {
     Open(&b, L"\\T\\|Pick Something|||");
     HWND list = b.Item(kList), name = b.Item(kName);
     ASSERT_EQ(L"b.txt", wt::ListViewItemText(list, 4));
-    TapRow(list, 4); // b.txt
+    ASSERT_TRUE(lt::TapRow(list, 4)); // b.txt
     EXPECT_TRUE(WaitText(name, L"b.txt"));
-    TapRow(list, 1); // the folder c leaves the name as it was
+    ASSERT_TRUE(lt::TapRow(list, 1)); // the folder c leaves the name as it was
     wt::Pump(200);
     EXPECT_EQ(L"b.txt", wt::WindowText(name));
-    TapRow(list, 0); // Parent empties it
+    ASSERT_TRUE(lt::TapRow(list, 0)); // Parent empties it
     EXPECT_TRUE(WaitText(name, L""));
     TapWindow(b.Item(kCancel));
     EXPECT_EQ(0, WaitResult(&b).answer);
@@ -290,6 +222,7 @@ TEST(BrowseDialog, FolderModeDisablesTheNameAndReturnsTheShownFolder) {
         Browser b;
         Open(&b, L"\\T\\|Pick Something|||1");
         EXPECT_FALSE(IsWindowEnabled(b.Item(kName)));
+        ASSERT_TRUE(lt::TapRow(b.Item(kList), 5)); // OK with a file selected: its folder
         TapWindow(b.Item(kOk));
         ExpectChosen(&b, L"\\T\\");
     }
@@ -297,9 +230,12 @@ TEST(BrowseDialog, FolderModeDisablesTheNameAndReturnsTheShownFolder) {
         Browser b;
         Open(&b, L"\\T\\|Pick Something|||1");
         HWND list = b.Item(kList);
-        TapRow(list, 4); // a file selected in folder mode does not name itself
+        ASSERT_TRUE(lt::TapRow(list, 4)); // a file selected in folder mode does not name itself
         wt::Pump(200);
         EXPECT_EQ(L"", wt::WindowText(b.Item(kName)));
+        DoubleTapRow(list, 4); // nor is it chosen by a double tap
+        wt::Pump(300);
+        ASSERT_TRUE(IsWindow(b.dialog));
         DoubleTapRow(list, 2); // Zeta
         ASSERT_TRUE(WaitRows(list, {L"Parent"}));
         TapWindow(b.Item(kOk));
