@@ -5,14 +5,16 @@
 #   ./wren build        install what is missing and build only
 #   ./wren shot F.png   a screenshot of the running device's screen
 #   ./wren device       print the path of your device (a Wine prefix)
+#   ./wren fuzz [T] [S] run the fuzz targets (or target T) of the byte formats, S seconds each
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${WREN_BUILD:-$ROOT/build}"
 source "$ROOT/device/device.sh"
+source "$ROOT/native/native.sh"
 USER_DEVICE="${WREN_USER_DEVICE:-${XDG_DATA_HOME:-$HOME/.local/share}/wren/device}"
 
 PACKAGES="wine wine64 wine32:i386 g++-mingw-w64-i686 libz-mingw-w64-dev mingw-w64-tools xvfb
-  imagemagick zip unzip cmake ninja-build googletest python3 x11-utils"
+  imagemagick zip unzip cmake ninja-build googletest python3 x11-utils $NATIVE_PACKAGES"
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -45,6 +47,9 @@ build() {
 
 run_tests() {
     build
+    # The byte formats on the host first, under the sanitizers and their fuzzers.
+    local native=0
+    native_tests || native=1
     wren_make_pristine
     # Devices left behind by cases that were killed (time-outs) or kept on request.
     find "$WREN_CACHE/devices" -maxdepth 1 -name 'dev.*' -mmin +180 -exec rm -rf {} + 2>/dev/null || true
@@ -52,6 +57,7 @@ run_tests() {
     jobs="$(nproc)"
     # A case that fails under a heavily loaded machine gets one more try in a fresh device.
     ctest --test-dir "$BUILD" -j"$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 "$@"
+    [ "$native" = 0 ] || { echo "wren: the host build's tests failed (above)" >&2; return 1; }
 }
 
 # The user's device lives outside the source tree, so its buttons, settings and files
@@ -107,5 +113,6 @@ case "${1:-}" in
     build) build ;;
     shot) shift; shot "$@" ;;
     device) echo "$USER_DEVICE" ;;
-    *) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    fuzz) shift; install_deps; native_fuzz "$@" ;;
+    *) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -75,8 +75,9 @@ TEST(TaskRule, EachRuleSetCountsItsWindows) {
                 << kRuleNames[r] << ": class " << std::wstring(c.cls).size() << " "
                 << testing::PrintToString(std::wstring(c.cls)) << " title "
                 << testing::PrintToString(std::wstring(c.title));
-            if (r > 0 && counts && c.listedTitle[0])
+            if (r > 0 && counts && c.listedTitle[0]) {
                 EXPECT_EQ(std::wstring(c.listedTitle), f.title) << kRuleNames[r];
+            }
         }
     }
 }
