@@ -6,6 +6,7 @@
 #   ./wren shot F.png   a screenshot of the running device's screen
 #   ./wren device       print the path of your device (a Wine prefix)
 #   ./wren fuzz [T] [S] run the fuzz targets (or target T) of the byte formats, S seconds each
+#   ./wren bench        measure the suite against its peers, each figure as a ratio
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${WREN_BUILD:-$ROOT/build}"
@@ -114,5 +115,6 @@ case "${1:-}" in
     shot) shift; shot "$@" ;;
     device) echo "$USER_DEVICE" ;;
     fuzz) shift; install_deps; native_fuzz "$@" ;;
-    *) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    bench) shift; build; wren_make_pristine; "$ROOT/bench/bench.sh" "$@" ;;
+    *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
