@@ -146,6 +146,13 @@ def picture_seeds(out, src):
     put(out, "picture", "photo.jpg", jpeg())
 
 
+def shortcut_seeds(out):
+    put(out, "shortcut", "quoted.lnk", b'23#"\\Windows\\Cardwait.exe" \\SD Card\\x.exe')
+    put(out, "shortcut", "plain.lnk", b"17#\\Windows\\calc.exe")
+    put(out, "shortcut", "program-args", b"\\Program Files\\Marlin\\Pictor.exe|\\My Documents\\a b.jpg")
+    put(out, "shortcut", "cmdline", b'  "\\My Documents\\photo.jpg"  ')
+
+
 def main(out, src):
     nlstable_seeds(out)
     localize_seeds(out, src)
@@ -153,6 +160,7 @@ def main(out, src):
     regtext_seeds(out)
     zip_seeds(out)
     picture_seeds(out, src)
+    shortcut_seeds(out)
 
 
 if __name__ == "__main__":
