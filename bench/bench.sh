@@ -19,6 +19,9 @@ in_device 'C:\Bench\benchbtn.exe' || true
 step "GetNLS in file mode and with the built-in table (in a device)"
 in_device 'C:\Bench\benchnls.exe' || true
 
+step "registry text export and import of 10,000 values against regedit (in a device)"
+in_device 'C:\Bench\benchreg.exe' || true
+
 step "making a 50 MB archive of 200 members (half text, half random)"
 python3 - "$WORK/bench.zip" <<'PY'
 import os, random, sys, zipfile
