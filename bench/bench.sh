@@ -16,6 +16,9 @@ now() { date +%s.%N; }
 step "button-file compaction (1,000, 4,000 and 10,000 records, in a device)"
 in_device 'C:\Bench\benchbtn.exe' || true
 
+step "the shell's start with 500 buttons against an empty desktop (in a device)"
+WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchdesk.exe' 2>/dev/null | tr -d '\r' || true
+
 step "GetNLS in file mode and with the built-in table (in a device)"
 in_device 'C:\Bench\benchnls.exe' || true
 
