@@ -7,7 +7,8 @@ WREN_CACHE="${WREN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wren}"
 wren_paths() {
     local version
     version="$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')"
-    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version}"
+    # The recipe number changes whenever what a pristine device holds changes.
+    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version-r2}"
 }
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
@@ -43,6 +44,61 @@ REGEDIT4
 REG
 }
 
+# The handheld platform's own look, as the themes applet reads and writes it: the colour
+# table "SysColor" (27 colours in the platform's order, taken from the colours the desktop
+# platform starts with, listed in the device's user.reg given as $1), the scroll-bar,
+# title-bar and button metrics, the wallpaper and the sound scheme.
+wren_platform_reg() {
+    local names="Scrollbar Background ActiveTitle InactiveTitle Menu Window WindowFrame MenuText
+        WindowText TitleText ActiveBorder InactiveBorder AppWorkSpace Hilight HilightText
+        ButtonFace ButtonShadow GrayText ButtonText InactiveTitleText ButtonHilight
+        ButtonDkShadow ButtonLight InfoText InfoWindow ButtonFace WindowText"
+    local colours
+    colours="$(awk -v names="$names" '
+        /^\[/ { inside = index($0, "[Control Panel\\\\Colors]") == 1; next }
+        inside && /^"/ {
+            split($0, kv, "\"=\""); name = substr(kv[1], 2); value = kv[2]
+            sub(/"$/, "", value); colour[name] = value
+        }
+        END {
+            count = split(names, list, " "); out = ""
+            for (i = 1; i <= count; i++) {
+                split(colour[list[i]], c, " ")
+                out = out sprintf("%s%02x,%02x,%02x,00", i > 1 ? "," : "", c[1], c[2], c[3])
+            }
+            print out
+        }' "$1")"
+    cat <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\SYSTEM\GWE]
+"SysColor"=hex:$colours
+"cyVScr"=dword:00000014
+"cxVScr"=dword:0000000e
+"cyHScr"=dword:0000000e
+"cxHScr"=dword:00000014
+
+[HKEY_LOCAL_MACHINE\SYSTEM\GWE\Menu]
+"BarRMrg"=dword:00000006
+"BarLMrg"=dword:00000006
+"BarTMrg"=dword:00000002
+
+[HKEY_LOCAL_MACHINE\SYSTEM\GWE\Button]
+"FontWeight"=dword:000002bc
+
+[HKEY_CURRENT_USER\ControlPanel\Desktop]
+"wallpaper"=""
+"tile"=dword:00000000
+
+[HKEY_LOCAL_MACHINE\Snd\Event]
+".Scheme"="Default"
+"Default"=hex(7):00,00
+
+[HKEY_LOCAL_MACHINE\Snd\Scheme]
+"Default"="Default"
+REG
+}
+
 # Make the pristine device once per Wine version: boot a prefix, apply the settings, add the
 # device's folders. Every other device is a copy of it.
 wren_make_pristine() {
@@ -67,6 +123,10 @@ wren_boot_pristine() {
         wren_device_reg > "$tmp/drive_c/device.reg"
         (cd "$tmp/drive_c" && wine regedit /S 'C:\device.reg' >/dev/null 2>&1)
         rm -f "$tmp/drive_c/device.reg"
+        wineserver -w
+        wren_platform_reg "$tmp/user.reg" > "$tmp/drive_c/platform.reg"
+        (cd "$tmp/drive_c" && wine regedit /S 'C:\platform.reg' >/dev/null 2>&1)
+        rm -f "$tmp/drive_c/platform.reg"
         wineserver -w
         local c="$tmp/drive_c"
         mkdir -p "$c/windows/StartUp" "$c/windows/Start Menu/Programs" "$c/My Documents" \
