@@ -153,6 +153,33 @@ def shortcut_seeds(out):
     put(out, "shortcut", "cmdline", b'  "\\My Documents\\photo.jpg"  ')
 
 
+def phrase_record(parent, folder, title, text, phrase):
+    body = title.encode("utf-16-le") + b"\0\0"
+    if phrase:
+        body += text.encode("utf-16-le") + b"\0\0"
+    body += b"\0\0"
+    return struct.pack("<BBH", parent, folder, 4 + len(body)) + body
+
+
+def phrase_seeds(out):
+    put(out, "phrase", "tree.phr",
+        phrase_record(0, 1, "Greetings", "", False) +
+        phrase_record(1, 0, "Hello", "Hello, how are you?", True) +
+        phrase_record(0, 0, "Sign-off", "Regards,\r\nA. User", True) +
+        phrase_record(1, 2, "More", "", False) +
+        phrase_record(2, 0, "Deep", "x", True))
+    put(out, "phrase", "one.phr", phrase_record(0, 0, "A", "B", True))
+
+
+def skin_seeds(out):
+    scheme = bytearray(964)
+    for i, name in enumerate(["Blue", "Tasks", "Explorer", "Clock"]):
+        scheme[i * 64:i * 64 + len(name) * 2] = name.encode("utf-16-le")
+    put(out, "theme", "scheme.lbh", bytes(scheme))
+    put(out, "theme", "skin.txt", b"Name: Blue\r\nAuthor: Someone\r\nBitmap: blue.bmp\r\n"
+        b"Colour: 255,0,0\r\nno colon here\r\n")
+
+
 def main(out, src):
     nlstable_seeds(out)
     localize_seeds(out, src)
@@ -161,6 +188,8 @@ def main(out, src):
     zip_seeds(out)
     picture_seeds(out, src)
     shortcut_seeds(out)
+    phrase_seeds(out)
+    skin_seeds(out)
 
 
 if __name__ == "__main__":
