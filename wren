@@ -69,14 +69,22 @@ run_tests() {
 }
 
 # The user's device lives outside the source tree, so its buttons, settings and files
-# survive a rebuild; each run installs the freshly built suite into it.
+# survive a rebuild; each run installs the freshly built suite into it through the device's
+# cabinet installer (an update removes the installed version first), whose setup library
+# closes the running programs and starts the desktop. The device has a storage card, and the
+# platform's task bar is up before the desktop starts.
 user_device() {
     wren_make_pristine
     if [ ! -f "$USER_DEVICE/.ready" ]; then
         mkdir -p "$(dirname "$USER_DEVICE")"
         wren_copy_device "$USER_DEVICE"
     fi
-    wren_install_suite "$USER_DEVICE" "$BUILD/stage/drive_c"
+    wren_add_card "$USER_DEVICE" \
+        "wren-usercard.$(id -u).$(printf %s "$USER_DEVICE" | cksum | cut -d' ' -f1)" || true
+    wren_install_platform "$USER_DEVICE" "$BUILD/stage" "$BUILD/stage/Marlin.pkg"
+    user_display
+    (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE/drive_c" && start_platform_bar)
+    wren_install_package "$USER_DEVICE" "$BUILD/stage/Marlin.pkg"
 }
 
 # The display the device draws on: the user's, or an Xvfb kept for later shots.
@@ -101,19 +109,19 @@ run_desktop() {
         unset DISPLAY
     fi
     [ -n "${WREN_NO_BUILD:-}" ] || build
-    user_device
     WREN_XVFB_PID=""
-    user_display
+    user_device
     [ -n "$WREN_XVFB_PID" ] && echo "$WREN_XVFB_PID" > "$(run_state)/xvfb.pid"
     export WINEPREFIX="$USER_DEVICE"
     cd "$USER_DEVICE/drive_c"
-    start_platform_bar
-    local prog='C:\Program Files\Marlin\Marlin.exe'
-    [ -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ] || prog='C:\Program Files\Marlin\Hello.exe'
-    echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
-    nohup wine "$prog" >/dev/null 2>&1 &
+    # The installer has started the desktop; without one, the device's first program.
+    if [ ! -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ]; then
+        local prog='C:\Program Files\Marlin\Hello.exe'
+        echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
+        nohup wine "$prog" >/dev/null 2>&1 &
+    fi
     echo "$WINEPREFIX" > "$(run_state)/prefix"
-    echo "wren: started; ./wren shot screen.png takes a screenshot, ./wren stop ends it" >&2
+    echo "wren: installed and started in $USER_DEVICE on $DISPLAY; ./wren shot screen.png takes a screenshot, ./wren stop ends it" >&2
     if [ -n "$web" ]; then web_view_start; fi
 }
 
