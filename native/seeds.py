@@ -180,6 +180,22 @@ def skin_seeds(out):
         b"Colour: 255,0,0\r\nno colon here\r\n")
 
 
+def pe_seeds(out):
+    dos = bytearray(64)
+    dos[0:2] = b"MZ"
+    struct.pack_into("<H", dos, 24, 0x40)
+    struct.pack_into("<I", dos, 60, 64)
+    file_header = struct.pack("<HHIIIHH", 0x14C, 0, 0, 0, 0, 224, 0x102)
+    optional = bytearray(224)
+    struct.pack_into("<H", optional, 0, 0x10B)
+    struct.pack_into("<HH", optional, 48, 4, 0)
+    struct.pack_into("<H", optional, 68, 2)
+    image = bytes(dos) + b"PE\0\0" + file_header + bytes(optional)
+    put(out, "peheader", "program.exe", image + bytes(64))
+    put(out, "peheader", "far.exe", bytes(dos[:60]) + struct.pack("<I", 200) + bytes(136) +
+        b"PE\0\0" + file_header + bytes(optional))
+
+
 def main(out, src):
     nlstable_seeds(out)
     localize_seeds(out, src)
@@ -190,6 +206,7 @@ def main(out, src):
     shortcut_seeds(out)
     phrase_seeds(out)
     skin_seeds(out)
+    pe_seeds(out)
 
 
 if __name__ == "__main__":
