@@ -18,6 +18,8 @@ struct TaskBoxProgram {
         box = wt::WaitForWindow(L"Dialog", L"Jobtray");
         if (!box || !WaitFor([&] { return IsWindowVisible(box) != 0; }))
             return false;
+        // The box has shown itself and taken the front once it waits for input.
+        WaitForInputIdle(program.pi.hProcess, 10000);
         list = GetDlgItem(box, 2129);
         toolbar = FindChildOfClass(box, TOOLBARCLASSNAMEW);
         return list && toolbar;
