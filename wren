@@ -7,14 +7,17 @@
 #   ./wren build        install what is missing and build only
 #   ./wren shot F.png   a screenshot of the running device's screen
 #   ./wren device       print the path of your device (a Wine prefix)
+#   ./wren fuzz [T] [S] run the fuzz targets (or target T) of the byte formats, S seconds each
+#   ./wren bench        measure the suite against its peers, each figure as a ratio
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${WREN_BUILD:-$ROOT/build}"
 source "$ROOT/device/device.sh"
+source "$ROOT/native/native.sh"
 USER_DEVICE="${WREN_USER_DEVICE:-${XDG_DATA_HOME:-$HOME/.local/share}/wren/device}"
 
 PACKAGES="wine wine64 wine32:i386 g++-mingw-w64-i686 libz-mingw-w64-dev mingw-w64-tools xvfb
-  imagemagick zip unzip cmake ninja-build googletest python3 x11-utils"
+  imagemagick zip unzip cmake ninja-build googletest python3 x11-utils $NATIVE_PACKAGES"
 # What the device in a browser needs (./wren run --web).
 WEB_PACKAGES="x11vnc novnc websockify"
 
@@ -52,6 +55,9 @@ run_tests() {
     WREN_EXTRA_PACKAGES="$WEB_PACKAGES chromium nodejs"
     command -v npm >/dev/null || WREN_EXTRA_PACKAGES="$WREN_EXTRA_PACKAGES npm"
     build
+    # The byte formats on the host first, under the sanitizers and their fuzzers.
+    local native=0
+    native_tests || native=1
     wren_make_pristine
     # Devices left behind by cases that were killed (time-outs) or kept on request.
     find "$WREN_CACHE/devices" -maxdepth 1 -name 'dev.*' -mmin +180 -exec rm -rf {} + 2>/dev/null || true
@@ -59,6 +65,7 @@ run_tests() {
     jobs="$(nproc)"
     # A case that fails under a heavily loaded machine gets one more try in a fresh device.
     ctest --test-dir "$BUILD" -j"$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 "$@"
+    [ "$native" = 0 ] || { echo "wren: the host build's tests failed (above)" >&2; return 1; }
 }
 
 # The user's device lives outside the source tree, so its buttons, settings and files
@@ -235,5 +242,7 @@ case "${1:-}" in
     build) build ;;
     shot) shift; shot "$@" ;;
     device) echo "$USER_DEVICE" ;;
-    *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    fuzz) shift; install_deps; native_fuzz "$@" ;;
+    bench) shift; build; wren_make_pristine; "$ROOT/bench/bench.sh" "$@" ;;
+    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -2,6 +2,7 @@
 // HKEYs, the file sink of Export and the 4096-byte reads of Import.
 #include "regwin.h"
 #include <stdlib.h>
+#include <string.h>
 
 static const HKEY kRoots[kRootCount] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
                                         HKEY_USERS};
@@ -102,9 +103,40 @@ const RegStore *RealRegistry(void) {
     return &kRealRegistry;
 }
 
-static int WriteToFile(void *context, const char *bytes, unsigned count) {
+// The export's text collects in a buffer and goes to the file in large writes; a write that
+// fails fails every later one, and the export with them.
+#define EXPORT_BUFFER_BYTES 65536
+struct FileSink {
+    HANDLE file;
+    int failed;
+    DWORD used;
+    char buffer[EXPORT_BUFFER_BYTES];
+};
+
+static int WriteWhole(FileSink *s, const char *bytes, DWORD count) {
     DWORD done = 0;
-    return WriteFile((HANDLE)context, bytes, count, &done, NULL) && done == count;
+    if (!s->failed && count && (!WriteFile(s->file, bytes, count, &done, NULL) || done != count))
+        s->failed = 1;
+    return !s->failed;
+}
+
+static int FlushSink(FileSink *s) {
+    int ok = WriteWhole(s, s->buffer, s->used);
+    s->used = 0;
+    return ok;
+}
+
+static int WriteToFile(void *context, const char *bytes, unsigned count) {
+    FileSink *s = (FileSink *)context;
+    if (s->failed)
+        return 0;
+    if (count > EXPORT_BUFFER_BYTES - s->used && !FlushSink(s))
+        return 0;
+    if (count > EXPORT_BUFFER_BYTES)
+        return WriteWhole(s, bytes, count);
+    memcpy(s->buffer + s->used, bytes, count);
+    s->used += count;
+    return 1;
 }
 
 int ExportRegFile(const wchar_t *file, HKEY key, const wchar_t *path, int levels,
@@ -113,19 +145,28 @@ int ExportRegFile(const wchar_t *file, HKEY key, const wchar_t *path, int levels
                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (f == INVALID_HANDLE_VALUE)
         return 0;
-    TextSink sink = {(void *)f, WriteToFile};
+    FileSink *out = (FileSink *)malloc(sizeof(FileSink));
     RegWalk *walk = (RegWalk *)malloc(sizeof(RegWalk));
-    int ok = walk != NULL && RegTextWriteHeader(&sink);
+    int ok = out != NULL && walk != NULL;
     if (ok) {
-        RegWalkReset(walk, RealRegistry(), &sink, kWalkExport);
-        if (key)
-            RegWalkRun(walk, (RegRef)key, path, levels);
-        else
-            RegWalkExportAll(walk);
-        if (counts)
-            *counts = walk->counts;
+        out->file = f;
+        out->failed = 0;
+        out->used = 0;
+        TextSink sink = {(void *)out, WriteToFile};
+        ok = RegTextWriteHeader(&sink);
+        if (ok) {
+            RegWalkReset(walk, RealRegistry(), &sink, kWalkExport);
+            if (key)
+                RegWalkRun(walk, (RegRef)key, path, levels);
+            else
+                RegWalkExportAll(walk);
+            if (counts)
+                *counts = walk->counts;
+        }
+        ok = FlushSink(out) && ok;
     }
     free(walk);
+    free(out);
     CloseHandle(f);
     return ok;
 }

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The old offsets already copied, as an open-addressed set (0 marks a free slot; no record
+// stands at offset 0), so that asking stays quick however large the tree.
+#define COPIED_SLOTS 16384 // a power of two, more than twice BTN_COMPACT_RECORDS
+
 struct Copy {
     ButtonFile *bf;  // the old file
     ButtonFile view; // the new file, for reading back
@@ -18,13 +22,20 @@ struct Copy {
     int depth;
     uint32_t oldBin;
     int failed;
+    uint32_t copied[COPIED_SLOTS];
 };
 
+static_assert(COPIED_SLOTS > 2 * BTN_COMPACT_RECORDS, "the copied set stays sparse");
+
+uint32_t CopiedSlot(const Copy *c, uint32_t old) {
+    uint32_t slot = (old * 2654435761u) & (COPIED_SLOTS - 1);
+    while (c->copied[slot] != 0 && c->copied[slot] != old)
+        slot = (slot + 1) & (COPIED_SLOTS - 1);
+    return slot;
+}
+
 int Copied(const Copy *c, uint32_t old) {
-    for (uint32_t i = 0; i < c->map->count; i++)
-        if (c->map->oldOffsets[i] == old)
-            return 1;
-    return 0;
+    return old != 0 && c->copied[CopiedSlot(c, old)] == old;
 }
 
 // Appends the record at old (node already read) to the new file under parent; its new
@@ -56,6 +67,8 @@ uint32_t Append(Copy *c, const ButtonNode *node, uint32_t parent) {
     c->map->oldOffsets[c->map->count] = node->self;
     c->map->newOffsets[c->map->count] = at;
     c->map->count++;
+    if (node->self != 0)
+        c->copied[CopiedSlot(c, node->self)] = node->self;
     if (BtnIsFolder(&rec.node) && rec.node.link != 0) {
         if (c->depth == BTN_COMPACT_STACK) {
             c->map->limitHit = 1;

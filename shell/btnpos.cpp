@@ -41,6 +41,10 @@ static int ByOffset(const void *a, const void *b) {
 
 // A stored table is put in order again, so that a damaged value cannot mislead the search.
 static void SortUnique(ShortcutPositions *t) {
+    if (!t->entries || t->count == 0) {
+        t->count = 0;
+        return;
+    }
     qsort(t->entries, t->count, sizeof(ShortcutPosition), ByOffset);
     uint32_t kept = 0;
     for (uint32_t i = 0; i < t->count; i++)

@@ -2,6 +2,7 @@
 // does not answer ("Nuke It?"). The platform's own shell and desktop are never closed.
 #include "wrennls.h"
 #include "tasks.h"
+#include "nlsstate.h"
 #include <wchar.h>
 
 extern HINSTANCE g_nlsInstance;
@@ -38,11 +39,18 @@ static int IsPlatformShell(HANDLE process, DWORD pid) {
     return _wcsicmp(GetFileName(path), L"shell32.exe") == 0;
 }
 
+// The texts are read into a buffer of the dialog's own, not through the result ring.
+static void SetTableText(HWND window, UINT number) {
+    WCHAR text[NLS_MAX_STRING_UNITS + 1];
+    if (NlsStringInto(number, text, NLS_MAX_STRING_UNITS + 1))
+        SendMessageW(window, WM_SETTEXT, 0, (LPARAM)text);
+}
+
 static void OnNukeInit(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        SetNLSChildText(child);
-    SetNLSDlgText(dialog, IDD_NUKE_IT);
-    SetDlgItemTextW(dialog, IDC_NUKE_TEXT, GetNLS(STR_NUKE_TEXT));
+        SetTableText(child, (UINT)GetDlgCtrlID(child));
+    SetTableText(dialog, IDD_NUKE_IT);
+    SetTableText(GetDlgItem(dialog, IDC_NUKE_TEXT), STR_NUKE_TEXT);
     SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

@@ -224,3 +224,23 @@ int BuiltinString(UINT number, WCHAR *dest, size_t chars) {
     dest[units] = 0;
     return 1;
 }
+
+int NlsStringInto(UINT number, WCHAR *dest, size_t chars) {
+    if (chars == 0)
+        return 0;
+    dest[0] = 0;
+    UINT32 i = number - NLS_FIRST_NUMBER;
+    if (!IsValidIndex(i))
+        return 0;
+    UINT32 from, bytes;
+    StringSource(i, &from, &bytes);
+    UINT32 units = bytes / 2;
+    if (units > chars - 1)
+        units = (UINT32)chars - 1;
+    if (!FetchUnits(i, dest, units)) {
+        dest[0] = 0;
+        return 0;
+    }
+    dest[units] = 0;
+    return 1;
+}

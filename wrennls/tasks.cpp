@@ -2,10 +2,9 @@
 // user would recognise as running programs.
 #include "wrennls.h"
 #include "tasks.h"
-#include <wchar.h>
+#include "taskwalk.h"
+#include "nlsstate.h"
 
-// Titles and class names are read up to this many characters.
-#define TASK_TEXT_CHARS 64
 // Presses of DoNextTask further apart than this start again at the second task.
 static const DWORD kNextTaskResetMs = 3000;
 // The first task DoNextTask brings forward: the one below the current one.
@@ -17,56 +16,34 @@ static HWND g_shellWindow;
 static int g_nextTask = kFirstNextTask;
 static DWORD g_lastNextTaskTick;
 
+// The names are read into buffers of their own, so that a caller's earlier GetNLS results
+// stay as they were.
 HWND FindShellWindow(void) {
-    const WCHAR *cls = GetNLS(STR_SHELL_CLASS);
-    const WCHAR *title = GetNLS(STR_SHELL_TITLE);
+    WCHAR cls[TASK_TEXT_CHARS], title[TASK_TEXT_CHARS];
+    NlsStringInto(STR_SHELL_CLASS, cls, TASK_TEXT_CHARS);
+    NlsStringInto(STR_SHELL_TITLE, title, TASK_TEXT_CHARS);
     g_shellWindow = FindWindowW(cls, title);
     return g_shellWindow;
 }
 
-static int IsCursorWindowTitle(const WCHAR *title) {
-    return wcscmp(title, GetNLS(STR_CURSOR_WINDOW)) == 0;
-}
-
-static int PassesSwitchingTest(HWND window) {
-    if (!IsWindowVisible(window) || GetParent(window))
-        return 0;
-    WCHAR title[TASK_TEXT_CHARS];
-    if (GetWindowTextW(window, title, TASK_TEXT_CHARS) <= 0)
-        return 0;
-    return !IsCursorWindowTitle(title);
-}
-
-static int PassesListingTest(HWND window) {
-    WCHAR cls[TASK_TEXT_CHARS] = L"";
-    WCHAR title[TASK_TEXT_CHARS] = L"";
-    GetClassNameW(window, cls, TASK_TEXT_CHARS);
-    GetWindowTextW(window, title, TASK_TEXT_CHARS);
-    if (_wcsicmp(cls, L"frmMain") == 0 && !title[0])
-        wcscpy(title, L"VB Form");
-    RECT r;
-    if (!GetWindowRect(window, &r) || r.right == r.left || r.bottom == r.top)
-        return 0;
-    if (GetParent(window))
-        return 0;
-    if (!title[0] || IsCursorWindowTitle(title))
-        return 0;
-    if (wcscmp(cls, L"MS_SIPBUTTON") == 0)
-        return 0;
-    if (!IsWindowVisible(window) && _wcsicmp(title, L"Performance Monitor") != 0)
-        return 0;
-    return window != g_shellWindow;
+// A walk under the rules, with the shell window looked up afresh.
+static void StartTaskWalk(TaskWalk *walk, const TaskRules *rules) {
+    walk->rules = rules;
+    NlsStringInto(STR_CURSOR_WINDOW, walk->cursorTitle, TASK_TEXT_CHARS);
+    walk->shell = FindShellWindow();
+    walk->own = NULL;
 }
 
 // The walk of GoToTask: the tasks still to pass, and whether one was brought to the front.
 struct TaskSwitch {
+    TaskWalk walk;
     int countdown;
     int switched;
 };
 
 static BOOL CALLBACK GoToTaskProc(HWND window, LPARAM lp) {
     TaskSwitch *walk = (TaskSwitch *)lp;
-    if (window == g_shellWindow || !PassesSwitchingTest(window))
+    if (!IsTask(&walk->walk, window, NULL))
         return TRUE;
     if (--walk->countdown == 0) {
         SetForegroundWindow(window);
@@ -79,8 +56,10 @@ static BOOL CALLBACK GoToTaskProc(HWND window, LPARAM lp) {
 // The answer is whether a window was switched to, so that asking for a task far beyond the
 // last one is not taken for a success.
 int WINAPI GoToTask(int n) {
-    FindShellWindow();
-    TaskSwitch walk = {n, 0};
+    TaskSwitch walk;
+    StartTaskWalk(&walk.walk, &kSwitchTaskRules);
+    walk.countdown = n;
+    walk.switched = 0;
     EnumWindows(GoToTaskProc, (LPARAM)&walk);
     return walk.switched;
 }
@@ -99,18 +78,26 @@ int WINAPI DoNextTask(void) {
     return 1;
 }
 
+// The walk of GetTopTask: the first task found.
+struct TopTask {
+    TaskWalk walk;
+    HWND top;
+};
+
 static BOOL CALLBACK TopTaskProc(HWND window, LPARAM lp) {
-    if (!PassesListingTest(window))
+    TopTask *find = (TopTask *)lp;
+    if (!IsTask(&find->walk, window, NULL))
         return TRUE;
-    *(HWND *)lp = window;
+    find->top = window;
     return FALSE;
 }
 
 HWND WINAPI GetTopTask(void) {
-    FindShellWindow();
-    HWND top = NULL;
-    EnumWindows(TopTaskProc, (LPARAM)&top);
-    return top;
+    TopTask find;
+    StartTaskWalk(&find.walk, &kListTaskRules);
+    find.top = NULL;
+    EnumWindows(TopTaskProc, (LPARAM)&find);
+    return find.top;
 }
 
 // A quit request met on the way is put back and ends the loop, so that the caller's own

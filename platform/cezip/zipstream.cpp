@@ -6,6 +6,12 @@
 
 #define ZIP_WINDOW_BITS (-15) // raw deflate data, as zip members hold it
 
+// The members' CRC-32 through zlib's, which works on several bytes at a time; the value is
+// the one ZipCrc32 gives.
+static uint32_t MemberCrc(uint32_t crc, const void *data, uint32_t length) {
+    return (uint32_t)crc32((uLong)crc, (const Bytef *)data, (uInt)length);
+}
+
 struct ZipInflate {
     z_stream z;
     uint8_t in[ZIP_IO_BLOCK];
@@ -113,7 +119,7 @@ static int ReadStored(ZipMemberReader *member, void *buf, uint32_t n, uint32_t *
         member->failed = 1;
         return 0;
     }
-    member->crc = ZipCrc32(member->crc, buf, take);
+    member->crc = MemberCrc(member->crc, buf, take);
     member->produced += take;
     member->consumed = member->produced;
     if (member->produced == member->entry.size && !CheckEnd(member))
@@ -166,7 +172,7 @@ static int ReadDeflated(ZipMemberReader *member, void *buf, uint32_t n, uint32_t
         member->failed = 1;
         return 0;
     }
-    member->crc = ZipCrc32(member->crc, buf, out);
+    member->crc = MemberCrc(member->crc, buf, out);
     member->produced += out;
     if (ended && !CheckEnd(member))
         return 0;
@@ -308,7 +314,7 @@ int ZipWriterWrite(ZipWriter *writer, const void *data, uint32_t n) {
         writer->failed = 1;
         return 0;
     }
-    e->crc = ZipCrc32(e->crc, data, n);
+    e->crc = MemberCrc(e->crc, data, n);
     e->size += n;
     if (!writer->streaming) {
         if (writer->heldSize + n <= ZIP_WHOLE_LIMIT) {

@@ -234,6 +234,35 @@ TEST_F(Tasks, CloseTaskLeavesTheDesktopProcessAlone) {
     EXPECT_TRUE(WaitOwnWindow(L"Dialog", L"Nuke It?", 500) == NULL);
 }
 
+// The helpers look up the names they compare (the shell's class and title, the cursor
+// window's title, the question's texts) in buffers of their own: what a caller got from
+// GetNLS stays as it was, however many windows they visit and however often they run.
+TEST_F(Tasks, TaskHelpersLeaveTheCallersStringsAlone) {
+    TaskProgram a, b, polite;
+    ASSERT_TRUE(a.Start(L"title=A"));
+    ASSERT_TRUE(b.Start(L"title=B"));
+    ASSERT_TRUE(polite.Start(L"title=Polite"));
+    const wchar_t *kept = Nls.GetNLS(1063);
+    ASSERT_STREQ(L"Nuke It!", kept);
+    for (int i = 0; i < 100; i++) {
+        EXPECT_TRUE(Nls.GetTopTask() != NULL);
+        EXPECT_FALSE(Nls.GoToTask(1000));
+    }
+    EXPECT_EQ(1, Nls.DoNextTask());
+    EXPECT_EQ(1, Nls.CloseTask(polite.window));
+    EXPECT_STREQ(L"Nuke It!", kept);
+
+    TaskProgram stubborn;
+    ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+    CloseOnThread cancelled(stubborn.window);
+    HWND ask = WaitOwnWindow(L"Dialog", L"Nuke It?");
+    ASSERT_TRUE(ask != NULL);
+    EXPECT_EQ(L"Nuke It!", wt::WindowText(GetDlgItem(ask, 1063)));
+    PostMessageW(ask, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(cancelled.Join());
+    EXPECT_STREQ(L"Nuke It!", kept);
+}
+
 TEST_F(Tasks, CheckMessagesDispatchesAndKeepsTheQuitRequest) {
     static int seen = 0;
     struct P {

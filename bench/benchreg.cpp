@@ -1,0 +1,146 @@
+// Benchmark: the registry text export and import of the editor (the work its file dialog's
+// OK starts) on a tree of 100 keys of 100 values each (strings, numbers, 40-byte binaries),
+// against Wine's regedit /E and /S on the same tree in the same device. regedit's process
+// start, measured on a key of one value, is taken off its times.
+#include <windows.h>
+#include <stdio.h>
+#include <wchar.h>
+#include "regwin.h"
+
+static const wchar_t kTree[] = L"Software\\WrenBench";
+static const wchar_t kTreePath[] = L"HKEY_CURRENT_USER\\Software\\WrenBench";
+static const wchar_t kOne[] = L"Software\\WrenBenchOne";
+static const wchar_t kOnePath[] = L"HKEY_CURRENT_USER\\Software\\WrenBenchOne";
+
+static double Now(void) {
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return (double)t.QuadPart / (double)f.QuadPart;
+}
+
+static int MakeTree(void) {
+    for (int k = 0; k < 100; k++) {
+        wchar_t name[64];
+        swprintf(name, 64, L"%ls\\Key %03d", kTree, k);
+        HKEY key;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, name, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key,
+                            NULL) != ERROR_SUCCESS)
+            return 0;
+        for (int v = 0; v < 100; v++) {
+            wchar_t value[32], text[64];
+            BYTE bytes[40];
+            DWORD number = (DWORD)(k * 1000 + v);
+            swprintf(value, 32, L"Value %03d", v);
+            if (v % 3 == 0) {
+                swprintf(text, 64, L"\\Program Files\\Marlin\\item %d-%d.txt", k, v);
+                RegSetValueExW(key, value, 0, REG_SZ, (const BYTE *)text,
+                               (DWORD)(wcslen(text) + 1) * 2);
+            } else if (v % 3 == 1) {
+                RegSetValueExW(key, value, 0, REG_DWORD, (const BYTE *)&number, 4);
+            } else {
+                for (int i = 0; i < 40; i++)
+                    bytes[i] = (BYTE)(i * 7 + k + v);
+                RegSetValueExW(key, value, 0, REG_BINARY, bytes, sizeof(bytes));
+            }
+        }
+        RegCloseKey(key);
+    }
+    HKEY one;
+    DWORD x = 1;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kOne, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &one, NULL) !=
+        ERROR_SUCCESS)
+        return 0;
+    RegSetValueExW(one, L"x", 0, REG_DWORD, (const BYTE *)&x, 4);
+    RegCloseKey(one);
+    return 1;
+}
+
+static DWORD CountValues(void) {
+    DWORD total = 0;
+    for (int k = 0; k < 100; k++) {
+        wchar_t name[64];
+        swprintf(name, 64, L"%ls\\Key %03d", kTree, k);
+        HKEY key;
+        DWORD values = 0;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            continue;
+        RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
+        total += values;
+        RegCloseKey(key);
+    }
+    return total;
+}
+
+// regedit with the given arguments: its seconds from start to end.
+static double Regedit(const wchar_t *args) {
+    wchar_t line[512];
+    swprintf(line, 512, L"regedit.exe %ls", args);
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi;
+    double start = Now();
+    if (!CreateProcessW(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    double took = Now() - start;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return took;
+}
+
+static double Best(double a, double b) {
+    return a < b ? a : b;
+}
+
+int wmain(void) {
+    fprintf(stderr, "bench: making the tree of 10,000 values\n");
+    if (!MakeTree()) {
+        printf("registry text: the tree was not made\n");
+        return 1;
+    }
+    HKEY tree;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kTree, 0, KEY_ALL_ACCESS, &tree) != ERROR_SUCCESS)
+        return 1;
+    double ours = 1e9, theirs = 1e9, start1 = 1e9;
+    RegWalkCounts written = {};
+    fprintf(stderr, "bench: export, ours and regedit /E (best of three)\n");
+    for (int run = 0; run < 3; run++) {
+        double t = Now();
+        ExportRegFile(L"C:\\ours.reg", tree, kTreePath, 3, &written);
+        ours = Best(ours, Now() - t);
+        wchar_t args[256];
+        swprintf(args, 256, L"/E C:\\theirs.reg %ls", kTreePath);
+        theirs = Best(theirs, Regedit(args));
+        swprintf(args, 256, L"/E C:\\one.reg %ls", kOnePath);
+        start1 = Best(start1, Regedit(args));
+    }
+    double theirsNet = theirs - start1;
+    printf("registry text export (%u values): ours %.0f ms, regedit /E %.0f ms (%.0f ms less "
+           "its start %.0f ms), ratio %.2fx (goal: 0.5x)\n",
+           written.values, ours * 1000, theirsNet * 1000, theirs * 1000, start1 * 1000,
+           theirsNet > 0 ? ours / theirsNet : 0.0);
+
+    fprintf(stderr, "bench: import, ours and regedit /S (best of three)\n");
+    double oursIn = 1e9, theirsIn = 1e9, startIn = 1e9;
+    RegImportCounts read = {};
+    DWORD afterOurs = 0, afterTheirs = 0;
+    for (int run = 0; run < 3; run++) {
+        DeleteBelow(tree, kTreePath, 3, NULL);
+        double t = Now();
+        ImportRegFile(L"C:\\ours.reg", &read);
+        oursIn = Best(oursIn, Now() - t);
+        afterOurs = CountValues();
+        DeleteBelow(tree, kTreePath, 3, NULL);
+        theirsIn = Best(theirsIn, Regedit(L"/S C:\\theirs.reg"));
+        afterTheirs = CountValues();
+        startIn = Best(startIn, Regedit(L"/S C:\\one.reg"));
+    }
+    double theirsInNet = theirsIn - startIn;
+    printf("registry text import (%u values back, regedit %u): ours %.0f ms, regedit /S %.0f ms "
+           "(%.0f ms less its start %.0f ms), ratio %.2fx (goal: 0.5x)\n",
+           (unsigned)afterOurs, (unsigned)afterTheirs, oursIn * 1000, theirsInNet * 1000,
+           theirsIn * 1000, startIn * 1000, theirsInNet > 0 ? oursIn / theirsInNet : 0.0);
+    RegCloseKey(tree);
+    return 0;
+}

@@ -1,0 +1,231 @@
+// WrenTasks in a device with stand-in tasks: the entries it lists, Run and Close Task by
+// real taps, double-tap mode, the question for a task that does not close, icons.
+#include "taskfixture.h"
+#include <algorithm>
+#include <commctrl.h>
+
+namespace {
+
+const int kRun = 41001, kCloseTask = 41002, kHelp = 41003, kExit = 41004;
+
+struct TaskListProgram {
+    wt::Program program;
+    HWND main = NULL, list = NULL, left = NULL, right = NULL;
+    bool Start() {
+        if (!wt::Start(wt::SuitePath(L"WrenTasks.exe"), L"", &program))
+            return false;
+        main = wt::WaitForWindow(L"MrlTasks", L"Wren Tasks");
+        if (!main)
+            return false;
+        // The window appears before its children are made and the list is filled.
+        return WaitFor([&] {
+            list = GetDlgItem(main, 2114);
+            FindToolBars();
+            return list && left && right && IsWindowVisible(list) && IsWindowVisible(main);
+        });
+    }
+    void FindToolBars() {
+        for (HWND strip = GetWindow(main, GW_CHILD); strip; strip = GetWindow(strip, GW_HWNDNEXT))
+            for (HWND tools = GetWindow(strip, GW_CHILD); tools;
+                 tools = GetWindow(tools, GW_HWNDNEXT)) {
+                HWND bar = FindChildOfClass(tools, TOOLBARCLASSNAMEW);
+                if (bar && SendMessageW(bar, TB_COMMANDTOINDEX, kRun, 0) >= 0)
+                    left = bar;
+                if (bar && SendMessageW(bar, TB_COMMANDTOINDEX, kExit, 0) >= 0)
+                    right = bar;
+            }
+    }
+    int Find(const std::wstring &title) {
+        std::vector<std::wstring> t = ListTitles(list);
+        auto at = std::find(t.begin(), t.end(), title);
+        return at == t.end() ? -1 : (int)(at - t.begin());
+    }
+    void TapEntry(const std::wstring &title) {
+        int i = Find(title);
+        ASSERT_GE(i, 0) << testing::PrintToString(title);
+        TapAt(ListItemRect(list, i));
+    }
+    bool Ends() { return program.Wait(10000) == 0; }
+};
+
+class TaskList : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteSettings(TestSettings(0, 0)); }
+};
+
+} // namespace
+
+TEST_F(TaskList, ListsTheTasksTopFirstAndRunBringsTheTappedOneForward) {
+    TaskProgram a, b, hidden, thin, cursor, sip, form, shell;
+    ASSERT_TRUE(a.Start(L"title=Alpha"));
+    ASSERT_TRUE(b.Start(L"title=Beta"));
+    ASSERT_TRUE(hidden.Start(L"hidden title=Hidden"));
+    ASSERT_TRUE(thin.Start(L"zerowidth title=Thin"));
+    ASSERT_TRUE(cursor.Start(L"title=CursorWindow"));
+    ASSERT_TRUE(sip.Start(L"class=ms_SipButton title=Sip"));
+    ASSERT_TRUE(form.Start(L"class=frmMain title="));
+    ASSERT_TRUE(shell.Start(L"class=Mrl title=Marlin"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    std::vector<std::wstring> titles = ListTitles(tl.list);
+    std::vector<std::wstring> ours;
+    for (const std::wstring &t : titles)
+        if (t == L"Alpha" || t == L"Beta" || t == L"VB Form" || t == L"Marlin" || t == L"Hidden" ||
+            t == L"Thin" || t == L"CursorWindow" || t == L"Sip" || t == L"Wren Tasks")
+            ours.push_back(t);
+    EXPECT_EQ((std::vector<std::wstring>{L"Marlin", L"VB Form", L"Beta", L"Alpha"}), ours);
+    // Run is the mode at start, drawn pressed.
+    EXPECT_TRUE(ToolButtonState(tl.left, kRun) & TBSTATE_PRESSED);
+    EXPECT_FALSE(ToolButtonState(tl.left, kCloseTask) & TBSTATE_PRESSED);
+    SaveScreen(L"tasklist.bmp");
+
+    tl.TapEntry(L"Alpha");
+    EXPECT_TRUE(BecomesForeground(a.window));
+    EXPECT_TRUE(tl.Ends());
+    EXPECT_TRUE(a.program.Running());
+}
+
+TEST_F(TaskList, CloseTaskClosesTheTappedTaskAndEnds) {
+    TaskProgram a, b;
+    ASSERT_TRUE(a.Start(L"title=Alpha"));
+    ASSERT_TRUE(b.Start(L"title=Beta"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    TapAt(ToolButtonRect(tl.left, kCloseTask));
+    EXPECT_TRUE(
+        WaitFor([&] { return (ToolButtonState(tl.left, kCloseTask) & TBSTATE_PRESSED) != 0; }));
+    EXPECT_FALSE(ToolButtonState(tl.left, kRun) & TBSTATE_PRESSED);
+    EXPECT_TRUE(tl.program.Running());
+    tl.TapEntry(L"Alpha");
+    EXPECT_EQ(0u, a.program.Wait());
+    EXPECT_TRUE(tl.Ends());
+    EXPECT_TRUE(b.program.Running());
+}
+
+// A task that ignores the close request is asked about while the list is still there; the
+// answer is the user's, and the list ends after it.
+TEST_F(TaskList, ATaskThatDoesNotCloseIsAskedAboutBeforeTheListEnds) {
+    for (bool nuke : {false, true}) {
+        TaskProgram stubborn;
+        ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+        TaskListProgram tl;
+        ASSERT_TRUE(tl.Start());
+        TapAt(ToolButtonRect(tl.left, kCloseTask));
+        tl.TapEntry(L"Stubborn");
+        HWND ask = wt::WaitForWindow(L"Dialog", L"Nuke It?", 15000);
+        ASSERT_TRUE(ask != NULL) << nuke;
+        EXPECT_TRUE(tl.program.Running());
+        wt::Pump(300);
+        if (nuke)
+            SaveScreen(L"tasklist_nuke.bmp");
+        HWND button = GetDlgItem(ask, nuke ? 1063 : IDCANCEL);
+        RECT r;
+        GetWindowRect(button, &r);
+        TapAt(r);
+        EXPECT_TRUE(tl.Ends()) << nuke;
+        if (nuke) {
+            EXPECT_EQ(0u, stubborn.program.Wait()) << "terminated with exit code 0";
+        } else {
+            EXPECT_TRUE(stubborn.program.Running());
+            EXPECT_TRUE(IsWindow(stubborn.window));
+            stubborn.program.Kill();
+        }
+    }
+}
+
+// In double-tap mode a tap only chooses; a double tap acts, and so does a mode button when
+// an entry is chosen. Both mode buttons are drawn released.
+TEST_F(TaskList, DoubleTapModeActsOnADoubleTapOrTheModeButton) {
+    WriteSettings(TestSettings(0, TEST_SET26_DOUBLE_TAP));
+    TaskProgram a, b;
+    ASSERT_TRUE(a.Start(L"title=Alpha"));
+    ASSERT_TRUE(b.Start(L"title=Beta"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    EXPECT_FALSE(ToolButtonState(tl.left, kRun) & TBSTATE_PRESSED);
+    EXPECT_FALSE(ToolButtonState(tl.left, kCloseTask) & TBSTATE_PRESSED);
+    tl.TapEntry(L"Alpha");
+    wt::Pump(700);
+    EXPECT_TRUE(tl.program.Running());
+    EXPECT_TRUE(a.program.Running());
+    TapAt(ToolButtonRect(tl.left, kCloseTask));
+    EXPECT_EQ(0u, a.program.Wait());
+    EXPECT_TRUE(tl.Ends());
+    EXPECT_TRUE(b.program.Running());
+
+    TaskListProgram again;
+    ASSERT_TRUE(again.Start());
+    int i = again.Find(L"Beta");
+    ASSERT_GE(i, 0);
+    RECT r = ListItemRect(again.list, i);
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    wt::RealTap(at.x, at.y);
+    wt::RealTap(at.x, at.y);
+    EXPECT_TRUE(BecomesForeground(b.window));
+    EXPECT_TRUE(again.Ends());
+}
+
+// Without tasks the list is empty; a tap on it does nothing; Exit Tasks ends the program.
+TEST_F(TaskList, AnEmptyListDoesNothingOnATap) {
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    std::vector<std::wstring> titles = ListTitles(tl.list);
+    for (const std::wstring &t : titles)
+        EXPECT_NE(L"Wren Tasks", t);
+    RECT r;
+    GetWindowRect(tl.list, &r);
+    wt::RealTap(r.right - 10, r.bottom - 10);
+    wt::Pump(700);
+    EXPECT_TRUE(tl.program.Running());
+    SaveScreen(L"tasklist_empty.bmp");
+    TapAt(ToolButtonRect(tl.right, kExit));
+    EXPECT_TRUE(tl.Ends());
+}
+
+TEST_F(TaskList, ASecondStartBringsTheRunningListForward) {
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    TaskProgram a;
+    ASSERT_TRUE(a.Start(L"title=Alpha"));
+    SetForegroundWindow(a.window);
+    ASSERT_TRUE(BecomesForeground(a.window));
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"WrenTasks.exe"), L"", &second));
+    EXPECT_EQ(0u, second.Wait());
+    EXPECT_TRUE(BecomesForeground(tl.main));
+    EXPECT_TRUE(tl.program.Running());
+}
+
+// Each entry shows its own program's icon: a program without one shows none and does not
+// move the icons of the entries after it; the desktop's own program shows the platform
+// shell's icon.
+TEST_F(TaskList, EntriesShowTheirProgramsIcons) {
+    ASSERT_TRUE(CopyFileW(L"C:\\Tests\\iconwindow.exe", L"C:\\Windows\\shell32.exe", FALSE));
+    ASSERT_TRUE(CopyFileW(L"C:\\Tests\\taskwindow.exe", L"C:\\Tests\\AADesk.exe", FALSE));
+    TaskProgram withIcon, without, desk;
+    ASSERT_TRUE(withIcon.Start(L"title=Iconic", L"C:\\Tests\\iconwindow.exe"));
+    ASSERT_TRUE(without.Start(L"title=Plain"));
+    ASSERT_TRUE(desk.Start(L"title=Desk", L"C:\\Tests\\AADesk.exe"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    wt::Pump(500);
+    SaveScreen(L"tasklist_icons.bmp");
+    struct {
+        const wchar_t *title;
+        bool magenta;
+    } cases[] = {{L"Desk", true}, {L"Plain", false}, {L"Iconic", true}};
+    for (const auto &c : cases) {
+        int i = tl.Find(c.title);
+        ASSERT_GE(i, 0) << testing::PrintToString(std::wstring(c.title));
+        RECT icon = {LVIR_ICON, 0, 0, 0};
+        wt::RemoteBuffer remote(tl.list, sizeof(RECT));
+        remote.Write(&icon, sizeof(icon));
+        SendMessageW(tl.list, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)remote.address);
+        remote.Read(&icon, sizeof(icon));
+        MapWindowPoints(tl.list, NULL, (POINT *)&icon, 2);
+        COLORREF centre =
+            wt::ScreenPixel((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+        EXPECT_EQ(c.magenta, centre == RGB(255, 0, 255))
+            << testing::PrintToString(std::wstring(c.title)) << " " << std::hex << centre;
+    }
+}
