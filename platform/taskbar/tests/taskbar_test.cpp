@@ -37,6 +37,29 @@ template <typename Check> bool WaitFor(Check check, DWORD ms = 5000) {
     return check();
 }
 
+// The device's Start Menu holds the suite's own shortcuts: the menu tests start from an empty
+// one, so that the rows are theirs.
+void EmptyStartMenu(const std::wstring &folder = L"\\Windows\\Start Menu") {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        std::wstring path = folder + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            EmptyStartMenu(path);
+            if (name != L"Programs")
+                RemoveDirectoryW(path.c_str());
+        } else {
+            DeleteFileW(path.c_str());
+        }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+}
+
 std::string ProbeLog() {
     std::string log;
     wt::ReadFileBytes(L"\\launchprobe.txt", &log);
@@ -119,6 +142,7 @@ TEST_F(TaskBar, SpansTheTopOfTheScreen) {
 }
 
 TEST_F(TaskBar, StartMenuStartsAShortcutOfTheStartMenuFolder) {
+    EmptyStartMenu();
     ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Alpha Probe.lnk",
                                     L"\\Windows\\launchprobe.exe", L"alpha"));
     ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Beta Probe.lnk",
@@ -141,6 +165,7 @@ TEST_F(TaskBar, StartMenuStartsAShortcutOfTheStartMenuFolder) {
 }
 
 TEST_F(TaskBar, ShortcutsOfASubFolderAreOnItsSubMenu) {
+    EmptyStartMenu();
     ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Programs\\Gamma Probe.lnk",
                                     L"\\Windows\\launchprobe.exe", L"gamma"));
     StartBar();
