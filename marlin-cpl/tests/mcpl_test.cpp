@@ -268,6 +268,59 @@ TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
     EXPECT_TRUE(s.flags & 0x0020);
 }
 
+// The help viewer's last request, once there are more requests than before.
+std::wstring HelpRequestAfter(DWORD before) {
+    const wchar_t key[] = L"Software\\WrenDevice\\Help";
+    WaitFor([&] {
+        DWORD n = 0;
+        wt::RegReadDword(HKEY_LOCAL_MACHINE, key, L"Requests", &n);
+        return n > before;
+    });
+    std::wstring request;
+    wt::RegReadString(HKEY_LOCAL_MACHINE, key, L"LastRequest", &request);
+    return request;
+}
+
+DWORD HelpRequests() {
+    DWORD n = 0;
+    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
+    return n;
+}
+
+// Once the start-up page has been applied, every page has a Help button, and it opens the
+// page's own help topic.
+TEST_F(McplTest, OnceStartupWasAppliedEachPageHasItsHelp) {
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, IDHELP)));
+    SendMessageW(sheet, PSM_SETCURSEL, kStartup, 0);
+    Press(PSBTN_OK);
+    ASSERT_TRUE(StoredSettings().viewerFlags & 0x0080);
+    const struct {
+        int page;
+        const wchar_t *request;
+    } cases[] = {{kShortcuts, L"Marlin.htm#Marlin70.htp"},
+                 {kImages, L"Marlin.htm#Marlin71.htp"},
+                 {kTray, L"Marlin.htm#Marlin73.htp"},
+                 {kStartup, L"Marlin.htm#Marlin74.htp"}};
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    HWND help = GetDlgItem(sheet, IDHELP);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(help) != 0; }));
+    RECT helpBox, sheetBox;
+    GetWindowRect(help, &helpBox);
+    GetWindowRect(sheet, &sheetBox);
+    EXPECT_GE(helpBox.left, sheetBox.left);
+    EXPECT_LE(helpBox.right, sheetBox.right);
+    Shot(L"mcpl-help");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        SendMessageW(sheet, PSM_SETCURSEL, c.page, 0);
+        DWORD before = HelpRequests();
+        SendMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), (LPARAM)help);
+        EXPECT_EQ(c.request, HelpRequestAfter(before));
+    }
+    Press(PSBTN_CANCEL);
+}
+
 // The tap actions: the older form shown as actions, a choice stored in the current form at
 // OK, and left as stored at Cancel.
 TEST_F(McplTest, TapActionsAreStoredAtOkAndKeptAtCancel) {

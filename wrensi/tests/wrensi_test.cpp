@@ -432,6 +432,42 @@ TEST_F(WrensiTest, TheLastTabComesBack) {
     Done();
 }
 
+DWORD HelpRequests() {
+    DWORD n = 0;
+    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
+    return n;
+}
+
+// A help request opens the topic of the tab shown: the first tab's topic is 25.
+TEST_F(WrensiTest, HelpOpensTheTopicOfTheTabShown) {
+    WriteRecord(0, 8, 120, kMemory);
+    ASSERT_NE(nullptr, Open());
+    const struct {
+        int tab;
+        const wchar_t *request;
+    } cases[] = {{kMemory, L"Marlin.htm#Marlin77.htp"},
+                 {kSystem, L"Marlin.htm#Marlin75.htp"},
+                 {kBattery, L"Marlin.htm#Marlin78.htp"},
+                 {kMarlin, L"Marlin.htm#Marlin79.htp"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        if (CurrentTab() != c.tab)
+            TapTab(c.tab);
+        DWORD before = HelpRequests();
+        HELPINFO info = {};
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = dialog;
+        SendMessageW(dialog, WM_HELP, 0, (LPARAM)&info);
+        ASSERT_TRUE(WaitFor([&] { return HelpRequests() > before; }));
+        std::wstring request;
+        wt::RegReadString(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"LastRequest",
+                          &request);
+        EXPECT_EQ(c.request, request);
+    }
+    Done();
+}
+
 // Hours, idle time-out and recharge factor typed in are stored at the close.
 TEST_F(WrensiTest, TypedFiguresAreStoredAtTheClose) {
     const struct {
