@@ -127,6 +127,20 @@ class McplTest : public ::testing::Test {
         PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
         EXPECT_TRUE(WaitFor([&] { return !host.Running(); }, 15000));
     }
+    // The desktop running on a record past its first run, once its list is shown.
+    HWND StartDesktop(wt::Program *desktop) {
+        ShellSettings s = BaseSettings();
+        s.viewFlags = 0x0008; // no first-run colours
+        s.viewerFlags = 0xFE00;
+        StoreSettings(s);
+        EXPECT_TRUE(wt::Start(L"C:\\Program Files\\Marlin\\Marlin.exe", L"", desktop));
+        HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+        bool shown = main && WaitFor([&] {
+                         HWND list = GetDlgItem(main, 2114);
+                         return list && IsWindowVisible(list);
+                     });
+        return shown ? main : NULL;
+    }
     void Shot(const wchar_t *name) {
         wt::Pump(300);
         wt::Screenshot(std::wstring(L"C:\\") + name + L".bmp");
@@ -434,8 +448,8 @@ TEST_F(McplTest, StartupShortcutsByteForByte) {
     EXPECT_EQ(L"\\Storage Card", stored);
 }
 
-// Apply stores the record and tells the older task program; the close tells the shell and
-// the tray-icon program to reload it.
+// Apply stores the record and tells the older task program, the shell and the tray-icon
+// program; the close tells the shell and the tray-icon program once more.
 TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
     Listener shell, tray, oldTasks;
     shell.Create(L"Mrl", L"Marlin");
@@ -446,28 +460,37 @@ TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
     ASSERT_TRUE(WaitFor([&] { return StoredSettings().iconLeft == 60; }));
     EXPECT_TRUE(WaitFor([&] { return oldTasks.oldTasks > 0; }));
-    EXPECT_EQ(0, shell.reloads);
-    EXPECT_EQ(0, tray.reloads);
-    Press(PSBTN_OK);
     EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }, 5000));
+    Press(PSBTN_CANCEL);
+    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 2 && tray.reloads == 2; }, 5000));
     EXPECT_EQ(0, oldTasks.reloads);
+}
+
+// The running desktop follows an Apply at once: when it ends while the sheet is still open,
+// it writes back what the applet stored, not its own older copy.
+TEST_F(McplTest, TheRunningDesktopFollowsAnApplyAtOnce) {
+    wt::Program desktop;
+    HWND main = StartDesktop(&desktop);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    SetDlgItemTextW(Page(), 2106, L"60");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    ASSERT_TRUE(WaitFor([&] { return StoredSettings().iconLeft == 60; }));
+    // The sheet has finished its Apply once it answers again.
+    DWORD_PTR answer;
+    ASSERT_TRUE(SendMessageTimeoutW(sheet, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, desktop.Wait(10000));
+    EXPECT_EQ(60, StoredSettings().iconLeft);
+    Press(PSBTN_CANCEL);
 }
 
 // The running desktop reloads the record when the sheet closes: what the applet stored is
 // what the desktop writes back when it ends, not its own older copy.
 TEST_F(McplTest, TheRunningDesktopKeepsWhatTheAppletStored) {
-    ShellSettings s = BaseSettings();
-    s.viewFlags = 0x0008; // no first-run colours
-    s.viewerFlags = 0xFE00;
-    StoreSettings(s);
     wt::Program desktop;
-    ASSERT_TRUE(wt::Start(L"C:\\Program Files\\Marlin\\Marlin.exe", L"", &desktop));
-    HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    HWND main = StartDesktop(&desktop);
     ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(WaitFor([&] {
-        HWND list = GetDlgItem(main, 2114);
-        return list && IsWindowVisible(list);
-    }));
     ASSERT_NE(nullptr, Open(kShortcuts));
     SetDlgItemTextW(Page(), 2106, L"60");
     SetDlgItemTextW(Page(), 2108, L"100");
