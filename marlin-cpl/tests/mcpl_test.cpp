@@ -6,8 +6,11 @@
 #include "records.h"
 #include "stubrecord.h"
 #include "storagecard.h"
+#include "nlsformat.h"
 #include <commctrl.h>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -262,6 +265,48 @@ TEST_F(McplTest, ViewImgRegistersThePictureTypesWhenTurnedOn) {
     EXPECT_TRUE(Checked(1014));
     Press(PSBTN_OK);
     EXPECT_FALSE(wt::RegKeyExists(HKEY_CLASSES_ROOT, L".jpg"));
+}
+
+// A translation of the suite: the built-in English strings from 1000 to 1767, with some
+// replaced.
+void WriteTranslation(const std::map<UINT, std::wstring> &replaced) {
+    HMODULE nls = LoadLibraryW(L"C:\\Program Files\\Marlin\\wrennls.dll");
+    ASSERT_NE(nullptr, nls);
+    typedef int(WINAPI * InitProc)(void);
+    typedef const WCHAR *(WINAPI * GetProc)(UINT);
+    InitProc init = (InitProc)(void *)GetProcAddress(nls, "InitNLS");
+    InitProc close = (InitProc)(void *)GetProcAddress(nls, "CloseNLS");
+    GetProc get = (GetProc)(void *)GetProcAddress(nls, "GetNLS");
+    ASSERT_TRUE(init && close && get);
+    init();
+    std::vector<std::wstring> strings;
+    for (UINT n = 1000; n < 1768; n++) {
+        auto r = replaced.find(n);
+        strings.push_back(r != replaced.end() ? r->second : std::wstring(get(n)));
+    }
+    close();
+    FreeLibrary(nls);
+    size_t units = 0;
+    for (const auto &t : strings)
+        units += t.size();
+    std::string table(NlsHeaderBytes((uint32_t)strings.size()) + 2 * units, '\0');
+    NlsTableWriter w;
+    NlsBeginTable(&w, (uint8_t *)&table[0], table.size(), (uint32_t)strings.size());
+    for (const auto &t : strings)
+        NlsAddString(&w, (const uint16_t *)t.data(), t.size());
+    ASSERT_TRUE(NlsEndTable(&w));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Program Files\\Marlin\\Marlin.nls", table));
+}
+
+// A translated registry value name too long for the key list is not written past it: the
+// applet goes on and stores the record.
+TEST_F(McplTest, ALongTranslatedValueNameDoesNotOverrunTheKeyList) {
+    WriteTranslation({{1486, std::wstring(600, L'D')}});
+    ASSERT_NE(nullptr, Open(kImages));
+    Click(1014);
+    Press(PSBTN_OK);
+    EXPECT_EQ(0u, host.Wait(1000));
+    EXPECT_TRUE(StoredSettings().flags & 0x0040);
 }
 
 TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
