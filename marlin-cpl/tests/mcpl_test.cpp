@@ -493,6 +493,27 @@ TEST_F(McplTest, StartupShortcutsByteForByte) {
     EXPECT_EQ(L"\\Storage Card", stored);
 }
 
+// A StartUp folder too long for the links' names: no file of a cut name is deleted (or
+// written) in its place.
+TEST_F(McplTest, AStartUpFolderTooLongForTheLinksLeavesItsFilesAlone) {
+    const std::wstring outer = L"\\" + std::wstring(120, L'a');
+    const std::wstring folder = outer + L"\\" + std::wstring(128, L'b');
+    ASSERT_EQ(250u, folder.size());
+    ASSERT_TRUE(CreateDirectoryW((L"C:" + outer).c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW((L"C:" + folder).c_str(), NULL));
+    // What "\Voltmind.lnk" and "\Marlin.lnk" become when cut to the 259 characters of a path.
+    const std::wstring cutWatch = L"C:" + folder + L"\\Voltmind";
+    const std::wstring cutShell = L"C:" + folder + L"\\Marlin.l";
+    ASSERT_TRUE(wt::WriteFileBytes(cutWatch, "kept"));
+    ASSERT_TRUE(wt::WriteFileBytes(cutShell, "kept"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szStartUp", folder));
+    ASSERT_NE(nullptr, Open(kStartup));
+    Press(PSBTN_OK);
+    EXPECT_TRUE(StoredSettings().viewerFlags & 0x0080);
+    EXPECT_TRUE(wt::FileExists(cutWatch));
+    EXPECT_TRUE(wt::FileExists(cutShell));
+}
+
 // Apply stores the record and tells the older task program, the shell and the tray-icon
 // program; the close tells the shell and the tray-icon program once more.
 TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
