@@ -571,6 +571,44 @@ TEST_F(WrensiTest, DisablingDeletesTheShortcutAndClosesTheWatch) {
         PostMessageW(left, WM_CLOSE, 0, 0);
 }
 
+// The window of a watch that answers a close request by staying; it counts the requests.
+int g_closeRequests = 0;
+LRESULT CALLBACK StubbornWatchProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CLOSE) {
+        g_closeRequests++;
+        return 0;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+// A watch that does not close when asked is left running: the applet asks once, waits its
+// while and closes all the same.
+TEST_F(WrensiTest, AWatchThatDoesNotCloseIsLeftAndTheAppletGoesOn) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = StubbornWatchProc;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"MrlVoltmind";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND stubborn = CreateWindowW(L"MrlVoltmind", L"Wren Voltmind", WS_BORDER, 0, 0, 1, 1, NULL,
+                                  NULL, wc.hInstance, NULL);
+    ASSERT_NE(nullptr, stubborn);
+    WriteStub(0, STUB_FLAG_ENABLED);
+    WriteRecord(0, 8, 120, kBattery);
+    ASSERT_TRUE(wt::WriteFileBytes(kShortcut, "23#\"\\Windows\\Voltmind.exe\""));
+    ASSERT_NE(nullptr, Open());
+    TapControl(1129);
+    HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
+    ASSERT_NE(nullptr, told);
+    PostMessageW(told, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    Done();
+    EXPECT_EQ(1, g_closeRequests);
+    EXPECT_TRUE(IsWindow(stubborn));
+    EXPECT_FALSE(wt::FileExists(kShortcut));
+    EXPECT_EQ(0, ReadStub().flags & STUB_FLAG_ENABLED);
+    DestroyWindow(stubborn);
+}
+
 // The whole round: the watch switched on in the applet counts while the simulated battery is
 // unplugged, and the Battery page, refreshing itself, shows the time used and what remains.
 TEST_F(WrensiTest, TheSwitchedOnWatchCountsWhatTheBatteryPageShows) {
