@@ -147,6 +147,14 @@ class WrensiTest : public ::testing::Test {
         SetForegroundWindow(dialog);
         wt::RealTap(r.left + 6, (r.top + r.bottom) / 2);
     }
+    // Enable tapped, and the notice it brings the first time closed.
+    void TapEnable() {
+        TapControl(1129);
+        HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
+        ASSERT_NE(nullptr, told);
+        PostMessageW(told, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    }
     std::vector<std::wstring> Labels() { return Lines(ItemText(dialog, 2131)); }
     std::vector<std::wstring> Values() { return Lines(ItemText(dialog, 2132)); }
     // A picture of the dialog once it has painted.
@@ -512,11 +520,7 @@ TEST_F(WrensiTest, EnablingWritesTheShortcutAndStartsTheWatch) {
     WriteStub(4 * kHour, STUB_FLAG_NOTIFY);
     WriteRecord(0x0008, 8, 120, kBattery);
     ASSERT_NE(nullptr, Open());
-    TapControl(1129);
-    HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
-    ASSERT_NE(nullptr, told);
-    PostMessageW(told, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    ASSERT_NO_FATAL_FAILURE(TapEnable());
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, 1129));
     Done();
     std::string bytes;
@@ -554,11 +558,7 @@ TEST_F(WrensiTest, DisablingDeletesTheShortcutAndClosesTheWatch) {
             ASSERT_NE(nullptr, wt::WaitForWindow(L"MrlVoltmind", L"Wren Voltmind"));
         }
         ASSERT_NE(nullptr, Open());
-        TapControl(1129);
-        HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
-        ASSERT_NE(nullptr, told);
-        PostMessageW(told, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+        ASSERT_NO_FATAL_FAILURE(TapEnable());
         EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(dialog, 1129));
         Done();
         EXPECT_EQ(c.kept, wt::FileExists(kShortcut));
@@ -596,11 +596,7 @@ TEST_F(WrensiTest, AWatchThatDoesNotCloseIsLeftAndTheAppletGoesOn) {
     WriteRecord(0, 8, 120, kBattery);
     ASSERT_TRUE(wt::WriteFileBytes(kShortcut, "23#\"\\Windows\\Voltmind.exe\""));
     ASSERT_NE(nullptr, Open());
-    TapControl(1129);
-    HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
-    ASSERT_NE(nullptr, told);
-    PostMessageW(told, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    ASSERT_NO_FATAL_FAILURE(TapEnable());
     Done();
     EXPECT_EQ(1, g_closeRequests);
     EXPECT_TRUE(IsWindow(stubborn));
@@ -615,11 +611,7 @@ TEST_F(WrensiTest, TheSwitchedOnWatchCountsWhatTheBatteryPageShows) {
     WriteStub(0, 0);
     WriteRecord(0, 8, 120, kBattery);
     ASSERT_NE(nullptr, Open());
-    TapControl(1129);
-    HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
-    ASSERT_NE(nullptr, told);
-    PostMessageW(told, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    ASSERT_NO_FATAL_FAILURE(TapEnable());
     Done();
     ASSERT_NE(nullptr, wt::WaitForWindow(L"MrlVoltmind", L"Wren Voltmind"));
     ASSERT_NE(nullptr, Open());
