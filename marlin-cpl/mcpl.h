@@ -23,8 +23,10 @@ struct McplState {
 extern McplState g_mcpl;
 
 // Common page behaviour (mcplpage.cpp).
-// Writes the record and tells the older task program.
+// Writes the record and tells the older task program, the shell and the tray-icon program.
 void McplStoreAndNotify(void);
+// Tells the shell and the tray-icon program to read the record again.
+void McplTellToReload(void);
 // A suite-key text value: read (the default string fallback when absent) and written.
 void McplReadSuiteText(const wchar_t *value, const wchar_t *fallback, wchar_t *out, int size);
 void McplWriteSuiteText(const wchar_t *value, const wchar_t *text);

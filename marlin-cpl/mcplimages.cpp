@@ -6,6 +6,7 @@
 #include "browse.h"
 #include <stdio.h>
 #include <stdlib.h>
+#include <wchar.h>
 
 #define MCPL_IMAGES_INDEX 1
 #define MCPL_IMAGES_TOPIC 21
@@ -19,6 +20,7 @@
 #define MCPL_DEFAULT_VALUE 1486
 #define MCPL_SHOW_LABEL_CHARS 32
 #define MCPL_COMMAND_CHARS (MAX_PATH + 32)
+#define MCPL_CLASS_LIST_CHARS 160
 
 static void ShowWallpaperLabel(HWND page) {
     wchar_t folder[MAX_PATH], fallback[MAX_PATH], path[MAX_PATH], name[MAX_PATH];
@@ -61,13 +63,19 @@ static INT_PTR OnInit(HWND page) {
     return TRUE;
 }
 
-// The unnamed value of a key of the classes root (the key path as a list string).
+// The unnamed value of a key of the classes root (the key path as a list string). Names that
+// do not fit the list together (a long translated one) are not written at all.
 static void SetClassDefault(const wchar_t *key1, const wchar_t *key2, const wchar_t *key3,
                             const wchar_t *key4, const wchar_t *text) {
-    wchar_t list[160] = L"";
+    wchar_t list[MCPL_CLASS_LIST_CHARS] = L"";
     list[0] = 0;
     list[1] = 0;
     const wchar_t *keys[] = {key1, key2, key3, key4, Nls.GetNLS(MCPL_DEFAULT_VALUE)};
+    size_t needed = 1;
+    for (const wchar_t *k : keys)
+        needed += k ? wcslen(k) + 1 : 0;
+    if (needed > MCPL_CLASS_LIST_CHARS)
+        return;
     for (const wchar_t *k : keys)
         if (k)
             Nls.RegStrAppend(list, k);

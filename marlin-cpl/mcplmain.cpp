@@ -10,7 +10,6 @@ McplState g_mcpl;
 
 #define MCPL_APPLET_DATA 309
 #define MCPL_CAPTION 1565
-#define MCPL_RELOAD 43015
 // The sheet's Apply button.
 #define MCPL_APPLY_BUTTON 0x3021
 
@@ -161,15 +160,6 @@ static void ShowSheet(HWND parent) {
     PropertySheetW(&sheet);
 }
 
-static void TellToReload(void) {
-    HWND shell = FindWindowW(L"Mrl", L"Marlin");
-    if (shell)
-        PostMessageW(shell, WM_COMMAND, MCPL_RELOAD, 0);
-    HWND tray = FindWindowW(L"MrlTrayglyph", L"Wren Trayglyph");
-    if (tray)
-        PostMessageW(tray, WM_COMMAND, MCPL_RELOAD, 0);
-}
-
 static void RunApplet(HWND parent) {
     HWND open = OpenSheet();
     if (open) {
@@ -188,7 +178,7 @@ static void RunApplet(HWND parent) {
         INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&icc);
         ShowSheet(parent);
-        TellToReload();
+        McplTellToReload();
     }
     Nls.CloseNLS();
     ReleaseNls();

@@ -7,6 +7,7 @@ static const wchar_t kSuiteKey[] = L"Software\0Quillmoor\0Marlin\0";
 #define MCPL_LIST_CHARS 96
 #define MCPL_OLD_TASKS_CLASS 1311
 #define MCPL_OLD_TASKS_RELOAD 46009
+#define MCPL_RELOAD 43015
 
 static const McplPageDef *PageDef(HWND page) {
     return (const McplPageDef *)GetWindowLongPtrW(page, DWLP_USER);
@@ -69,6 +70,16 @@ INT_PTR CALLBACK McplPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
+void McplTellToReload(void) {
+    HWND shell = FindWindowW(L"Mrl", L"Marlin");
+    if (shell)
+        PostMessageW(shell, WM_COMMAND, MCPL_RELOAD, 0);
+    HWND tray = FindWindowW(L"MrlTrayglyph", L"Wren Trayglyph");
+    if (tray)
+        PostMessageW(tray, WM_COMMAND, MCPL_RELOAD, 0);
+}
+
+// The running desktop and tray icon follow an Apply at once, not only when the sheet closes.
 void McplStoreAndNotify(void) {
     DWORD size = sizeof(g_mcpl.settings);
     Nls.GetSetDelRegData(HKEY_CURRENT_USER, kSettingsPath, &g_mcpl.settings, &size, REG_BINARY,
@@ -76,6 +87,7 @@ void McplStoreAndNotify(void) {
     HWND tasks = FindWindowW(Nls.GetNLS(MCPL_OLD_TASKS_CLASS), NULL);
     if (tasks)
         SendMessageW(tasks, WM_COMMAND, MCPL_OLD_TASKS_RELOAD, 0);
+    McplTellToReload();
 }
 
 static void ValuePath(const wchar_t *value, wchar_t *list) {

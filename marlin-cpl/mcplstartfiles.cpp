@@ -56,10 +56,16 @@ static void StorageCard(wchar_t *folder, int size) {
         McplWriteSuiteText(L"szStorageCard", folder);
 }
 
-static void LinkPath(UINT name, wchar_t *path, int size) {
+// The StartUp folder and the link's name; 0 when they do not fit together, so that nothing
+// is written or deleted under a cut name.
+static int LinkPath(UINT name, wchar_t *path, int size) {
     McplReadSuiteText(L"szStartUp", Nls.GetNLS(MCPL_START_UP), path, size);
+    const wchar_t *link = Nls.GetNLS(name);
     int used = lstrlenW(path);
-    lstrcpynW(path + used, Nls.GetNLS(name), size - used);
+    if (used + lstrlenW(link) >= size)
+        return 0;
+    lstrcpyW(path + used, link);
+    return 1;
 }
 
 static void WriteShellLink(const wchar_t *link, int viaCard, const wchar_t *shell) {
@@ -85,14 +91,16 @@ void McplUpdateStartupShortcuts(void) {
                     McplPathInFolder(shell, card), &plan);
     s->startFlags = plan.start;
     wchar_t watchLink[MAX_PATH], shellLink[MAX_PATH];
-    LinkPath(MCPL_WATCH_LINK, watchLink, MAX_PATH);
-    LinkPath(MCPL_SHELL_LINK, shellLink, MAX_PATH);
-    if (plan.voltmind == MCPL_DELETE)
-        DeleteFileW(watchLink);
-    else if (plan.voltmind == MCPL_WRITE)
-        WriteShortcutQuoted(watchLink, kWatchProgram, NULL);
-    if (plan.marlin == MCPL_DELETE)
-        DeleteFileW(shellLink);
-    else if (plan.marlin == MCPL_WRITE)
-        WriteShellLink(shellLink, plan.viaCard, shell);
+    if (LinkPath(MCPL_WATCH_LINK, watchLink, MAX_PATH)) {
+        if (plan.voltmind == MCPL_DELETE)
+            DeleteFileW(watchLink);
+        else if (plan.voltmind == MCPL_WRITE)
+            WriteShortcutQuoted(watchLink, kWatchProgram, NULL);
+    }
+    if (LinkPath(MCPL_SHELL_LINK, shellLink, MAX_PATH)) {
+        if (plan.marlin == MCPL_DELETE)
+            DeleteFileW(shellLink);
+        else if (plan.marlin == MCPL_WRITE)
+            WriteShellLink(shellLink, plan.viaCard, shell);
+    }
 }

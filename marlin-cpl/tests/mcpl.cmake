@@ -2,8 +2,8 @@
 # record, shortcuts and notices read back.
 wren_test(mcpl_rules_test tests/mcplrules_test.cpp LIBS mcplrules)
 if(TARGET marlincpl)
-    wren_test(mcpl_device_test tests/mcpl_test.cpp DEPENDS marlincpl CtlPnl wrennls aygshell
-        Marlin)
+    wren_test(mcpl_device_test tests/mcpl_test.cpp ${CMAKE_SOURCE_DIR}/wrennls/nlsformat.cpp
+        DEPENDS marlincpl CtlPnl wrennls aygshell Marlin)
     target_include_directories(mcpl_device_test PRIVATE ${CMAKE_SOURCE_DIR}/wrennls
         ${CMAKE_SOURCE_DIR}/voltmind/tests ${CMAKE_SOURCE_DIR}/wrensi/tests)
 endif()

@@ -6,8 +6,11 @@
 #include "records.h"
 #include "stubrecord.h"
 #include "storagecard.h"
+#include "nlsformat.h"
 #include <commctrl.h>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +129,20 @@ class McplTest : public ::testing::Test {
     void Press(int button) {
         PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
         EXPECT_TRUE(WaitFor([&] { return !host.Running(); }, 15000));
+    }
+    // The desktop running on a record past its first run, once its list is shown.
+    HWND StartDesktop(wt::Program *desktop) {
+        ShellSettings s = BaseSettings();
+        s.viewFlags = 0x0008; // no first-run colours
+        s.viewerFlags = 0xFE00;
+        StoreSettings(s);
+        EXPECT_TRUE(wt::Start(L"C:\\Program Files\\Marlin\\Marlin.exe", L"", desktop));
+        HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+        bool shown = main && WaitFor([&] {
+                         HWND list = GetDlgItem(main, 2114);
+                         return list && IsWindowVisible(list);
+                     });
+        return shown ? main : NULL;
     }
     void Shot(const wchar_t *name) {
         wt::Pump(300);
@@ -250,6 +267,48 @@ TEST_F(McplTest, ViewImgRegistersThePictureTypesWhenTurnedOn) {
     EXPECT_FALSE(wt::RegKeyExists(HKEY_CLASSES_ROOT, L".jpg"));
 }
 
+// A translation of the suite: the built-in English strings from 1000 to 1767, with some
+// replaced.
+void WriteTranslation(const std::map<UINT, std::wstring> &replaced) {
+    HMODULE nls = LoadLibraryW(L"C:\\Program Files\\Marlin\\wrennls.dll");
+    ASSERT_NE(nullptr, nls);
+    typedef int(WINAPI * InitProc)(void);
+    typedef const WCHAR *(WINAPI * GetProc)(UINT);
+    InitProc init = (InitProc)(void *)GetProcAddress(nls, "InitNLS");
+    InitProc close = (InitProc)(void *)GetProcAddress(nls, "CloseNLS");
+    GetProc get = (GetProc)(void *)GetProcAddress(nls, "GetNLS");
+    ASSERT_TRUE(init && close && get);
+    init();
+    std::vector<std::wstring> strings;
+    for (UINT n = 1000; n < 1768; n++) {
+        auto r = replaced.find(n);
+        strings.push_back(r != replaced.end() ? r->second : std::wstring(get(n)));
+    }
+    close();
+    FreeLibrary(nls);
+    size_t units = 0;
+    for (const auto &t : strings)
+        units += t.size();
+    std::string table(NlsHeaderBytes((uint32_t)strings.size()) + 2 * units, '\0');
+    NlsTableWriter w;
+    NlsBeginTable(&w, (uint8_t *)&table[0], table.size(), (uint32_t)strings.size());
+    for (const auto &t : strings)
+        NlsAddString(&w, (const uint16_t *)t.data(), t.size());
+    ASSERT_TRUE(NlsEndTable(&w));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Program Files\\Marlin\\Marlin.nls", table));
+}
+
+// A translated registry value name too long for the key list is not written past it: the
+// applet goes on and stores the record.
+TEST_F(McplTest, ALongTranslatedValueNameDoesNotOverrunTheKeyList) {
+    WriteTranslation({{1486, std::wstring(600, L'D')}});
+    ASSERT_NE(nullptr, Open(kImages));
+    Click(1014);
+    Press(PSBTN_OK);
+    EXPECT_EQ(0u, host.Wait(1000));
+    EXPECT_TRUE(StoredSettings().flags & 0x0040);
+}
+
 TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
     ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szWallPaper",
                                    L"\\My Documents\\sea.side.bmp"));
@@ -266,6 +325,59 @@ TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
     ShellSettings s = StoredSettings();
     EXPECT_EQ(7, s.slidePause);
     EXPECT_TRUE(s.flags & 0x0020);
+}
+
+// The help viewer's last request, once there are more requests than before.
+std::wstring HelpRequestAfter(DWORD before) {
+    const wchar_t key[] = L"Software\\WrenDevice\\Help";
+    WaitFor([&] {
+        DWORD n = 0;
+        wt::RegReadDword(HKEY_LOCAL_MACHINE, key, L"Requests", &n);
+        return n > before;
+    });
+    std::wstring request;
+    wt::RegReadString(HKEY_LOCAL_MACHINE, key, L"LastRequest", &request);
+    return request;
+}
+
+DWORD HelpRequests() {
+    DWORD n = 0;
+    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
+    return n;
+}
+
+// Once the start-up page has been applied, every page has a Help button, and it opens the
+// page's own help topic.
+TEST_F(McplTest, OnceStartupWasAppliedEachPageHasItsHelp) {
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, IDHELP)));
+    SendMessageW(sheet, PSM_SETCURSEL, kStartup, 0);
+    Press(PSBTN_OK);
+    ASSERT_TRUE(StoredSettings().viewerFlags & 0x0080);
+    const struct {
+        int page;
+        const wchar_t *request;
+    } cases[] = {{kShortcuts, L"Marlin.htm#Marlin70.htp"},
+                 {kImages, L"Marlin.htm#Marlin71.htp"},
+                 {kTray, L"Marlin.htm#Marlin73.htp"},
+                 {kStartup, L"Marlin.htm#Marlin74.htp"}};
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    HWND help = GetDlgItem(sheet, IDHELP);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(help) != 0; }));
+    RECT helpBox, sheetBox;
+    GetWindowRect(help, &helpBox);
+    GetWindowRect(sheet, &sheetBox);
+    EXPECT_GE(helpBox.left, sheetBox.left);
+    EXPECT_LE(helpBox.right, sheetBox.right);
+    Shot(L"mcpl-help");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        SendMessageW(sheet, PSM_SETCURSEL, c.page, 0);
+        DWORD before = HelpRequests();
+        SendMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), (LPARAM)help);
+        EXPECT_EQ(c.request, HelpRequestAfter(before));
+    }
+    Press(PSBTN_CANCEL);
 }
 
 // The tap actions: the older form shown as actions, a choice stored in the current form at
@@ -381,8 +493,29 @@ TEST_F(McplTest, StartupShortcutsByteForByte) {
     EXPECT_EQ(L"\\Storage Card", stored);
 }
 
-// Apply stores the record and tells the older task program; the close tells the shell and
-// the tray-icon program to reload it.
+// A StartUp folder too long for the links' names: no file of a cut name is deleted (or
+// written) in its place.
+TEST_F(McplTest, AStartUpFolderTooLongForTheLinksLeavesItsFilesAlone) {
+    const std::wstring outer = L"\\" + std::wstring(120, L'a');
+    const std::wstring folder = outer + L"\\" + std::wstring(128, L'b');
+    ASSERT_EQ(250u, folder.size());
+    ASSERT_TRUE(CreateDirectoryW((L"C:" + outer).c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW((L"C:" + folder).c_str(), NULL));
+    // What "\Voltmind.lnk" and "\Marlin.lnk" become when cut to the 259 characters of a path.
+    const std::wstring cutWatch = L"C:" + folder + L"\\Voltmind";
+    const std::wstring cutShell = L"C:" + folder + L"\\Marlin.l";
+    ASSERT_TRUE(wt::WriteFileBytes(cutWatch, "kept"));
+    ASSERT_TRUE(wt::WriteFileBytes(cutShell, "kept"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szStartUp", folder));
+    ASSERT_NE(nullptr, Open(kStartup));
+    Press(PSBTN_OK);
+    EXPECT_TRUE(StoredSettings().viewerFlags & 0x0080);
+    EXPECT_TRUE(wt::FileExists(cutWatch));
+    EXPECT_TRUE(wt::FileExists(cutShell));
+}
+
+// Apply stores the record and tells the older task program, the shell and the tray-icon
+// program; the close tells the shell and the tray-icon program once more.
 TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
     Listener shell, tray, oldTasks;
     shell.Create(L"Mrl", L"Marlin");
@@ -393,28 +526,37 @@ TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
     ASSERT_TRUE(WaitFor([&] { return StoredSettings().iconLeft == 60; }));
     EXPECT_TRUE(WaitFor([&] { return oldTasks.oldTasks > 0; }));
-    EXPECT_EQ(0, shell.reloads);
-    EXPECT_EQ(0, tray.reloads);
-    Press(PSBTN_OK);
     EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }, 5000));
+    Press(PSBTN_CANCEL);
+    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 2 && tray.reloads == 2; }, 5000));
     EXPECT_EQ(0, oldTasks.reloads);
+}
+
+// The running desktop follows an Apply at once: when it ends while the sheet is still open,
+// it writes back what the applet stored, not its own older copy.
+TEST_F(McplTest, TheRunningDesktopFollowsAnApplyAtOnce) {
+    wt::Program desktop;
+    HWND main = StartDesktop(&desktop);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    SetDlgItemTextW(Page(), 2106, L"60");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    ASSERT_TRUE(WaitFor([&] { return StoredSettings().iconLeft == 60; }));
+    // The sheet has finished its Apply once it answers again.
+    DWORD_PTR answer;
+    ASSERT_TRUE(SendMessageTimeoutW(sheet, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, desktop.Wait(10000));
+    EXPECT_EQ(60, StoredSettings().iconLeft);
+    Press(PSBTN_CANCEL);
 }
 
 // The running desktop reloads the record when the sheet closes: what the applet stored is
 // what the desktop writes back when it ends, not its own older copy.
 TEST_F(McplTest, TheRunningDesktopKeepsWhatTheAppletStored) {
-    ShellSettings s = BaseSettings();
-    s.viewFlags = 0x0008; // no first-run colours
-    s.viewerFlags = 0xFE00;
-    StoreSettings(s);
     wt::Program desktop;
-    ASSERT_TRUE(wt::Start(L"C:\\Program Files\\Marlin\\Marlin.exe", L"", &desktop));
-    HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    HWND main = StartDesktop(&desktop);
     ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(WaitFor([&] {
-        HWND list = GetDlgItem(main, 2114);
-        return list && IsWindowVisible(list);
-    }));
     ASSERT_NE(nullptr, Open(kShortcuts));
     SetDlgItemTextW(Page(), 2106, L"60");
     SetDlgItemTextW(Page(), 2108, L"100");

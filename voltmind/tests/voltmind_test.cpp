@@ -92,7 +92,9 @@ TEST_F(VoltmindTest, ANoticeAfterEachFullHourOneAtATime) {
     EXPECT_EQ(L"You've been operating on \r\nBattery power for 1 hour.", NoticeText(notice));
     wt::Screenshot(L"C:\\voltmind-notice.bmp");
     WriteStub(2 * kHour - 4000, STUB_FLAG_ENABLED | STUB_FLAG_NOTIFY);
-    ASSERT_TRUE(WaitFor([] { return ReadStub().batteryTimeMs >= 2 * kHour; }, kTwoTicks));
+    // The tick after the one that crossed the second hour: that one's notice, had it come,
+    // would be there by now.
+    ASSERT_TRUE(WaitFor([] { return ReadStub().batteryTimeMs >= 2 * kHour + 10000; }, kTwoTicks));
     EXPECT_EQ(1u, Notices(pid).size());
     EXPECT_EQ(L"You've been operating on \r\nBattery power for 1 hour.", NoticeText(notice));
     SendMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),

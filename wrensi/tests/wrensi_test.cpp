@@ -147,6 +147,14 @@ class WrensiTest : public ::testing::Test {
         SetForegroundWindow(dialog);
         wt::RealTap(r.left + 6, (r.top + r.bottom) / 2);
     }
+    // Enable tapped, and the notice it brings the first time closed.
+    void TapEnable() {
+        TapControl(1129);
+        HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
+        ASSERT_NE(nullptr, told);
+        PostMessageW(told, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    }
     std::vector<std::wstring> Labels() { return Lines(ItemText(dialog, 2131)); }
     std::vector<std::wstring> Values() { return Lines(ItemText(dialog, 2132)); }
     // A picture of the dialog once it has painted.
@@ -432,6 +440,42 @@ TEST_F(WrensiTest, TheLastTabComesBack) {
     Done();
 }
 
+DWORD HelpRequests() {
+    DWORD n = 0;
+    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
+    return n;
+}
+
+// A help request opens the topic of the tab shown: the first tab's topic is 25.
+TEST_F(WrensiTest, HelpOpensTheTopicOfTheTabShown) {
+    WriteRecord(0, 8, 120, kMemory);
+    ASSERT_NE(nullptr, Open());
+    const struct {
+        int tab;
+        const wchar_t *request;
+    } cases[] = {{kMemory, L"Marlin.htm#Marlin77.htp"},
+                 {kSystem, L"Marlin.htm#Marlin75.htp"},
+                 {kBattery, L"Marlin.htm#Marlin78.htp"},
+                 {kMarlin, L"Marlin.htm#Marlin79.htp"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        if (CurrentTab() != c.tab)
+            TapTab(c.tab);
+        DWORD before = HelpRequests();
+        HELPINFO info = {};
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = dialog;
+        SendMessageW(dialog, WM_HELP, 0, (LPARAM)&info);
+        ASSERT_TRUE(WaitFor([&] { return HelpRequests() > before; }));
+        std::wstring request;
+        wt::RegReadString(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"LastRequest",
+                          &request);
+        EXPECT_EQ(c.request, request);
+    }
+    Done();
+}
+
 // Hours, idle time-out and recharge factor typed in are stored at the close.
 TEST_F(WrensiTest, TypedFiguresAreStoredAtTheClose) {
     const struct {
@@ -476,11 +520,7 @@ TEST_F(WrensiTest, EnablingWritesTheShortcutAndStartsTheWatch) {
     WriteStub(4 * kHour, STUB_FLAG_NOTIFY);
     WriteRecord(0x0008, 8, 120, kBattery);
     ASSERT_NE(nullptr, Open());
-    TapControl(1129);
-    HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
-    ASSERT_NE(nullptr, told);
-    PostMessageW(told, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    ASSERT_NO_FATAL_FAILURE(TapEnable());
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, 1129));
     Done();
     std::string bytes;
@@ -518,11 +558,7 @@ TEST_F(WrensiTest, DisablingDeletesTheShortcutAndClosesTheWatch) {
             ASSERT_NE(nullptr, wt::WaitForWindow(L"MrlVoltmind", L"Wren Voltmind"));
         }
         ASSERT_NE(nullptr, Open());
-        TapControl(1129);
-        HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
-        ASSERT_NE(nullptr, told);
-        PostMessageW(told, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+        ASSERT_NO_FATAL_FAILURE(TapEnable());
         EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(dialog, 1129));
         Done();
         EXPECT_EQ(c.kept, wt::FileExists(kShortcut));
@@ -535,17 +571,47 @@ TEST_F(WrensiTest, DisablingDeletesTheShortcutAndClosesTheWatch) {
         PostMessageW(left, WM_CLOSE, 0, 0);
 }
 
+// The window of a watch that answers a close request by staying; it counts the requests.
+int g_closeRequests = 0;
+LRESULT CALLBACK StubbornWatchProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CLOSE) {
+        g_closeRequests++;
+        return 0;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+// A watch that does not close when asked is left running: the applet asks once, waits its
+// while and closes all the same.
+TEST_F(WrensiTest, AWatchThatDoesNotCloseIsLeftAndTheAppletGoesOn) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = StubbornWatchProc;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"MrlVoltmind";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND stubborn = CreateWindowW(L"MrlVoltmind", L"Wren Voltmind", WS_BORDER, 0, 0, 1, 1, NULL,
+                                  NULL, wc.hInstance, NULL);
+    ASSERT_NE(nullptr, stubborn);
+    WriteStub(0, STUB_FLAG_ENABLED);
+    WriteRecord(0, 8, 120, kBattery);
+    ASSERT_TRUE(wt::WriteFileBytes(kShortcut, "23#\"\\Windows\\Voltmind.exe\""));
+    ASSERT_NE(nullptr, Open());
+    ASSERT_NO_FATAL_FAILURE(TapEnable());
+    Done();
+    EXPECT_EQ(1, g_closeRequests);
+    EXPECT_TRUE(IsWindow(stubborn));
+    EXPECT_FALSE(wt::FileExists(kShortcut));
+    EXPECT_EQ(0, ReadStub().flags & STUB_FLAG_ENABLED);
+    DestroyWindow(stubborn);
+}
+
 // The whole round: the watch switched on in the applet counts while the simulated battery is
 // unplugged, and the Battery page, refreshing itself, shows the time used and what remains.
 TEST_F(WrensiTest, TheSwitchedOnWatchCountsWhatTheBatteryPageShows) {
     WriteStub(0, 0);
     WriteRecord(0, 8, 120, kBattery);
     ASSERT_NE(nullptr, Open());
-    TapControl(1129);
-    HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
-    ASSERT_NE(nullptr, told);
-    PostMessageW(told, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+    ASSERT_NO_FATAL_FAILURE(TapEnable());
     Done();
     ASSERT_NE(nullptr, wt::WaitForWindow(L"MrlVoltmind", L"Wren Voltmind"));
     ASSERT_NE(nullptr, Open());
