@@ -78,6 +78,15 @@ bool WaitDark(int x, int y, DWORD ms = 5000) {
     return false;
 }
 
+bool WaitVisible(HWND window, bool visible, DWORD ms = 5000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if ((IsWindowVisible(window) != 0) == visible)
+            return true;
+        wt::Pump(50);
+    }
+    return false;
+}
+
 class DialDevice : public ::testing::Test {
   protected:
     wt::Program dial;
@@ -313,6 +322,24 @@ TEST_F(DialDevice, TapOnTheClockEndsTheProgram) {
     wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     EXPECT_EQ(0u, dial.Wait());
     EXPECT_EQ(nullptr, FindWindowW(L"MrlDialwatch", L"Wren Dialwatch"));
+}
+
+// While the clock is in front, the task bar's input-panel button is hidden; it is back once
+// the clock has ended.
+TEST_F(DialDevice, InputPanelButtonIsHiddenWhileTheClockIsActive) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND button = wt::WaitForWindow(L"MS_SIPBUTTON", L"MS_SIPBUTTON");
+    ASSERT_NE(nullptr, button);
+    ASSERT_TRUE(WaitVisible(button, true));
+    StartClock();
+    EXPECT_TRUE(WaitVisible(button, false));
+    RECT r;
+    GetWindowRect(GetDlgItem(clock, kMinuteUnitsId), &r);
+    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(0u, dial.Wait());
+    EXPECT_TRUE(WaitVisible(button, true));
+    bar.Kill();
 }
 
 TEST_F(DialDevice, SecondStartBringsTheFirstForward) {
