@@ -270,14 +270,29 @@ TEST_F(DialDevice, RecordOfAnotherSizeIsLeftAlone) {
     EXPECT_EQ(record, ReadSort());
 }
 
+// The taps outside the grid are followed by a tap on a grey day of the bottom row: once the
+// calendar has been redrawn for the next month, every tap before it has been dealt with, and
+// none of them picked a day (picking one stores it in the record before the calendar starts).
 TEST_F(DialDevice, TapsOutsideTheGridDoNothing) {
+    const std::string untouched(60, '\x77');
+    WriteSort(untouched);
     StartClock();
+    HWND calendar = GetDlgItem(clock, kCalendarId);
     RECT r;
-    GetWindowRect(GetDlgItem(clock, kCalendarId), &r);
+    GetWindowRect(calendar, &r);
     // The title band, then the two pixels right of the last column.
     wt::RealTap(r.left + 120, r.top + 8);
     wt::RealTap(r.left + 239, r.top + 100);
-    wt::Pump(500);
+    LRESULT before = SendMessageW(calendar, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    TapCell(41);
+    bool redrawn = false;
+    for (int i = 0; i < 200 && !redrawn; i++) {
+        redrawn = SendMessageW(calendar, STM_GETIMAGE, IMAGE_BITMAP, 0) != before;
+        if (!redrawn)
+            wt::Pump(50);
+    }
+    ASSERT_TRUE(redrawn);
+    EXPECT_EQ(untouched, ReadSort());
     EXPECT_EQ(nullptr, FindWindowW(L"Calendar", L"Calendar"));
     EXPECT_TRUE(dial.Running());
 }
