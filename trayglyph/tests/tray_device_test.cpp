@@ -185,6 +185,28 @@ TEST_F(TrayDevice, TapAwayFromTheMenuClosesIt) {
     EXPECT_EQ(0, StartedInAll());
 }
 
+// The hidden window takes the front only while its menu is open: closed without a choice,
+// the program that was in front is active again.
+TEST_F(TrayDevice, ProgramInFrontIsActiveAgainAfterTheMenu) {
+    Bind(0x8000 | 2 | (6 << 4));
+    StartTray();
+    HWND program = CreateWindowExW(0, L"Static", L"Front Probe", WS_POPUP | WS_VISIBLE, 0, 40, 240,
+                                   60, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, program);
+    SetForegroundWindow(program);
+    ASSERT_EQ(program, GetForegroundWindow());
+    Icon(WM_LBUTTONDOWN);
+    ASSERT_NE(nullptr, WaitMenu());
+    ASSERT_EQ(window, GetForegroundWindow());
+    wt::RealKey(VK_ESCAPE);
+    for (int i = 0; i < 100 && GetForegroundWindow() != program; i++)
+        wt::Pump(50);
+    EXPECT_EQ(program, GetForegroundWindow());
+    EXPECT_EQ(nullptr, VisibleMenu());
+    EXPECT_EQ(0, StartedInAll());
+    DestroyWindow(program);
+}
+
 TEST_F(TrayDevice, HoldSwitchOpensNoMenu) {
     const struct {
         int twice;
