@@ -110,10 +110,6 @@ static LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE)
-            TaskbarPassActivationOn();
-        return 0;
     case WM_COMMAND:
         if (LOWORD(wp) == IDC_START && HIWORD(wp) == BN_CLICKED)
             StartMenuOpen();

@@ -38,8 +38,9 @@ struct TaskbarState {
 
 extern TaskbarState g_bar;
 
-// taskbar.cpp: the bar's own windows never stay active: when the platform hands one of them
-// the activation (as it may when the active program ends), the program on top gets it.
+// taskbar.cpp: the input panel and its button never stay active: when the platform hands
+// one of them the activation (as it may when the active program ends), the program on top
+// gets it. (The bar itself takes the front only for its Start menu.)
 int TaskbarOwnsWindow(HWND window);
 void TaskbarPassActivationOn(void);
 

@@ -228,7 +228,7 @@ TEST_F(TaskBar, DesktopMakesRoomForThePanel) {
     marlin.Wait();
 }
 
-// The platform may hand the activation to one of the bar's own windows (when the active
+// The platform may hand the activation to the input panel or its button (when the active
 // program ends, say); they pass it on to the program on top.
 TEST_F(TaskBar, OwnWindowsPassTheActivationOn) {
     StartBar();
@@ -237,7 +237,7 @@ TEST_F(TaskBar, OwnWindowsPassTheActivationOn) {
     HWND program = CreateWindowExW(0, L"Static", L"Front Probe", WS_POPUP | WS_VISIBLE, 0, 40, 240,
                                    60, NULL, NULL, NULL, NULL);
     ASSERT_NE(nullptr, program);
-    const HWND own[] = {FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON"), Panel(), window};
+    const HWND own[] = {FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON"), Panel()};
     for (HWND w : own) {
         SetForegroundWindow(w);
         EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == program; }))
