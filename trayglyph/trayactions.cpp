@@ -74,7 +74,8 @@ void TrayPerform(int action) {
     }
 }
 
-// The menu comes to the front with the window, so that a tap elsewhere closes it.
+// The menu comes to the front with the window, so that a tap elsewhere closes it; the
+// program that was in front gets the activation back once the menu is gone.
 void TrayOpenMenu(void) {
     HMENU menu = CreatePopupMenu();
     if (!menu)
@@ -83,9 +84,13 @@ void TrayOpenMenu(void) {
         if (action != TRAY_ACTION_DISABLED)
             AppendMenuW(menu, MF_STRING, TRAY_CMD_FIRST_ACTION + action,
                         Nls.GetNLS(kActionText[action]));
+    HWND front = GetForegroundWindow();
     SetForegroundWindow(g_tray.window);
     TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, (int)g_tray.screen[0],
                      TRAY_MENU_BOTTOM, g_tray.window, NULL);
     PostMessageW(g_tray.window, WM_NULL, 0, 0);
     DestroyMenu(menu);
+    if (front && front != g_tray.window && IsWindow(front) &&
+        GetForegroundWindow() == g_tray.window)
+        SetForegroundWindow(front);
 }

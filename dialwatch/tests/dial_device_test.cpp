@@ -78,6 +78,15 @@ bool WaitDark(int x, int y, DWORD ms = 5000) {
     return false;
 }
 
+bool WaitVisible(HWND window, bool visible, DWORD ms = 5000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if ((IsWindowVisible(window) != 0) == visible)
+            return true;
+        wt::Pump(50);
+    }
+    return false;
+}
+
 class DialDevice : public ::testing::Test {
   protected:
     wt::Program dial;
@@ -261,14 +270,29 @@ TEST_F(DialDevice, RecordOfAnotherSizeIsLeftAlone) {
     EXPECT_EQ(record, ReadSort());
 }
 
+// The taps outside the grid are followed by a tap on a grey day of the bottom row: once the
+// calendar has been redrawn for the next month, every tap before it has been dealt with, and
+// none of them picked a day (picking one stores it in the record before the calendar starts).
 TEST_F(DialDevice, TapsOutsideTheGridDoNothing) {
+    const std::string untouched(60, '\x77');
+    WriteSort(untouched);
     StartClock();
+    HWND calendar = GetDlgItem(clock, kCalendarId);
     RECT r;
-    GetWindowRect(GetDlgItem(clock, kCalendarId), &r);
+    GetWindowRect(calendar, &r);
     // The title band, then the two pixels right of the last column.
     wt::RealTap(r.left + 120, r.top + 8);
     wt::RealTap(r.left + 239, r.top + 100);
-    wt::Pump(500);
+    LRESULT before = SendMessageW(calendar, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    TapCell(41);
+    bool redrawn = false;
+    for (int i = 0; i < 200 && !redrawn; i++) {
+        redrawn = SendMessageW(calendar, STM_GETIMAGE, IMAGE_BITMAP, 0) != before;
+        if (!redrawn)
+            wt::Pump(50);
+    }
+    ASSERT_TRUE(redrawn);
+    EXPECT_EQ(untouched, ReadSort());
     EXPECT_EQ(nullptr, FindWindowW(L"Calendar", L"Calendar"));
     EXPECT_TRUE(dial.Running());
 }
@@ -313,6 +337,24 @@ TEST_F(DialDevice, TapOnTheClockEndsTheProgram) {
     wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     EXPECT_EQ(0u, dial.Wait());
     EXPECT_EQ(nullptr, FindWindowW(L"MrlDialwatch", L"Wren Dialwatch"));
+}
+
+// While the clock is in front, the task bar's input-panel button is hidden; it is back once
+// the clock has ended.
+TEST_F(DialDevice, InputPanelButtonIsHiddenWhileTheClockIsActive) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND button = wt::WaitForWindow(L"MS_SIPBUTTON", L"MS_SIPBUTTON");
+    ASSERT_NE(nullptr, button);
+    ASSERT_TRUE(WaitVisible(button, true));
+    StartClock();
+    EXPECT_TRUE(WaitVisible(button, false));
+    RECT r;
+    GetWindowRect(GetDlgItem(clock, kMinuteUnitsId), &r);
+    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(0u, dial.Wait());
+    EXPECT_TRUE(WaitVisible(button, true));
+    bar.Kill();
 }
 
 TEST_F(DialDevice, SecondStartBringsTheFirstForward) {

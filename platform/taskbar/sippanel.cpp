@@ -192,6 +192,10 @@ static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wp, LPARAM lp
     switch (message) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE)
+            TaskbarPassActivationOn();
+        return 0;
     case WM_SETTINGCHANGE:
         if (wp == SPI_SETSIPINFO)
             SipSync();
@@ -210,6 +214,10 @@ static LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wp, LPARAM 
     switch (message) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE)
+            TaskbarPassActivationOn();
+        return 0;
     case WM_PAINT:
         OnButtonPaint(button);
         return 0;

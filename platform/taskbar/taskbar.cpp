@@ -22,13 +22,38 @@ static void UpdateTime(void) {
     }
 }
 
-// The title of the program in front, as the handheld's bar shows it.
+int TaskbarOwnsWindow(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process == GetCurrentProcessId();
+}
+
+// The first visible, titled top-level window of another program, from the top down.
+static HWND ProgramOnTop(void) {
+    for (HWND w = GetTopWindow(NULL); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(w) || TaskbarOwnsWindow(w))
+            continue;
+        if (GetWindowTextLengthW(w) > 0)
+            return w;
+    }
+    return NULL;
+}
+
+void TaskbarPassActivationOn(void) {
+    HWND next = ProgramOnTop();
+    if (next)
+        SetForegroundWindow(next);
+}
+
+// The title of the program in front, as the handheld's bar shows it; the bar's own windows
+// and windows that are not shown leave it as it was.
 static void UpdateTitle(void) {
     HWND front = GetForegroundWindow();
+    if (!front || TaskbarOwnsWindow(front) || !IsWindowVisible(front))
+        return;
     wchar_t text[64] = L"";
-    if (front && front != g_bar.bar)
-        GetWindowTextW(front, text, 64);
-    if (!front || front == g_bar.bar || !text[0])
+    GetWindowTextW(front, text, 64);
+    if (!text[0])
         return;
     if (lstrcmpW(text, g_bar.title) != 0) {
         lstrcpynW(g_bar.title, text, 64);

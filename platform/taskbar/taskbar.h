@@ -38,6 +38,12 @@ struct TaskbarState {
 
 extern TaskbarState g_bar;
 
+// taskbar.cpp: the input panel and its button never stay active: when the platform hands
+// one of them the activation (as it may when the active program ends), the program on top
+// gets it. (The bar itself takes the front only for its Start menu.)
+int TaskbarOwnsWindow(HWND window);
+void TaskbarPassActivationOn(void);
+
 // startmenu.cpp: the Start menu under the Start button; its commands start here.
 #define START_FIRST_COMMAND 1000
 void StartMenuOpen(void);

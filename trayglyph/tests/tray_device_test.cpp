@@ -185,6 +185,28 @@ TEST_F(TrayDevice, TapAwayFromTheMenuClosesIt) {
     EXPECT_EQ(0, StartedInAll());
 }
 
+// The hidden window takes the front only while its menu is open: closed without a choice,
+// the program that was in front is active again.
+TEST_F(TrayDevice, ProgramInFrontIsActiveAgainAfterTheMenu) {
+    Bind(0x8000 | 2 | (6 << 4));
+    StartTray();
+    HWND program = CreateWindowExW(0, L"Static", L"Front Probe", WS_POPUP | WS_VISIBLE, 0, 40, 240,
+                                   60, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, program);
+    SetForegroundWindow(program);
+    ASSERT_EQ(program, GetForegroundWindow());
+    Icon(WM_LBUTTONDOWN);
+    ASSERT_NE(nullptr, WaitMenu());
+    ASSERT_EQ(window, GetForegroundWindow());
+    wt::RealKey(VK_ESCAPE);
+    for (int i = 0; i < 100 && GetForegroundWindow() != program; i++)
+        wt::Pump(50);
+    EXPECT_EQ(program, GetForegroundWindow());
+    EXPECT_EQ(nullptr, VisibleMenu());
+    EXPECT_EQ(0, StartedInAll());
+    DestroyWindow(program);
+}
+
 TEST_F(TrayDevice, HoldSwitchOpensNoMenu) {
     const struct {
         int twice;
@@ -284,30 +306,45 @@ TEST_F(TrayDevice, CaptureNowAndAfterTheDelay) {
     EXPECT_TRUE(wt::FileExists(L"\\Capt0001.bmp"));
 }
 
-// Sys Info and Wren Props open their applets through the control-panel host (which shows
-// its own page while the applet is not on the device).
+// Sys Info and Wren Props open their applets through the control-panel host: the applet's
+// own window when it is on the device, else the host's page that names the missing applet.
+// The host finds the applets' libraries in the real installation folder.
 TEST_F(TrayDevice, AppletActionsOpenTheControlPanelHost) {
     const struct {
         int action;
         const wchar_t *applet;
-    } cases[] = {{8, L"wrensi.cpl"}, {9, L"marlin.cpl"}};
+        const wchar_t *title;
+    } cases[] = {{8, L"wrensi.cpl", L"System Information"},
+                 {9, L"marlin.cpl", L"Marlin Properties"}};
     Bind(0x8000 | 2 | (7 << 4));
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szExePath", wt::SuitePath(L"").c_str()));
     StartTray();
     for (const auto &c : cases) {
         std::wstring path = std::wstring(L"C:\\Windows\\") + c.applet;
-        if (wt::FileExists(path)) // the applet itself is there: its own page opens instead
-            continue;
         Choose(c.action);
-        HWND page = wt::WaitForWindow(L"Dialog", L"Control Panel");
-        ASSERT_NE(nullptr, page) << c.action;
-        std::wstring text;
-        for (int i = 0; i < 100 && text.find(c.applet) == std::wstring::npos; i++) {
-            text = wt::WindowText(GetDlgItem(page, 101));
-            wt::Pump(50);
+        HWND page = nullptr;
+        if (wt::FileExists(path)) {
+            for (int i = 0; i < 200 && !page; i++) {
+                HWND w = FindWindowW(NULL, c.title);
+                if (w && IsWindowVisible(w))
+                    page = w;
+                else
+                    wt::Pump(50);
+            }
+            ASSERT_NE(nullptr, page) << c.action;
+        } else {
+            page = wt::WaitForWindow(L"Dialog", L"Control Panel");
+            ASSERT_NE(nullptr, page) << c.action;
+            std::wstring text;
+            for (int i = 0; i < 100 && text.find(c.applet) == std::wstring::npos; i++) {
+                text = wt::WindowText(GetDlgItem(page, 101));
+                wt::Pump(50);
+            }
+            EXPECT_NE(std::wstring::npos, text.find(c.applet)) << c.action;
         }
-        EXPECT_NE(std::wstring::npos, text.find(c.applet)) << c.action;
-        PostMessageW(page, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(wt::WaitWindowGone(page));
+        PostMessageW(page, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(wt::WaitWindowGone(page)) << c.action;
     }
 }
 

@@ -253,6 +253,24 @@ TEST_F(TaskBar, DesktopMakesRoomForThePanel) {
     marlin.Wait();
 }
 
+// The platform may hand the activation to the input panel or its button (when the active
+// program ends, say); they pass it on to the program on top.
+TEST_F(TaskBar, OwnWindowsPassTheActivationOn) {
+    StartBar();
+    SetSip(true);
+    ASSERT_TRUE(WaitFor(PanelUp));
+    HWND program = CreateWindowExW(0, L"Static", L"Front Probe", WS_POPUP | WS_VISIBLE, 0, 40, 240,
+                                   60, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, program);
+    const HWND own[] = {FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON"), Panel()};
+    for (HWND w : own) {
+        SetForegroundWindow(w);
+        EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == program; }))
+            << "window " << w << ", foreground " << GetForegroundWindow();
+    }
+    DestroyWindow(program);
+}
+
 TEST_F(TaskBar, PanelKeysTypeIntoTheFocusedEdit) {
     StartBar();
     HWND host = CreateWindowExW(0, L"Static", L"Typing", WS_POPUP | WS_VISIBLE, 0, 40, 240, 60,
