@@ -90,7 +90,7 @@ user_device() {
 # The display the device draws on: the user's, or an Xvfb kept for later shots.
 user_display() {
     if [ -n "${DISPLAY:-}" ]; then return 0; fi
-    local state="$WREN_CACHE/xvfb-display"
+    local state; state="$(run_state)/xvfb-display"
     if [ -f "$state" ] && xdpyinfo -display "$(cat "$state")" >/dev/null 2>&1; then
         DISPLAY="$(cat "$state")"; export DISPLAY; return 0
     fi
@@ -219,7 +219,7 @@ stop_all() {
     # The X server, when ./wren run started one for the device.
     if [ -f "$state/xvfb.pid" ]; then
         stop_pid_file "$state/xvfb.pid"
-        rm -f "$WREN_CACHE/xvfb-display"
+        rm -f "$state/xvfb-display"
     fi
     echo "wren: stopped" >&2
 }
