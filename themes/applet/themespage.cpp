@@ -163,6 +163,7 @@ static void OnThemeChosen(void) {
     if (LoadThemeFile(g_tp.file[file], g_tp.theme) != THEME_READ_OK) {
         ShowCantProcess(g_tp.file[file]);
         GatherLook(&g_tp.theme->look, g_tp.table);
+        SetButton(0);
         return;
     }
     memcpy(g_tp.table, g_tp.theme->look.colors, sizeof(g_tp.theme->look.colors));

@@ -8,8 +8,12 @@ if(TARGET themelook)
         LIBS themelook DEPENDS wrennls cezip)
 endif()
 
-# The applet through the control-panel host.
+# The applet through the control-panel host, with the desktop running for one case.
 if(TARGET themes)
+    set(THEME_APPLET_NEEDS themes CtlPnl wrennls aygshell cezip)
+    if(TARGET Marlin)
+        list(APPEND THEME_APPLET_NEEDS Marlin)
+    endif()
     wren_test(theme_applet_test tests/theme_applet_test.cpp LIBS themelook
-        DEPENDS themes CtlPnl wrennls aygshell cezip)
+        DEPENDS ${THEME_APPLET_NEEDS})
 endif()
