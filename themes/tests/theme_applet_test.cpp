@@ -90,7 +90,7 @@ class ThemeAppletTest : public ThemeDeviceTest {
     }
     HWND Open() {
         EXPECT_TRUE(wt::Start(kHost, L"themes.cpl", &host));
-        HWND sheet = WaitShown(L"#32770", L"Marlin Properties");
+        HWND sheet = WaitShown(L"#32770", L"Themes Properties");
         EXPECT_NE(nullptr, sheet);
         return sheet;
     }
@@ -111,8 +111,13 @@ TEST_F(ThemeAppletTest, OpensThroughTheHostWithThreePagesThatFitTheScreen) {
         SendMessageW(sheet, PSM_SETCURSEL, i, 0);
         HWND page = CurrentPage(sheet);
         ASSERT_NE(nullptr, page);
+        // The sheet is narrowed to the screen once it is made.
         RECT r;
         GetWindowRect(page, &r);
+        for (int wait = 0; wait < 100 && r.right > 240; wait++) {
+            wt::Pump(50);
+            GetWindowRect(page, &r);
+        }
         EXPECT_LE(r.right, 240) << i;
         EXPECT_LE(r.bottom, 320) << i;
         wt::Pump(300);
@@ -396,6 +401,28 @@ TEST_F(ThemeAppletTest, TheFontsPageWritesTheUsagesAndOffersTheRestart) {
 }
 
 namespace {
+
+// While the applet is open the properties applet still opens its own sheet: the two sheets'
+// titles differ.
+TEST_F(ThemeAppletTest, ThePropertiesAppletOpensBesideIt) {
+    WriteSettings(0xFE00);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    wt::Program properties;
+    ASSERT_TRUE(wt::Start(kHost, L"marlin.cpl", &properties));
+    HWND other = nullptr;
+    for (int i = 0; i < 200 && !other; i++) {
+        other = wt::FindProcessWindow(properties.pi.dwProcessId, L"#32770", L"Marlin Properties");
+        if (!other)
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, other) << "the properties applet took the themes sheet for its own";
+    EXPECT_TRUE(properties.Running());
+    PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, properties.Wait());
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
+}
 
 // A settings record the desktop starts with: no wallpaper, so the list shows the background
 // colour at 64 (teal); only the theme's colours are applied.
