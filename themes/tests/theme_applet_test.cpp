@@ -402,6 +402,60 @@ TEST_F(ThemeAppletTest, TheFontsPageWritesTheUsagesAndOffersTheRestart) {
 
 namespace {
 
+namespace {
+
+// The element chooser: the applet's window that holds the "Colors" check box.
+HWND WaitChooser(DWORD pid) {
+    for (int i = 0; i < 100; i++) {
+        for (HWND w : wt::TopLevelWindows()) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w) && GetDlgItem(w, 1711))
+                return w;
+        }
+        wt::Pump(50);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The element chooser opens checked from the element bits, closes when it loses the
+// activation and stores its check boxes into the bits, which OK stores in the settings.
+TEST_F(ThemeAppletTest, TheElementChooserStoresItsChoiceInTheSettings) {
+    WriteSettings(0x0200 | 0x1000); // colours and wallpaper
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    RECT button;
+    GetWindowRect(GetDlgItem(page, 2251), &button);
+    wt::RealTap((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    HWND chooser = WaitChooser(host.pi.dwProcessId);
+    ASSERT_NE(nullptr, chooser);
+    const int boxes[8] = {1711, 1712, 1713, 1714, 1715, 1716, 1718, 1736};
+    const bool checked[8] = {true, false, false, true, false, false, false, false};
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(checked[i], IsDlgButtonChecked(chooser, boxes[i]) == BST_CHECKED) << boxes[i];
+    wt::Screenshot(L"\\themes-chooser.bmp");
+    RECT box;
+    GetWindowRect(GetDlgItem(chooser, 1714), &box); // Wallpaper off
+    wt::RealTap(box.left + 4, (box.top + box.bottom) / 2);
+    GetWindowRect(GetDlgItem(chooser, 1736), &box); // VeySkin on
+    wt::RealTap(box.left + 4, (box.top + box.bottom) / 2);
+    for (int i = 0; i < 100 && IsDlgButtonChecked(chooser, 1736) != BST_CHECKED; i++)
+        wt::Pump(50);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(chooser, 1736));
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(chooser, 1714));
+    RECT swatch;
+    GetWindowRect(GetDlgItem(page, 2240), &swatch); // a tap on the page closes the chooser
+    wt::RealTap(swatch.left + 2, swatch.bottom - 2);
+    EXPECT_TRUE(wt::WaitWindowGone(chooser));
+    PressOk(sheet);
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(0x0200 | 0x0100, wt::Word(record, 54));
+}
+
 // While the applet is open the properties applet still opens its own sheet: the two sheets'
 // titles differ.
 TEST_F(ThemeAppletTest, ThePropertiesAppletOpensBesideIt) {
