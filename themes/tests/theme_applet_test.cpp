@@ -456,6 +456,22 @@ TEST_F(ThemeAppletTest, TheElementChooserStoresItsChoiceInTheSettings) {
     EXPECT_EQ(0x0200 | 0x0100, wt::Word(record, 54));
 }
 
+// With the System page current, OK applies no theme and still stores the settings record.
+TEST_F(ThemeAppletTest, TheSystemPageCurrentStillStoresTheSettings) {
+    WriteSettings(0x0200);
+    WriteTheme(L"Green.thm");
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    PickTheme(CurrentPage(sheet), 0);
+    SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(6, wt::Word(record, 56)) << "the System page was the last one shown";
+    EXPECT_NE(0x008000u, wt::Dword(record, 64)) << "no theme applied";
+}
+
 // While the applet is open the properties applet still opens its own sheet: the two sheets'
 // titles differ.
 TEST_F(ThemeAppletTest, ThePropertiesAppletOpensBesideIt) {
