@@ -42,8 +42,14 @@ static void HideDesktop(void) {
 static void ReloadSettings(void) {
     ShellSettings fresh;
     DWORD size = SHELL_SETTINGS_SIZE;
-    if (ReadSuiteBinary(L"riRegInfo", &fresh, &size) && size == SHELL_SETTINGS_SIZE)
-        g.settings = fresh;
+    if (!ReadSuiteBinary(L"riRegInfo", &fresh, &size) || size != SHELL_SETTINGS_SIZE)
+        return;
+    g.settings = fresh;
+    // The desktop shows the new colours at once, not only at its next refill.
+    if (g.list) {
+        SetListColours();
+        InvalidateRect(g.list, NULL, TRUE);
+    }
 }
 
 static void StartControlPanel(const WCHAR *applet) {

@@ -26,6 +26,8 @@ void CreateDesktopList(void);
 void ClearDesktop(void);
 void FillDesktop(void);
 void RefillDesktop(void);
+// The list's background and label colours from the settings record.
+void SetListColours(void);
 LRESULT OnListNotify(NMHDR *n);
 // The keys of the list; 1 when the key was one of the desktop's.
 int OnListKey(WORD key);

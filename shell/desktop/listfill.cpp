@@ -37,7 +37,7 @@ void ClearDesktop(void) {
     g.dropTarget = -1;
 }
 
-static void SetListColours(void) {
+void SetListColours(void) {
     COLORREF back = g.settings.background;
     COLORREF text, textBack;
     if ((g.settings.viewerFlags & SET54_OPAQUE) || !g.wallpaper) {

@@ -116,6 +116,9 @@ TEST_F(LaunchTest, AnOlderDeviceRunsTheGreyVariantsOfItsApplets) {
     InstallProbe(L"C:\\Windows\\CtlPnl.exe");
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\passwrdg.cpl", "x"));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\themesg.cpl", "x"));
+    // The grey variant stands in only for an applet the device lacks: the suite's own
+    // themes.cpl goes first.
+    ASSERT_TRUE(DeleteFileW(L"C:\\Windows\\themes.cpl"));
     EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\owner.cpl"));
     EXPECT_EQ(0, Run(L"\\Windows\\ctlpnl.exe", L"\\Windows\\themes.cpl"));
     // The two hosts run side by side, so their records may come in either order.

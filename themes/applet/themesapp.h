@@ -8,7 +8,6 @@
 #include "hsv.h"
 
 // Strings of the table.
-#define STR_SHEET_CAPTION 1565
 #define STR_PAGE_THEMES 1692
 #define STR_PAGE_FONTS 1569
 #define STR_PAGE_SYSTEM 1706
@@ -53,6 +52,9 @@
 // The applet's owner window.
 #define OWNER_CLASS L"ThmProps"
 #define OWNER_TITLE L"Theme Properties"
+// The sheet carries the applet's own description: the properties applet takes any sheet
+// titled "Marlin Properties" for its own, already open.
+#define SHEET_CAPTION L"Themes Properties"
 #define SHELL_RELOAD 43015
 
 struct ThemesApp {

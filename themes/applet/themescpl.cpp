@@ -106,7 +106,7 @@ static int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM) {
 }
 
 static void ShowSheet(void) {
-    static wchar_t titles[3][32], caption[64];
+    static wchar_t titles[3][32];
     const int numbers[3] = {STR_PAGE_THEMES, STR_PAGE_FONTS, STR_PAGE_SYSTEM};
     const int templates[3] = {IDD_THEMES, IDD_FONTS, IDD_SYSTEM};
     const DLGPROC procs[3] = {ThemesPageProc, FontsPageProc, SystemPageProc};
@@ -121,13 +121,12 @@ static void ShowSheet(void) {
         pages[i].pfnDlgProc = procs[i];
         pages[i].pszTitle = titles[i];
     }
-    CopyText(STR_SHEET_CAPTION, caption, 64);
     PROPSHEETHEADERW sheet = {};
     sheet.dwSize = sizeof(sheet);
     sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_NOAPPLYNOW;
     sheet.hwndParent = g_app.owner;
     sheet.hInstance = g_app.instance;
-    sheet.pszCaption = caption;
+    sheet.pszCaption = SHEET_CAPTION;
     sheet.nPages = 3;
     sheet.ppsp = pages;
     sheet.pfnCallback = SheetCallback;

@@ -163,6 +163,7 @@ static void OnThemeChosen(void) {
     if (LoadThemeFile(g_tp.file[file], g_tp.theme) != THEME_READ_OK) {
         ShowCantProcess(g_tp.file[file]);
         GatherLook(&g_tp.theme->look, g_tp.table);
+        SetButton(0);
         return;
     }
     memcpy(g_tp.table, g_tp.theme->look.colors, sizeof(g_tp.theme->look.colors));
@@ -220,7 +221,19 @@ static void SaveCurrent(void) {
 }
 
 // The element chooser: a small window beside its button that closes when it loses the
-// activation, storing its check boxes into the element bits.
+// activation. Its check boxes go into the element bits before the window is destroyed; a
+// window destroyed while it loses the activation does not reach its own WM_DESTROY here.
+static void CloseChooser(HWND chooser) {
+    for (int i = 0; i < 8; i++) {
+        if (IsDlgButtonChecked(chooser, kChooserBoxes[i]))
+            g_app.settings.viewerFlags |= (uint16_t)kChooserBits[i];
+        else
+            g_app.settings.viewerFlags &= (uint16_t)~kChooserBits[i];
+    }
+    g_tp.chooser = NULL;
+    DestroyWindow(chooser);
+}
+
 static INT_PTR CALLBACK ChooserProc(HWND chooser, UINT message, WPARAM wp, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
@@ -232,22 +245,13 @@ static INT_PTR CALLBACK ChooserProc(HWND chooser, UINT message, WPARAM wp, LPARA
                            (g_app.settings.viewerFlags & kChooserBits[i]) ? BST_CHECKED : 0);
         return TRUE;
     case WM_ACTIVATE:
-        if (LOWORD(wp) == WA_INACTIVE)
-            DestroyWindow(chooser);
+        if (LOWORD(wp) == WA_INACTIVE && g_tp.chooser == chooser)
+            CloseChooser(chooser);
         return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wp) == IDCANCEL || LOWORD(wp) == IDOK)
-            DestroyWindow(chooser);
+        if ((LOWORD(wp) == IDCANCEL || LOWORD(wp) == IDOK) && g_tp.chooser == chooser)
+            CloseChooser(chooser);
         return TRUE;
-    case WM_DESTROY:
-        for (int i = 0; i < 8; i++) {
-            if (IsDlgButtonChecked(chooser, kChooserBoxes[i]))
-                g_app.settings.viewerFlags |= (uint16_t)kChooserBits[i];
-            else
-                g_app.settings.viewerFlags &= (uint16_t)~kChooserBits[i];
-        }
-        g_tp.chooser = NULL;
-        return FALSE;
     }
     return FALSE;
 }
@@ -288,7 +292,7 @@ static INT_PTR OnInit(HWND page) {
 
 static void Release(void) {
     if (g_tp.chooser)
-        DestroyWindow(g_tp.chooser);
+        CloseChooser(g_tp.chooser);
     free(g_tp.theme);
     free(g_tp.file);
     g_tp.theme = NULL;

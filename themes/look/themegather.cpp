@@ -190,7 +190,13 @@ int LoadThemeFile(const wchar_t *path, LoadedTheme *theme) {
     theme->package = IsPackage(path);
     lstrcpynW(theme->path, path, MAX_PATH);
     DWORD got = theme->package ? ReadMember(path, bytes) : ReadPlain(path, bytes);
-    return ThemeReadRecord(bytes, got, &theme->look);
+    int read = ThemeReadRecord(bytes, got, &theme->look);
+    if (read != THEME_READ_OK) {
+        // A refused theme is no package: none of its members may be copied later.
+        theme->package = 0;
+        theme->path[0] = 0;
+    }
+    return read;
 }
 
 int LoadTheme(const wchar_t *name, LoadedTheme *theme) {

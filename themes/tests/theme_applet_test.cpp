@@ -54,6 +54,26 @@ HWND WaitShown(const wchar_t *cls, const wchar_t *title) {
     return w;
 }
 
+// The screen has 16 bits a pixel: a colour comes back within a step of 8 in each channel.
+bool NearColour(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) <= 8 && abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+           abs(GetBValue(a) - GetBValue(b)) <= 8;
+}
+
+bool WaitPixel(int x, int y, COLORREF colour, DWORD ms = 5000) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; wt::Pump(50))
+        if (NearColour(wt::ScreenPixel(x, y) & 0xFFFFFF, colour))
+            return true;
+    return NearColour(wt::ScreenPixel(x, y) & 0xFFFFFF, colour);
+}
+
+// Picks a listed theme in the page's theme combo, as a tap on it does.
+void PickTheme(HWND page, int index) {
+    HWND themes = GetDlgItem(page, 2234);
+    SendMessageW(themes, CB_SETCURSEL, index, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+}
+
 HWND CurrentPage(HWND sheet) {
     return (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
 }
@@ -69,10 +89,8 @@ class ThemeAppletTest : public ThemeDeviceTest {
         EXPECT_EQ(0u, host.Wait());
     }
     HWND Open() {
-        // The applet's place on the handheld, where the host finds it by its bare name.
-        CopyFileW(wt::SuitePath(L"themes.cpl").c_str(), L"C:\\Windows\\themes.cpl", FALSE);
         EXPECT_TRUE(wt::Start(kHost, L"themes.cpl", &host));
-        HWND sheet = WaitShown(L"#32770", L"Marlin Properties");
+        HWND sheet = WaitShown(L"#32770", L"Themes Properties");
         EXPECT_NE(nullptr, sheet);
         return sheet;
     }
@@ -93,8 +111,13 @@ TEST_F(ThemeAppletTest, OpensThroughTheHostWithThreePagesThatFitTheScreen) {
         SendMessageW(sheet, PSM_SETCURSEL, i, 0);
         HWND page = CurrentPage(sheet);
         ASSERT_NE(nullptr, page);
+        // The sheet is narrowed to the screen once it is made.
         RECT r;
         GetWindowRect(page, &r);
+        for (int wait = 0; wait < 100 && r.right > 240; wait++) {
+            wt::Pump(50);
+            GetWindowRect(page, &r);
+        }
         EXPECT_LE(r.right, 240) << i;
         EXPECT_LE(r.bottom, 320) << i;
         wt::Pump(300);
@@ -118,10 +141,14 @@ TEST_F(ThemeAppletTest, AChosenThemeIsAppliedToThePlatformAndTheSettings) {
     HWND page = CurrentPage(sheet);
     HWND themes = GetDlgItem(page, 2234);
     ASSERT_EQ(1, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0));
-    SendMessageW(themes, CB_SETCURSEL, 0, 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+    PickTheme(page, 0);
     EXPECT_EQ(L"Save", wt::WindowText(GetDlgItem(page, 1091)));
     EXPECT_EQ(L"0\r\n128\r\n0", wt::WindowText(GetDlgItem(page, 2232)));
+    RECT swatch;
+    GetWindowRect(GetDlgItem(page, 2233), &swatch);
+    EXPECT_TRUE(WaitPixel((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2,
+                          RGB(0, 128, 0)))
+        << "the swatch shows the theme's desktop colour";
     wt::Screenshot(L"\\themes-chosen.bmp");
     PressOk(sheet);
     std::string colours;
@@ -195,6 +222,11 @@ TEST_F(ThemeAppletTest, StripTapsEditTheEntryAndJobtrayLandsInTheSettings) {
     POINT bottom = ControlPoint(page, 2239, 50, 100);
     wt::PostTap(page, bottom.x, bottom.y); // value 0: black
     EXPECT_TRUE(WaitText(rgb, L"0\r\n0\r\n0"));
+    RECT swatch;
+    GetWindowRect(GetDlgItem(page, 2233), &swatch);
+    EXPECT_TRUE(
+        WaitPixel((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2, RGB(0, 0, 0)))
+        << "the swatch shows the edited colour";
     wt::Screenshot(L"\\themes-strips.bmp");
     PressOk(sheet);
     std::string record, after;
@@ -248,10 +280,7 @@ TEST_F(ThemeAppletTest, AnotherPageCurrentAppliesNoThemeAndTheSystemPageWritesIt
     ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &before));
     HWND sheet = Open();
     ASSERT_NE(nullptr, sheet);
-    HWND page = CurrentPage(sheet);
-    HWND themes = GetDlgItem(page, 2234);
-    SendMessageW(themes, CB_SETCURSEL, 0, 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+    PickTheme(CurrentPage(sheet), 0);
     SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
     HWND system = CurrentPage(sheet);
     SetDlgItemTextW(system, 2091, L"16");
@@ -369,4 +398,140 @@ TEST_F(ThemeAppletTest, TheFontsPageWritesTheUsagesAndOffersTheRestart) {
     EXPECT_EQ(700u, FontValue(L"TaskFnt", L"Wt"));
     EXPECT_EQ(13u, FontValue(L"DeskFnt", L"Ht"));
     EXPECT_EQ(400u, FontValue(L"DeskFnt", L"Wt"));
+}
+
+namespace {
+
+namespace {
+
+// The element chooser: the applet's window that holds the "Colors" check box.
+HWND WaitChooser(DWORD pid) {
+    for (int i = 0; i < 100; i++) {
+        for (HWND w : wt::TopLevelWindows()) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w) && GetDlgItem(w, 1711))
+                return w;
+        }
+        wt::Pump(50);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The element chooser opens checked from the element bits, closes when it loses the
+// activation and stores its check boxes into the bits, which OK stores in the settings.
+TEST_F(ThemeAppletTest, TheElementChooserStoresItsChoiceInTheSettings) {
+    WriteSettings(0x0200 | 0x1000); // colours and wallpaper
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    RECT button;
+    GetWindowRect(GetDlgItem(page, 2251), &button);
+    wt::RealTap((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    HWND chooser = WaitChooser(host.pi.dwProcessId);
+    ASSERT_NE(nullptr, chooser);
+    const int boxes[8] = {1711, 1712, 1713, 1714, 1715, 1716, 1718, 1736};
+    const bool checked[8] = {true, false, false, true, false, false, false, false};
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(checked[i], IsDlgButtonChecked(chooser, boxes[i]) == BST_CHECKED) << boxes[i];
+    wt::Screenshot(L"\\themes-chooser.bmp");
+    RECT box;
+    GetWindowRect(GetDlgItem(chooser, 1714), &box); // Wallpaper off
+    wt::RealTap(box.left + 4, (box.top + box.bottom) / 2);
+    GetWindowRect(GetDlgItem(chooser, 1736), &box); // VeySkin on
+    wt::RealTap(box.left + 4, (box.top + box.bottom) / 2);
+    for (int i = 0; i < 100 && IsDlgButtonChecked(chooser, 1736) != BST_CHECKED; i++)
+        wt::Pump(50);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(chooser, 1736));
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(chooser, 1714));
+    RECT swatch;
+    GetWindowRect(GetDlgItem(page, 2240), &swatch); // a tap on the page closes the chooser
+    wt::RealTap(swatch.left + 2, swatch.bottom - 2);
+    EXPECT_TRUE(wt::WaitWindowGone(chooser));
+    PressOk(sheet);
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(0x0200 | 0x0100, wt::Word(record, 54));
+}
+
+// With the System page current, OK applies no theme and still stores the settings record.
+TEST_F(ThemeAppletTest, TheSystemPageCurrentStillStoresTheSettings) {
+    WriteSettings(0x0200);
+    WriteTheme(L"Green.thm");
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    PickTheme(CurrentPage(sheet), 0);
+    SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(6, wt::Word(record, 56)) << "the System page was the last one shown";
+    EXPECT_NE(0x008000u, wt::Dword(record, 64)) << "no theme applied";
+}
+
+// While the applet is open the properties applet still opens its own sheet: the two sheets'
+// titles differ.
+TEST_F(ThemeAppletTest, ThePropertiesAppletOpensBesideIt) {
+    WriteSettings(0xFE00);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    wt::Program properties;
+    ASSERT_TRUE(wt::Start(kHost, L"marlin.cpl", &properties));
+    HWND other = nullptr;
+    for (int i = 0; i < 200 && !other; i++) {
+        other = wt::FindProcessWindow(properties.pi.dwProcessId, L"#32770", L"Marlin Properties");
+        if (!other)
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, other) << "the properties applet took the themes sheet for its own";
+    EXPECT_TRUE(properties.Running());
+    PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, properties.Wait());
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
+}
+
+// A settings record the desktop starts with: no wallpaper, so the list shows the background
+// colour at 64 (teal); only the theme's colours are applied.
+void WriteDesktopSettings() {
+    std::string s(132, '\0');
+    auto put = [&s](int at, uint16_t v) {
+        s[at] = (char)(v & 0xFF);
+        s[at + 1] = (char)(v >> 8);
+    };
+    const std::pair<int, uint16_t> words[] = {
+        {0, 21},      {2, 2},       {4, 75},      {6, 80},      {10, 1},     {12, 239}, {14, 1},
+        {16, 239},    {18, 160},    {22, 0x82},   {24, 8},      {44, 21140}, {46, 660}, {48, 5},
+        {54, 0x0200}, {58, 0x0008}, {64, 0x8000}, {66, 0x0080}, {84, 2}};
+    for (const auto &w : words)
+        put(w.first, w.second);
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, s.data(),
+                                  (DWORD)s.size()));
+}
+
+} // namespace
+
+// The running desktop takes the theme's desktop colour as soon as the applet closes.
+TEST_F(ThemeAppletTest, TheRunningDesktopRepaintsInTheAppliedColour) {
+    WriteDesktopSettings();
+    WriteTheme(L"Green.thm");
+    wt::Program shell;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Marlin.exe"), L"", &shell));
+    HWND desktop = wt::WaitForWindow(L"Mrl", L"Marlin");
+    ASSERT_NE(nullptr, desktop);
+    const int x = 120, y = 240; // below the desktop's icons
+    const COLORREF teal = RGB(0, 128, 128), green = RGB(0, 128, 0);
+    ASSERT_TRUE(WaitPixel(x, y, teal)) << std::hex << wt::ScreenPixel(x, y);
+    wt::Screenshot(L"\\themes-desktop-before.bmp");
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    PickTheme(CurrentPage(sheet), 0);
+    PressOk(sheet);
+    EXPECT_TRUE(WaitPixel(x, y, green)) << std::hex << wt::ScreenPixel(x, y);
+    wt::Screenshot(L"\\themes-desktop-after.bmp");
+    PostMessageW(desktop, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, shell.Wait());
 }

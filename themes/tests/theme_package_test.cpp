@@ -137,8 +137,14 @@ TEST_F(ThemePackageTest, APackageWithoutAWholeRecordIsRefused) {
     EXPECT_EQ(THEME_READ_SHORT, LoadTheme(L"Empty", &theme));
     std::string record = RecordOf(SmallLook());
     record[1490] = (char)0xF0; // the wallpaper's position far behind the strings
-    WritePackage(L"Damaged.zip", {{L"Marlin.thm", record}});
+    WritePackage(L"Damaged.zip", {{L"Marlin.thm", record}, {L"Close.wav", "close"}});
     EXPECT_EQ(THEME_READ_DAMAGED, LoadTheme(L"Damaged", &theme));
+    // Nothing of a refused package is used: applying afterwards copies none of its members.
+    EXPECT_FALSE(theme.package);
+    uint32_t table[COLOR_TABLE_SIZE] = {};
+    ShellSettings settings = {};
+    ApplyTheme(&theme, ELEMENT_SOUNDS, table, &settings);
+    EXPECT_FALSE(wt::FileExists(L"C:\\windows\\Close.wav"));
 }
 
 TEST_F(ThemePackageTest, APlainThemeIsPreferredAndBothFilesLoadByTheirNames) {

@@ -8,8 +8,15 @@ if(TARGET themelook)
         LIBS themelook DEPENDS wrennls cezip)
 endif()
 
-# The applet through the control-panel host.
+# The applet through the control-panel host, beside the desktop and the properties applet.
 if(TARGET themes)
+    set(THEME_APPLET_NEEDS themes CtlPnl wrennls aygshell cezip)
+    if(TARGET Marlin)
+        list(APPEND THEME_APPLET_NEEDS Marlin)
+    endif()
+    if("marlin-cpl" IN_LIST WREN_DIRS) # made after this folder
+        list(APPEND THEME_APPLET_NEEDS marlincpl)
+    endif()
     wren_test(theme_applet_test tests/theme_applet_test.cpp LIBS themelook
-        DEPENDS themes CtlPnl wrennls aygshell cezip)
+        DEPENDS ${THEME_APPLET_NEEDS})
 endif()
