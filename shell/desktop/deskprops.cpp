@@ -404,8 +404,7 @@ static void OnChooseIconFile(void) {
     WCHAR choice[BROWSE_PATH_CHARS];
     if (!BrowseFrom(STR_BROWSE_ICONS, Nls.GetNLS(STR_ICO), HELP_BROWSE_ICONS, choice, NULL))
         return;
-    HICON icon = (HICON)LoadImageW(NULL, choice, IMAGE_ICON, PROPS_ICON_SIZE, PROPS_ICON_SIZE,
-                                   LR_LOADFROMFILE);
+    HICON icon = IconFromIcoFile(choice);
     DropIcon();
     if (icon) {
         p.d->icon = CaptureIcon(p.d, NULL, icon);

@@ -105,26 +105,29 @@ std::string RedBitmap() {
     return bmp;
 }
 
-// A blue 32 x 32 icon file of 32 bits per pixel, opaque all over.
-std::string BlueIcon() {
+// An icon file with one square image of 32 bits per pixel, opaque all over, of one colour
+// (blue, green, red, alpha).
+std::string IconFile(int side, const char *bgra) {
     std::string image, ico;
     auto put = [](std::string *to, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; i++)
             *to += (char)((v >> (8 * i)) & 0xFF);
     };
-    const uint32_t header[] = {40, 32, 64};
-    for (uint32_t v : header)
-        put(&image, v, 4);
-    put(&image, 1, 2), put(&image, 32, 2), put(&image, 0, 4), put(&image, 32 * 32 * 4 + 128, 4);
-    image += std::string(16, '\0'); // compression, sizes and colour counts: none
-    for (int i = 0; i < 32 * 32; i++)
-        image += std::string("\xFF\x00\x00\xFF", 4); // blue, green, red, alpha
-    image += std::string(128, '\0');                 // the mask: nothing transparent
+    int maskBytes = side * (((side + 31) / 32) * 4);
+    put(&image, 40, 4), put(&image, side, 4), put(&image, 2 * side, 4);
+    put(&image, 1, 2), put(&image, 32, 2), put(&image, 0, 4);
+    put(&image, side * side * 4 + maskBytes, 4);
+    image += std::string(16, '\0'); // resolutions and colour counts: none
+    for (int i = 0; i < side * side; i++)
+        image += std::string(bgra, 4);
+    image += std::string(maskBytes, '\0'); // the mask: nothing transparent
     put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 1, 2);
-    put(&ico, 32, 1), put(&ico, 32, 1), put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 32, 2);
+    put(&ico, side, 1), put(&ico, side, 1), put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 32, 2);
     put(&ico, (uint32_t)image.size(), 4), put(&ico, 22, 4);
     return ico + image;
 }
+
+const char kBlue[] = "\xFF\x00\x00\xFF", kRed[] = "\x00\x00\xFF\xFF";
 
 // Writes a file into \windows, starts the desktop with the last browse folder there, opens
 // New and picks the file with one of the Browse buttons. The dialog, or NULL.
@@ -421,8 +424,36 @@ TEST(DeskProps, AFolderTakesABitmapAsItsWallpaper) {
     EXPECT_EQ(L"\\windows\\red.bmp", pics->strings[2]);
 }
 
-TEST(DeskProps, AnIconFileBecomesTheButtonsIcon) {
-    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\blue.ico", BlueIcon()));
+namespace {
+
+// The colour at the middle of the icon preview once it passes the test.
+COLORREF WaitPreview(HWND dialog, bool (*wanted)(COLORREF)) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
+    COLORREF centre = 0;
+    for (int i = 0; i < 100; i++) {
+        centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (wanted(centre))
+            break;
+        wt::Pump(20);
+    }
+    return centre;
+}
+
+bool IsBlue(COLORREF c) {
+    return GetBValue(c) > 200 && GetRValue(c) < 60;
+}
+bool IsNotBlue(COLORREF c) {
+    return !IsBlue(c);
+}
+
+} // namespace
+
+// The preview shows the icon file's 32-pixel image; a file without one gives the icon of the
+// program (none yet), not a stretched smaller image.
+TEST(DeskProps, AnIconFileBecomesTheButtonsIconWhenItHasA32PixelImage) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\blue.ico", IconFile(32, kBlue)));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\small.ico", IconFile(16, kRed)));
     ASSERT_TRUE(
         wt::RegWriteString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szBrowsePath", L"\\windows\\"));
     Desktop d;
@@ -431,17 +462,14 @@ TEST(DeskProps, AnIconFileBecomesTheButtonsIcon) {
     ASSERT_TRUE(dialog != NULL);
     lt::TapWindow(GetDlgItem(dialog, kIcon));
     PickInBrowse(L"Browse for ICO Files", L"blue.ico");
-    RECT r;
-    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
-    COLORREF centre = 0;
-    for (int i = 0; i < 100; i++) {
-        centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (GetBValue(centre) > 200 && GetRValue(centre) < 60)
-            break;
-        wt::Pump(20);
-    }
-    EXPECT_GT(GetBValue(centre), 200) << std::hex << centre;
-    EXPECT_LT(GetRValue(centre), 60) << std::hex << centre;
+    COLORREF centre = WaitPreview(dialog, IsBlue);
+    EXPECT_TRUE(IsBlue(centre)) << std::hex << centre;
+    lt::TapWindow(GetDlgItem(dialog, kIcon));
+    PickInBrowse(L"Browse for ICO Files", L"small.ico");
+    centre = WaitPreview(dialog, IsNotBlue);
+    EXPECT_TRUE(IsNotBlue(centre)) << std::hex << centre;
+    EXPECT_FALSE(GetRValue(centre) > 200 && GetBValue(centre) < 60) << std::hex << centre;
+    wt::Screenshot(L"\\propsicon.bmp");
     lt::TapWindow(GetDlgItem(dialog, 1607));
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
