@@ -594,11 +594,15 @@ int RunEditButtonDialog(int index) {
     if (made != 1)
         return 0;
     // The new record stands last: the old one goes to the Recycle Bin and the new one takes
-    // its place.
+    // its place in the chain, and the place on the desktop the user gave the old one.
+    int x, y, placed = BtnPosGet(&gButtons, item.self, &x, &y);
     BtnDeleteItem(&gButtons, gButtons.current.self, index, 1);
     int last = (int)BtnCountChildren(&gButtons, gButtons.current.self) - 1;
     if (last > index)
         BtnReorder(&gButtons, last, index - 1);
+    ButtonNode edited;
+    if (placed && BtnItemAt(&gButtons, gButtons.current.self, index, &edited, NULL))
+        BtnPosSet(&gButtons, edited.self, x, y);
     return 1;
 }
 

@@ -329,6 +329,39 @@ TEST(DeskProps, RenamingAButtonKeepsItsPlaceAndBinsTheOldOne) {
     EXPECT_TRUE(Named(binned, L"Alpha") != nullptr);
 }
 
+// A button the user placed by hand stays where it was when it is renamed.
+TEST(DeskProps, RenamingAPlacedButtonKeepsItsPlaceOnTheDesktop) {
+    desk::StoreSettings({{58, 0x0004 | 0x0010}}); // no slide-in; free positions
+    desk::AddButton(L"\\Windows\\alpha.exe", L"", L"Alpha", std::string());
+    desk::AddButton(L"\\Windows\\beta.exe", L"", L"Beta", std::string());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *alpha = Named(root, L"Alpha");
+    ASSERT_TRUE(alpha != nullptr);
+    const int16_t x = 130, y = 170;
+    std::string entry(8, '\0');
+    memcpy(&entry[0], &alpha->self, 4);
+    memcpy(&entry[4], &x, 2);
+    memcpy(&entry[6], &y, 2);
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"spShortPos", REG_BINARY,
+                                  entry.data(), 8));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    POINT before = d.Position(d.Find(L"Alpha"));
+    ASSERT_EQ(x, before.x);
+    ASSERT_EQ(y, before.y);
+    HWND dialog = OpenItem(d, L"Alpha");
+    ASSERT_TRUE(dialog != NULL);
+    TypeName(dialog, L"gamma");
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock|gamma|Beta"))
+        << Narrow(desk::Labels(d));
+    POINT after = d.Position(d.Find(L"gamma"));
+    EXPECT_EQ(x, after.x);
+    EXPECT_EQ(y, after.y);
+    wt::Screenshot(L"\\propsplaced.bmp");
+    ASSERT_EQ(0u, d.Close());
+}
+
 TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
     NoSlideIn();
     Desktop d;
