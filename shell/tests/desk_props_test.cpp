@@ -154,6 +154,37 @@ std::vector<Item> AcceptAndRead(Desktop *d, HWND dialog) {
     return ReadItems(BTN_ROOT_OFFSET);
 }
 
+// The colour at the middle of the icon preview once it passes the test.
+COLORREF WaitPreview(HWND dialog, bool (*wanted)(COLORREF)) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
+    COLORREF centre = 0;
+    for (int i = 0; i < 100; i++) {
+        centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (wanted(centre))
+            break;
+        wt::Pump(20);
+    }
+    return centre;
+}
+
+bool IsBlue(COLORREF c) {
+    return GetBValue(c) > 200 && GetRValue(c) < 60;
+}
+bool IsNotBlue(COLORREF c) {
+    return !IsBlue(c);
+}
+
+bool IsRed(COLORREF c) {
+    return GetRValue(c) > 200 && GetGValue(c) < 60;
+}
+
+// Waits until the desktop's thread has handled what came before (a refill after a dialog).
+bool Settled(const Desktop &d) {
+    DWORD_PTR r;
+    return SendMessageTimeoutW(d.main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+}
+
 } // namespace
 
 TEST(DeskProps, NewWithNothingChosenMakesNoRecord) {
@@ -163,7 +194,7 @@ TEST(DeskProps, NewWithNothingChosenMakesNoRecord) {
     ASSERT_TRUE(dialog != NULL);
     wt::Screenshot(L"\\props.bmp");
     TapOk(dialog);
-    wt::Pump(300);
+    ASSERT_TRUE(Settled(d));
     EXPECT_EQ(5, d.ItemCount());
     ASSERT_EQ(0u, d.Close());
     EXPECT_EQ(5u, ReadItems(BTN_ROOT_OFFSET).size());
@@ -233,12 +264,8 @@ TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
     ASSERT_TRUE(dialog != NULL);
     EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"Internal"));
     EXPECT_EQ(L"Red", wt::WindowText(GetDlgItem(dialog, kName)));
-    RECT r;
-    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
-    wt::Pump(200);
-    COLORREF centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    EXPECT_GT(GetRValue(centre), 200) << std::hex << centre;
-    EXPECT_LT(GetGValue(centre), 60) << std::hex << centre;
+    COLORREF centre = WaitPreview(dialog, IsRed);
+    EXPECT_TRUE(IsRed(centre)) << std::hex << centre;
     wt::Screenshot(L"\\propspicture.bmp");
     std::vector<Item> root = AcceptAndRead(&d, dialog);
     const Item *button = Named(root, L"Red");
@@ -372,7 +399,7 @@ TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
     EXPECT_EQ(L"Recycle", wt::WindowText(GetDlgItem(dialog, kName)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kAppBrowse)));
     TapOk(dialog);
-    wt::Pump(300);
+    ASSERT_TRUE(Settled(d));
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
     ASSERT_EQ(0u, d.Close());
     EXPECT_TRUE(RecycleBin(ReadItems(BTN_ROOT_OFFSET)) != nullptr);
@@ -457,31 +484,6 @@ TEST(DeskProps, AFolderTakesABitmapAsItsWallpaper) {
     EXPECT_EQ(L"\\windows\\red.bmp", pics->strings[2]);
 }
 
-namespace {
-
-// The colour at the middle of the icon preview once it passes the test.
-COLORREF WaitPreview(HWND dialog, bool (*wanted)(COLORREF)) {
-    RECT r;
-    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
-    COLORREF centre = 0;
-    for (int i = 0; i < 100; i++) {
-        centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (wanted(centre))
-            break;
-        wt::Pump(20);
-    }
-    return centre;
-}
-
-bool IsBlue(COLORREF c) {
-    return GetBValue(c) > 200 && GetRValue(c) < 60;
-}
-bool IsNotBlue(COLORREF c) {
-    return !IsBlue(c);
-}
-
-} // namespace
-
 // The preview shows the icon file's 32-pixel image; a file without one gives the icon of the
 // program (none yet), not a stretched smaller image.
 TEST(DeskProps, AnIconFileBecomesTheButtonsIconWhenItHasA32PixelImage) {
@@ -501,7 +503,7 @@ TEST(DeskProps, AnIconFileBecomesTheButtonsIconWhenItHasA32PixelImage) {
     PickInBrowse(L"Browse for ICO Files", L"small.ico");
     centre = WaitPreview(dialog, IsNotBlue);
     EXPECT_TRUE(IsNotBlue(centre)) << std::hex << centre;
-    EXPECT_FALSE(GetRValue(centre) > 200 && GetBValue(centre) < 60) << std::hex << centre;
+    EXPECT_FALSE(IsRed(centre)) << std::hex << centre;
     wt::Screenshot(L"\\propsicon.bmp");
     lt::TapWindow(GetDlgItem(dialog, 1607));
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
