@@ -480,6 +480,14 @@ static void OnOk(HWND dialog) {
     EndDialog(dialog, made ? 1 : 0);
 }
 
+// The field shows the file name part of the document; once the user is in it, it shows the
+// whole parameters, so that what is typed edits them and does not drop their folder.
+static void OnDocumentFocus(void) {
+    Nls.SetSipD(1, &g.sipState);
+    if (!p.typedDocument)
+        SetField(IDC_PROPS_DOC, p.d->params);
+}
+
 static INT_PTR OnCommand(HWND dialog, int id, int code) {
     switch (id) {
     case IDOK:
@@ -509,7 +517,7 @@ static INT_PTR OnCommand(HWND dialog, int id, int code) {
         return TRUE;
     case IDC_PROPS_DOC:
         if (code == EN_SETFOCUS)
-            Nls.SetSipD(1, &g.sipState);
+            OnDocumentFocus();
         else if (code == EN_CHANGE && !p.settingText)
             p.typedDocument = 1;
         return TRUE;

@@ -389,6 +389,31 @@ TEST(DeskProps, RenamingAPlacedButtonKeepsItsPlaceOnTheDesktop) {
     ASSERT_EQ(0u, d.Close());
 }
 
+// Typing into the document field edits the whole parameters, folder included.
+TEST(DeskProps, TypingAfterTheDocumentKeepsItsFolder) {
+    NoSlideIn();
+    desk::AddButton(L"\\Windows\\notepad.exe", L"\\My Documents\\notes.txt", L"Notes",
+                    std::string());
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Notes");
+    ASSERT_TRUE(dialog != NULL);
+    HWND field = GetDlgItem(dialog, kDoc);
+    EXPECT_EQ(L"notes.txt", wt::WindowText(field));
+    lt::TapWindow(field);
+    wt::RealKey(VK_END);
+    lt::TypeText(L" /s");
+    ASSERT_TRUE(lt::WaitText(field, L"\\My Documents\\notes.txt /s"))
+        << Narrow(wt::WindowText(field));
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock|Notes"));
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *notes = Named(root, L"Notes");
+    ASSERT_TRUE(notes != nullptr);
+    EXPECT_EQ(L"\\My Documents\\notes.txt /s", notes->strings[2]);
+}
+
 TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
     NoSlideIn();
     Desktop d;
