@@ -404,8 +404,7 @@ static void OnChooseIconFile(void) {
     WCHAR choice[BROWSE_PATH_CHARS];
     if (!BrowseFrom(STR_BROWSE_ICONS, Nls.GetNLS(STR_ICO), HELP_BROWSE_ICONS, choice, NULL))
         return;
-    HICON icon = (HICON)LoadImageW(NULL, choice, IMAGE_ICON, PROPS_ICON_SIZE, PROPS_ICON_SIZE,
-                                   LR_LOADFROMFILE);
+    HICON icon = IconFromIcoFile(choice);
     DropIcon();
     if (icon) {
         p.d->icon = CaptureIcon(p.d, NULL, icon);
@@ -481,6 +480,14 @@ static void OnOk(HWND dialog) {
     EndDialog(dialog, made ? 1 : 0);
 }
 
+// The field shows the file name part of the document; once the user is in it, it shows the
+// whole parameters, so that what is typed edits them and does not drop their folder.
+static void OnDocumentFocus(void) {
+    Nls.SetSipD(1, &g.sipState);
+    if (!p.typedDocument)
+        SetField(IDC_PROPS_DOC, p.d->params);
+}
+
 static INT_PTR OnCommand(HWND dialog, int id, int code) {
     switch (id) {
     case IDOK:
@@ -510,7 +517,7 @@ static INT_PTR OnCommand(HWND dialog, int id, int code) {
         return TRUE;
     case IDC_PROPS_DOC:
         if (code == EN_SETFOCUS)
-            Nls.SetSipD(1, &g.sipState);
+            OnDocumentFocus();
         else if (code == EN_CHANGE && !p.settingText)
             p.typedDocument = 1;
         return TRUE;
@@ -595,11 +602,15 @@ int RunEditButtonDialog(int index) {
     if (made != 1)
         return 0;
     // The new record stands last: the old one goes to the Recycle Bin and the new one takes
-    // its place.
+    // its place in the chain, and the place on the desktop the user gave the old one.
+    int x, y, placed = BtnPosGet(&gButtons, item.self, &x, &y);
     BtnDeleteItem(&gButtons, gButtons.current.self, index, 1);
     int last = (int)BtnCountChildren(&gButtons, gButtons.current.self) - 1;
     if (last > index)
         BtnReorder(&gButtons, last, index - 1);
+    ButtonNode edited;
+    if (placed && BtnItemAt(&gButtons, gButtons.current.self, index, &edited, NULL))
+        BtnPosSet(&gButtons, edited.self, x, y);
     return 1;
 }
 

@@ -43,12 +43,7 @@ static HICON IconFromResource(UINT id) {
     return (HICON)LoadImageW(g.instance, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0);
 }
 
-// An icon of the override file, checked before use; NULL when there is none.
-static HICON IconFromFile(const WCHAR *name) {
-    WCHAR path[MAX_PATH];
-    SuitePathOf(path, ICONS_FOLDER_STRING);
-    int n = lstrlenW(path);
-    wsprintfW(path + n, L"\\%s.ico", name);
+HICON IconFromIcoFile(const WCHAR *path) {
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (f == INVALID_HANDLE_VALUE)
         return NULL;
@@ -66,6 +61,15 @@ static HICON IconFromFile(const WCHAR *name) {
     CloseHandle(f);
     g.handles.files--;
     return icon;
+}
+
+// An icon of the override file; NULL when there is none.
+static HICON IconFromFile(const WCHAR *name) {
+    WCHAR path[MAX_PATH];
+    SuitePathOf(path, ICONS_FOLDER_STRING);
+    int n = lstrlenW(path);
+    wsprintfW(path + n, L"\\%s.ico", name);
+    return IconFromIcoFile(path);
 }
 
 HICON BuiltinIconOf(UINT id) {

@@ -16,6 +16,8 @@
 #define ICON_EXPFOLD 2223
 #define ICON_MYCOMP 315
 
+// The 32-pixel icon an icon file offers the desktop, checked before use; NULL when it has none.
+HICON IconFromIcoFile(const WCHAR *path);
 // A built-in icon, from its override file when one exists.
 HICON BuiltinIconOf(UINT id);
 // The icon of a whole record.

@@ -105,26 +105,29 @@ std::string RedBitmap() {
     return bmp;
 }
 
-// A blue 32 x 32 icon file of 32 bits per pixel, opaque all over.
-std::string BlueIcon() {
+// An icon file with one square image of 32 bits per pixel, opaque all over, of one colour
+// (blue, green, red, alpha).
+std::string IconFile(int side, const char *bgra) {
     std::string image, ico;
     auto put = [](std::string *to, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; i++)
             *to += (char)((v >> (8 * i)) & 0xFF);
     };
-    const uint32_t header[] = {40, 32, 64};
-    for (uint32_t v : header)
-        put(&image, v, 4);
-    put(&image, 1, 2), put(&image, 32, 2), put(&image, 0, 4), put(&image, 32 * 32 * 4 + 128, 4);
-    image += std::string(16, '\0'); // compression, sizes and colour counts: none
-    for (int i = 0; i < 32 * 32; i++)
-        image += std::string("\xFF\x00\x00\xFF", 4); // blue, green, red, alpha
-    image += std::string(128, '\0');                 // the mask: nothing transparent
+    int maskBytes = side * (((side + 31) / 32) * 4);
+    put(&image, 40, 4), put(&image, side, 4), put(&image, 2 * side, 4);
+    put(&image, 1, 2), put(&image, 32, 2), put(&image, 0, 4);
+    put(&image, side * side * 4 + maskBytes, 4);
+    image += std::string(16, '\0'); // resolutions and colour counts: none
+    for (int i = 0; i < side * side; i++)
+        image += std::string(bgra, 4);
+    image += std::string(maskBytes, '\0'); // the mask: nothing transparent
     put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 1, 2);
-    put(&ico, 32, 1), put(&ico, 32, 1), put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 32, 2);
+    put(&ico, side, 1), put(&ico, side, 1), put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 32, 2);
     put(&ico, (uint32_t)image.size(), 4), put(&ico, 22, 4);
     return ico + image;
 }
+
+const char kBlue[] = "\xFF\x00\x00\xFF", kRed[] = "\x00\x00\xFF\xFF";
 
 // Writes a file into \windows, starts the desktop with the last browse folder there, opens
 // New and picks the file with one of the Browse buttons. The dialog, or NULL.
@@ -151,6 +154,37 @@ std::vector<Item> AcceptAndRead(Desktop *d, HWND dialog) {
     return ReadItems(BTN_ROOT_OFFSET);
 }
 
+// The colour at the middle of the icon preview once it passes the test.
+COLORREF WaitPreview(HWND dialog, bool (*wanted)(COLORREF)) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
+    COLORREF centre = 0;
+    for (int i = 0; i < 100; i++) {
+        centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (wanted(centre))
+            break;
+        wt::Pump(20);
+    }
+    return centre;
+}
+
+bool IsBlue(COLORREF c) {
+    return GetBValue(c) > 200 && GetRValue(c) < 60;
+}
+bool IsNotBlue(COLORREF c) {
+    return !IsBlue(c);
+}
+
+bool IsRed(COLORREF c) {
+    return GetRValue(c) > 200 && GetGValue(c) < 60;
+}
+
+// Waits until the desktop's thread has handled what came before (a refill after a dialog).
+bool Settled(const Desktop &d) {
+    DWORD_PTR r;
+    return SendMessageTimeoutW(d.main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+}
+
 } // namespace
 
 TEST(DeskProps, NewWithNothingChosenMakesNoRecord) {
@@ -160,7 +194,7 @@ TEST(DeskProps, NewWithNothingChosenMakesNoRecord) {
     ASSERT_TRUE(dialog != NULL);
     wt::Screenshot(L"\\props.bmp");
     TapOk(dialog);
-    wt::Pump(300);
+    ASSERT_TRUE(Settled(d));
     EXPECT_EQ(5, d.ItemCount());
     ASSERT_EQ(0u, d.Close());
     EXPECT_EQ(5u, ReadItems(BTN_ROOT_OFFSET).size());
@@ -230,12 +264,8 @@ TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
     ASSERT_TRUE(dialog != NULL);
     EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"Internal"));
     EXPECT_EQ(L"Red", wt::WindowText(GetDlgItem(dialog, kName)));
-    RECT r;
-    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
-    wt::Pump(200);
-    COLORREF centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    EXPECT_GT(GetRValue(centre), 200) << std::hex << centre;
-    EXPECT_LT(GetGValue(centre), 60) << std::hex << centre;
+    COLORREF centre = WaitPreview(dialog, IsRed);
+    EXPECT_TRUE(IsRed(centre)) << std::hex << centre;
     wt::Screenshot(L"\\propspicture.bmp");
     std::vector<Item> root = AcceptAndRead(&d, dialog);
     const Item *button = Named(root, L"Red");
@@ -326,6 +356,64 @@ TEST(DeskProps, RenamingAButtonKeepsItsPlaceAndBinsTheOldOne) {
     EXPECT_TRUE(Named(binned, L"Alpha") != nullptr);
 }
 
+// A button the user placed by hand stays where it was when it is renamed.
+TEST(DeskProps, RenamingAPlacedButtonKeepsItsPlaceOnTheDesktop) {
+    desk::StoreSettings({{58, 0x0004 | 0x0010}}); // no slide-in; free positions
+    desk::AddButton(L"\\Windows\\alpha.exe", L"", L"Alpha", std::string());
+    desk::AddButton(L"\\Windows\\beta.exe", L"", L"Beta", std::string());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *alpha = Named(root, L"Alpha");
+    ASSERT_TRUE(alpha != nullptr);
+    const int16_t x = 130, y = 170;
+    std::string entry(8, '\0');
+    memcpy(&entry[0], &alpha->self, 4);
+    memcpy(&entry[4], &x, 2);
+    memcpy(&entry[6], &y, 2);
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"spShortPos", REG_BINARY,
+                                  entry.data(), 8));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    POINT before = d.Position(d.Find(L"Alpha"));
+    ASSERT_EQ(x, before.x);
+    ASSERT_EQ(y, before.y);
+    HWND dialog = OpenItem(d, L"Alpha");
+    ASSERT_TRUE(dialog != NULL);
+    TypeName(dialog, L"gamma");
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock|gamma|Beta"))
+        << Narrow(desk::Labels(d));
+    POINT after = d.Position(d.Find(L"gamma"));
+    EXPECT_EQ(x, after.x);
+    EXPECT_EQ(y, after.y);
+    wt::Screenshot(L"\\propsplaced.bmp");
+    ASSERT_EQ(0u, d.Close());
+}
+
+// Typing into the document field edits the whole parameters, folder included.
+TEST(DeskProps, TypingAfterTheDocumentKeepsItsFolder) {
+    NoSlideIn();
+    desk::AddButton(L"\\Windows\\notepad.exe", L"\\My Documents\\notes.txt", L"Notes",
+                    std::string());
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Notes");
+    ASSERT_TRUE(dialog != NULL);
+    HWND field = GetDlgItem(dialog, kDoc);
+    EXPECT_EQ(L"notes.txt", wt::WindowText(field));
+    lt::TapWindow(field);
+    wt::RealKey(VK_END);
+    lt::TypeText(L" /s");
+    ASSERT_TRUE(lt::WaitText(field, L"\\My Documents\\notes.txt /s"))
+        << Narrow(wt::WindowText(field));
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock|Notes"));
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *notes = Named(root, L"Notes");
+    ASSERT_TRUE(notes != nullptr);
+    EXPECT_EQ(L"\\My Documents\\notes.txt /s", notes->strings[2]);
+}
+
 TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
     NoSlideIn();
     Desktop d;
@@ -336,7 +424,7 @@ TEST(DeskProps, TheRecycleBinsNameCannotBeEdited) {
     EXPECT_EQ(L"Recycle", wt::WindowText(GetDlgItem(dialog, kName)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kAppBrowse)));
     TapOk(dialog);
-    wt::Pump(300);
+    ASSERT_TRUE(Settled(d));
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
     ASSERT_EQ(0u, d.Close());
     EXPECT_TRUE(RecycleBin(ReadItems(BTN_ROOT_OFFSET)) != nullptr);
@@ -421,8 +509,11 @@ TEST(DeskProps, AFolderTakesABitmapAsItsWallpaper) {
     EXPECT_EQ(L"\\windows\\red.bmp", pics->strings[2]);
 }
 
-TEST(DeskProps, AnIconFileBecomesTheButtonsIcon) {
-    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\blue.ico", BlueIcon()));
+// The preview shows the icon file's 32-pixel image; a file without one gives the icon of the
+// program (none yet), not a stretched smaller image.
+TEST(DeskProps, AnIconFileBecomesTheButtonsIconWhenItHasA32PixelImage) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\blue.ico", IconFile(32, kBlue)));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\small.ico", IconFile(16, kRed)));
     ASSERT_TRUE(
         wt::RegWriteString(HKEY_CURRENT_USER, desk::kSuiteKey, L"szBrowsePath", L"\\windows\\"));
     Desktop d;
@@ -431,17 +522,14 @@ TEST(DeskProps, AnIconFileBecomesTheButtonsIcon) {
     ASSERT_TRUE(dialog != NULL);
     lt::TapWindow(GetDlgItem(dialog, kIcon));
     PickInBrowse(L"Browse for ICO Files", L"blue.ico");
-    RECT r;
-    GetWindowRect(GetDlgItem(dialog, kIcon), &r);
-    COLORREF centre = 0;
-    for (int i = 0; i < 100; i++) {
-        centre = wt::ScreenPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (GetBValue(centre) > 200 && GetRValue(centre) < 60)
-            break;
-        wt::Pump(20);
-    }
-    EXPECT_GT(GetBValue(centre), 200) << std::hex << centre;
-    EXPECT_LT(GetRValue(centre), 60) << std::hex << centre;
+    COLORREF centre = WaitPreview(dialog, IsBlue);
+    EXPECT_TRUE(IsBlue(centre)) << std::hex << centre;
+    lt::TapWindow(GetDlgItem(dialog, kIcon));
+    PickInBrowse(L"Browse for ICO Files", L"small.ico");
+    centre = WaitPreview(dialog, IsNotBlue);
+    EXPECT_TRUE(IsNotBlue(centre)) << std::hex << centre;
+    EXPECT_FALSE(IsRed(centre)) << std::hex << centre;
+    wt::Screenshot(L"\\propsicon.bmp");
     lt::TapWindow(GetDlgItem(dialog, 1607));
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
