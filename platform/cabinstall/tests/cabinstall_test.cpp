@@ -102,8 +102,14 @@ TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
     EXPECT_EQ(Joined(snap::Differences(before, snap::TakeSnapshot())), "");
 }
 
+// Files of the platform that lie in "\\Windows" beside the suite's.
+const wchar_t *const kPlatformFiles[] = {L"C:\\windows\\cplmain.cpl", L"C:\\windows\\CtlPnl.exe",
+                                         L"C:\\windows\\PegHelp.exe", L"C:\\windows\\aygshell.dll"};
+
 TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
     ci::RemoveStagedWindowsFiles();
+    for (const wchar_t *file : kPlatformFiles)
+        ASSERT_TRUE(wt::FileExists(file)) << "the platform's file was taken as the suite's";
     snap::Snapshot before = snap::TakeSnapshot();
     std::wstring args = L"/install \"" + wt::DevicePathOfHostFile(SUITE_PACKAGE) +
                         L"\" \"\\Program Files\\Wren Suite\"";
@@ -138,6 +144,8 @@ TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
                       {L"reg HKCU\\Software\\Quillmoor", L"file C:\\Program Files\\Wren Suite",
                        L"reg HKCU\\Software\\Wine"});
     EXPECT_EQ(Joined(left), "");
+    for (const wchar_t *file : kPlatformFiles)
+        EXPECT_TRUE(wt::FileExists(file)) << "removed with the suite";
 }
 
 } // namespace
