@@ -92,6 +92,22 @@ TEST(CabInstall, RemovalLeavesTheDeviceAsItWasBeforeInstalling) {
     EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u) << "removed twice";
 }
 
+// A file that cannot be deleted (held open by another program) makes the removal fail, and
+// the installer says so; the rest of the package goes all the same.
+TEST(CabInstall, AFileThatCannotBeDeletedIsReported) {
+    MakePackage(true);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    std::wstring held = std::wstring(kFolder) + L"\\two.txt";
+    HANDLE file =
+        CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u);
+    CloseHandle(file);
+    EXPECT_TRUE(wt::FileExists(held));
+    EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\Pictor.exe"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\windows\\CheckWait.exe"));
+}
+
 TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
     MakePackage(true);
     snap::Snapshot before = snap::TakeSnapshot();
