@@ -83,6 +83,10 @@ user_device() {
         "wren-usercard.$(id -u).$(printf %s "$USER_DEVICE" | cksum | cut -d' ' -f1)" || true
     wren_install_platform "$USER_DEVICE" "$BUILD/stage" "$BUILD/stage/Marlin.pkg"
     user_display
+    # What ./wren stop ends is noted before anything starts in the device, so that it is ended
+    # also after an installation that failed.
+    [ -n "${WREN_XVFB_PID:-}" ] && echo "$WREN_XVFB_PID" > "$(run_state)/xvfb.pid"
+    echo "$USER_DEVICE" > "$(run_state)/prefix"
     (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE/drive_c" && start_platform_bar)
     wren_install_package "$USER_DEVICE" "$BUILD/stage/Marlin.pkg"
 }
@@ -111,7 +115,6 @@ run_desktop() {
     [ -n "${WREN_NO_BUILD:-}" ] || build
     WREN_XVFB_PID=""
     user_device
-    [ -n "$WREN_XVFB_PID" ] && echo "$WREN_XVFB_PID" > "$(run_state)/xvfb.pid"
     export WINEPREFIX="$USER_DEVICE"
     cd "$USER_DEVICE/drive_c"
     # The installer has started the desktop; without one, the device's first program.
@@ -120,7 +123,6 @@ run_desktop() {
         echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
         nohup wine "$prog" >/dev/null 2>&1 &
     fi
-    echo "$WINEPREFIX" > "$(run_state)/prefix"
     echo "wren: installed and started in $USER_DEVICE on $DISPLAY; ./wren shot screen.png takes a screenshot, ./wren stop ends it" >&2
     if [ -n "$web" ]; then web_view_start; fi
 }

@@ -200,14 +200,14 @@ wren_install_platform() {
 # device's cabinet installer, which calls the package's setup library. The device's display
 # must be set: the setup library starts the desktop.
 wren_install_package() {
-    local dev="$1" pkg="$2" log rc
+    local dev="$1" pkg="$2" log rc=0
     log="$(mktemp)"
+    # The answer is taken here even under "set -e", so that the installer's message is shown.
     (
         export WINEPREFIX="$dev"
         cd "$dev/drive_c" && wine 'C:\windows\CabInstall.exe' /install "Z:${pkg//\//\\}"
-    ) </dev/null >"$log" 2>&1
-    rc=$?
-    [ $rc -ne 0 ] && cat "$log" >&2
+    ) </dev/null >"$log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then cat "$log" >&2; fi
     rm -f "$log"
     return $rc
 }

@@ -6,6 +6,8 @@
 #define CLOSE_POLLS 50
 #define CLOSE_POLL_MS 100
 #define CLOSE_SETTLE_MS 100
+#define DIALOG_CLASS L"Dialog"
+#define DESKTOP_DIALOG_CLASS L"#32770"
 
 struct SuiteWindow {
     const wchar_t *cls;
@@ -32,14 +34,23 @@ static const SuiteWindow kSuiteWindows[] = {
     {L"Dialog", L"System Information"},
 };
 
-int CloseProgramWindow(const wchar_t *cls, const wchar_t *title) {
+// A dialog has the handheld's dialog class; a property sheet (the properties applet) gets
+// the dialog class of the desktop's dialog manager instead, with the same title.
+static HWND FindProgramWindow(const wchar_t *cls, const wchar_t *title) {
     HWND window = FindWindowW(cls, title);
+    if (!window && lstrcmpW(cls, DIALOG_CLASS) == 0)
+        window = FindWindowW(DESKTOP_DIALOG_CLASS, title);
+    return window;
+}
+
+int CloseProgramWindow(const wchar_t *cls, const wchar_t *title) {
+    HWND window = FindProgramWindow(cls, title);
     if (window)
         PostMessageW(window, WM_CLOSE, 0, 0);
-    for (int i = 0; i < CLOSE_POLLS && FindWindowW(cls, title); i++)
+    for (int i = 0; i < CLOSE_POLLS && FindProgramWindow(cls, title); i++)
         Sleep(CLOSE_POLL_MS);
     Sleep(CLOSE_SETTLE_MS);
-    return FindWindowW(cls, title) == NULL;
+    return FindProgramWindow(cls, title) == NULL;
 }
 
 int CloseSuitePrograms(void) {

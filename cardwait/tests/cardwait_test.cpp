@@ -2,6 +2,7 @@
 // one that appears later is opened at the next check, one that never appears is handed to the
 // shell after the last check, and an empty command line ends the launcher at once.
 #include "wrentest.h"
+#include <shellapi.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -143,6 +144,21 @@ TEST_F(Cardwait, EndsAtOnceWithoutAPath) {
         EXPECT_LT(end - start, kLastCheckMs / 2) << "the launcher waited";
         EXPECT_EQ(ExitCode(launcher), 0u);
     }
+}
+
+// Shortcuts through the launcher show its picture: the program file carries an icon.
+TEST(CardwaitFile, CarriesAnIcon) {
+    HICON large = NULL;
+    EXPECT_GE(ExtractIconExW(kCardwait, 0, &large, NULL, 1), 1u);
+    ASSERT_TRUE(large);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(large, &info));
+    BITMAP bits = {};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bits), &bits);
+    EXPECT_EQ(bits.bmWidth, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(large);
 }
 
 } // namespace

@@ -55,9 +55,15 @@ static void RemoveFolders(const std::wstring &folders) {
     }
 }
 
-static void DeleteFiles(const std::wstring &files) {
-    for (size_t at = 0; at < files.size(); at = files.find(L'\0', at) + 1)
-        DeleteFileW(files.c_str() + at);
+// 1 when every file is gone (one that is missing already counts as gone).
+static int DeleteFiles(const std::wstring &files) {
+    int all = 1;
+    for (size_t at = 0; at < files.size(); at = files.find(L'\0', at) + 1) {
+        const wchar_t *file = files.c_str() + at;
+        if (!DeleteFileW(file) && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
+            all = 0;
+    }
+    return all;
 }
 
 static int Remove(const wchar_t *name) {
@@ -73,7 +79,7 @@ static int Remove(const wchar_t *name) {
         Say(L"the setup library stopped the removal (a program may still be running): ", name);
         return 0;
     }
-    DeleteFiles(p.files);
+    int deleted = DeleteFiles(p.files);
     if (bound) {
         setup.uninstallExit(NULL);
         FreeLibrary(setup.module);
@@ -81,6 +87,10 @@ static int Remove(const wchar_t *name) {
     DeleteFileW(p.setup);
     RemoveFolders(p.folders);
     DeletePackageRecord(name);
+    if (!deleted) {
+        Say(L"some files could not be removed (they may be in use): ", name);
+        return 0;
+    }
     return 1;
 }
 

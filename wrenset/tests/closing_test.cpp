@@ -72,4 +72,45 @@ TEST(SetupClosing, AProgramThatStaysOpenIsWaitedForAndReported) {
         EXPECT_FALSE(IsWindow(programs.Window(i))) << i;
 }
 
+// The applets themselves, opened in the control-panel host: each holds the shared library
+// and the translation file, and each is closed before the copy, whatever class its window has.
+struct Applet {
+    const wchar_t *file;
+    const wchar_t *title;
+};
+
+const Applet kApplets[] = {
+    {L"marlin.cpl", L"Marlin Properties"},
+    {L"wrensi.cpl", L"System Information"},
+    {L"themes.cpl", L"Theme Properties"},
+};
+
+TEST(SetupClosing, TheAppletsOpenInTheControlPanelAreClosed) {
+    // The host finds the suite's library in the installation folder; the themes applet lives
+    // in "\Windows\" on a handheld.
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"szExePath",
+                                   wt::SuiteDir()));
+    st::StoreStartFlags(false, false); // the properties applet opens on a settings record
+    CopyFileW(wt::SuitePath(L"themes.cpl").c_str(), L"C:\\windows\\themes.cpl", FALSE);
+    wt::Program hosts[3];
+    HWND windows[3];
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(wt::Start(L"C:\\windows\\CtlPnl.exe", kApplets[i].file, &hosts[i]));
+        windows[i] = NULL;
+        for (DWORD start = GetTickCount(); !windows[i] && GetTickCount() - start < 20000;)
+            if (!(windows[i] =
+                      wt::FindProcessWindow(hosts[i].pi.dwProcessId, NULL, kApplets[i].title)))
+                wt::Pump(50);
+        ASSERT_TRUE(windows[i]) << "no window of " << kApplets[i].file;
+    }
+    st::SetupLibrary setup;
+    ASSERT_TRUE(st::LoadSetup(&setup));
+    EXPECT_EQ(setup.installInit(NULL, TRUE, FALSE, L"\\Program Files\\Marlin"),
+              SETUP_INIT_CONTINUE);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_FALSE(IsWindow(windows[i])) << kApplets[i].file << " is still open";
+        EXPECT_EQ(hosts[i].Wait(10000), 0u) << kApplets[i].file;
+    }
+}
+
 } // namespace

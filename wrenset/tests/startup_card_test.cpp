@@ -18,6 +18,9 @@ TEST(SetupStartupCard, AShellOnTheCardGoesThroughTheCardLauncher) {
     std::wstring card;
     ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kSuite, L"szStorageCard", &card));
     EXPECT_EQ(card, L"\\Storage Card");
+    // Removal knows the shortcut through the launcher as the suite's.
+    EXPECT_EQ(setup.uninstallInit(NULL, L"\\Storage Card\\Wren"), SETUP_INIT_CONTINUE);
+    EXPECT_FALSE(wt::FileExists(kMarlinLink));
 }
 
 struct CardCase {

@@ -13,6 +13,11 @@ foreach(t associations startup pestamp bar closing oldfiles)
     target_include_directories(wrenset_${t}_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/cabinstall)
     target_compile_definitions(wrenset_${t}_test PRIVATE ${WRENSET_TEST_DEFS})
 endforeach()
+# The applets are closed in their control-panel host.
+add_dependencies(wrenset_closing_test CtlPnl marlincpl wrensi wrennls aygshell)
+if(TARGET themes)
+    add_dependencies(wrenset_closing_test themes)
+endif()
 wren_test(wrenset_card_test tests/startup_card_test.cpp tests/setup_fixture.cpp
     DEPENDS wrenset ENVIRONMENT WREN_STORAGE_CARD=1)
 target_include_directories(wrenset_card_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/cabinstall)

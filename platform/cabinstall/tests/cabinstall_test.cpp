@@ -92,6 +92,22 @@ TEST(CabInstall, RemovalLeavesTheDeviceAsItWasBeforeInstalling) {
     EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u) << "removed twice";
 }
 
+// A file that cannot be deleted (held open by another program) makes the removal fail, and
+// the installer says so; the rest of the package goes all the same.
+TEST(CabInstall, AFileThatCannotBeDeletedIsReported) {
+    MakePackage(true);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    std::wstring held = std::wstring(kFolder) + L"\\two.txt";
+    HANDLE file =
+        CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u);
+    CloseHandle(file);
+    EXPECT_TRUE(wt::FileExists(held));
+    EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\Pictor.exe"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\windows\\CheckWait.exe"));
+}
+
 TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
     MakePackage(true);
     snap::Snapshot before = snap::TakeSnapshot();
@@ -102,8 +118,14 @@ TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
     EXPECT_EQ(Joined(snap::Differences(before, snap::TakeSnapshot())), "");
 }
 
+// Files of the platform that lie in "\\Windows" beside the suite's.
+const wchar_t *const kPlatformFiles[] = {L"C:\\windows\\cplmain.cpl", L"C:\\windows\\CtlPnl.exe",
+                                         L"C:\\windows\\PegHelp.exe", L"C:\\windows\\aygshell.dll"};
+
 TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
     ci::RemoveStagedWindowsFiles();
+    for (const wchar_t *file : kPlatformFiles)
+        ASSERT_TRUE(wt::FileExists(file)) << "the platform's file was taken as the suite's";
     snap::Snapshot before = snap::TakeSnapshot();
     std::wstring args = L"/install \"" + wt::DevicePathOfHostFile(SUITE_PACKAGE) +
                         L"\" \"\\Program Files\\Wren Suite\"";
@@ -138,6 +160,8 @@ TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
                       {L"reg HKCU\\Software\\Quillmoor", L"file C:\\Program Files\\Wren Suite",
                        L"reg HKCU\\Software\\Wine"});
     EXPECT_EQ(Joined(left), "");
+    for (const wchar_t *file : kPlatformFiles)
+        EXPECT_TRUE(wt::FileExists(file)) << "removed with the suite";
 }
 
 } // namespace
