@@ -22,7 +22,8 @@ int IsProgramPath(const wchar_t *path) {
     return lstrcmpiW(ext, Nls.GetNLS(STR_EXE)) == 0 || lstrcmpiW(ext, Nls.GetNLS(STR_CPL)) == 0;
 }
 
-// The string value named "Default" of a key; 1 when it was read whole.
+// The string value named "Default" of a key, or else the key's unnamed value (where the
+// installer keeps its associations); 1 when it was read whole.
 static int ReadDefault(HKEY root, const wchar_t *subkey, wchar_t *out, int size) {
     HKEY key;
     out[0] = 0;
@@ -31,6 +32,10 @@ static int ReadDefault(HKEY root, const wchar_t *subkey, wchar_t *out, int size)
     DWORD type = 0, bytes = (DWORD)((size - 1) * sizeof(wchar_t));
     LONG rc =
         RegQueryValueExW(key, Nls.GetNLS(STR_DEFAULT_VALUE), NULL, &type, (BYTE *)out, &bytes);
+    if (rc == ERROR_FILE_NOT_FOUND) {
+        bytes = (DWORD)((size - 1) * sizeof(wchar_t));
+        rc = RegQueryValueExW(key, NULL, NULL, &type, (BYTE *)out, &bytes);
+    }
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
         return 0;

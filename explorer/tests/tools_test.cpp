@@ -1,6 +1,7 @@
 // Explorer's tools in a device: Zip 'Em! checked by Info-ZIP's own test, the Edit Shortcut
 // Link dialog's counts, a drop onto a program, and sending and receiving by infrared.
 #include "explorer_fixture.h"
+#include "listtaps.h"
 #include <commctrl.h>
 
 using ex::Explorer;
@@ -162,6 +163,68 @@ TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
     EXPECT_NE(std::string::npos, record.find("probe.exe")) << record;
     EXPECT_NE(std::string::npos, record.find("\\Drop\\doc.txt")) << record;
     EXPECT_TRUE(wt::FileExists(L"C:\\Drop\\doc.txt")); // opened, not moved
+}
+
+// The installer keeps the ".zip" association in the keys' unnamed values, with the program
+// unquoted when its folder has no blank. A double tap on an archive opens it in UnZip, whose
+// Extract writes its members into the folder picked there.
+TEST(ExplorerZipOpen, ADoubleTapOnAnArchiveOpensItInUnZipWhichExtractsIt) {
+    CreateDirectoryW(L"C:\\Arc", NULL);
+    CreateDirectoryW(L"C:\\Arc\\Out", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Arc\\note.txt", "packed words"));
+    ASSERT_EQ(0u, RunHost("cd '" + DeviceUnixPath("Arc") + "' && zip -q pack.zip note.txt"));
+    ASSERT_TRUE(DeleteFileW(L"C:\\Arc\\note.txt"));
+    std::wstring unzip = wt::SuitePath(L"UnZip.exe");
+    if (unzip.compare(0, 2, L"C:") == 0)
+        unzip.erase(0, 2);
+    if (unzip.find(L' ') != std::wstring::npos)
+        unzip = L"\"" + unzip + L"\"";
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.zip", L"", L"ZipFile"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE,
+                                   L"Software\\Classes\\ZipFile\\Shell\\Open\\Command", L"",
+                                   unzip + L" %1"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Arc\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(Idle(e));
+    POINT p = ItemPoint(e.list, e.IndexOf(L"pack.zip"));
+    wt::RealTap(p.x, p.y);
+    wt::RealTap(p.x, p.y);
+    HWND dialog = wt::WaitForWindow(L"#32770", L"pack.zip");
+    ASSERT_NE(nullptr, dialog);
+    HWND list = GetDlgItem(dialog, 2226);
+    ASSERT_TRUE(lt::WaitRows(list, {L"note.txt"}));
+    ex::Shot(L"unzipfromexplorer.bmp");
+    EXPECT_EQ(nullptr, wt::FindProcessWindow(e.program.pi.dwProcessId, NULL, L"I Don't Think So!"));
+    ASSERT_TRUE(lt::TapRow(list, 0));
+    lt::TapWindow(GetDlgItem(dialog, 1631));
+    HWND browse = NULL;
+    for (DWORD w = 0; w < 10000 && !browse; w += 50) {
+        browse = FindWindowW(L"#32770", L"Extract To:");
+        if (!browse)
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, browse);
+    HWND folders = GetDlgItem(browse, 2228);
+    int out = -1;
+    for (DWORD w = 0; w < 3000 && (out = lt::RowOf(folders, L"Arc")) < 0; w += 50)
+        wt::Pump(50);
+    ASSERT_GE(out, 0);
+    lt::DoubleTapRow(folders, out);
+    for (DWORD w = 0; w < 3000 && (out = lt::RowOf(folders, L"Out")) < 0; w += 50)
+        wt::Pump(50);
+    ASSERT_GE(out, 0);
+    lt::DoubleTapRow(folders, out);
+    for (DWORD w = 0; w < 3000 && lt::RowOf(folders, L"Out") >= 0; w += 50)
+        wt::Pump(50);
+    lt::TapWindow(GetDlgItem(browse, 1606));
+    std::string bytes;
+    for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\Arc\\Out\\note.txt", &bytes); w += 50)
+        wt::Pump(50);
+    EXPECT_EQ("packed words", bytes);
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
 
 TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
