@@ -165,6 +165,26 @@ void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags) {
                                   sizeof(record)));
 }
 
+POINT ItemPoint(HWND list, int item) {
+    wt::RemoteBuffer remote(list, sizeof(RECT));
+    RECT r = {LVIR_LABEL, 0, 0, 0};
+    remote.Write(&r, sizeof(r));
+    SendMessageW(list, LVM_GETITEMRECT, item, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    POINT p = {r.left + 10, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+HWND WaitPopupMenu(DWORD ms) {
+    for (DWORD w = 0; w < ms; w += 50) {
+        if (HWND menu = FindWindowW(L"#32768", NULL))
+            return menu;
+        wt::Pump(50);
+    }
+    return NULL;
+}
+
 void Mouse(int x, int y, DWORD flags) {
     INPUT in = {};
     in.type = INPUT_MOUSE;

@@ -117,12 +117,7 @@ TEST_F(ExplorerOpen, HoldingTheStylusOpensTheHoldMenuWhereItWasHeld) {
     GetWindowRect(e.list, &r);
     int x = r.left + 120, y = r.bottom - 30;
     ex::Mouse(x, y, MOUSEEVENTF_LEFTDOWN);
-    HWND menu = NULL;
-    for (DWORD w = 0; w < 5000 && !menu; w += 50) {
-        menu = FindWindowW(L"#32768", NULL);
-        if (!menu)
-            wt::Pump(50);
-    }
+    HWND menu = ex::WaitPopupMenu();
     ex::Mouse(x, y, MOUSEEVENTF_LEFTUP);
     ASSERT_NE(nullptr, menu);
     RECT m;

@@ -296,18 +296,6 @@ POINT BarButton(const Explorer &e, int button) {
     return p;
 }
 
-// The screen point of a list item's label.
-POINT LabelPoint(HWND list, int item) {
-    wt::RemoteBuffer remote(list, sizeof(RECT));
-    RECT r = {LVIR_LABEL, 0, 0, 0};
-    remote.Write(&r, sizeof(r));
-    SendMessageW(list, LVM_GETITEMRECT, item, (LPARAM)remote.address);
-    remote.Read(&r, sizeof(r));
-    POINT p = {r.left + 10, (r.top + r.bottom) / 2};
-    ClientToScreen(list, &p);
-    return p;
-}
-
 void TapAt(POINT p) {
     wt::RealTap(p.x, p.y);
 }
@@ -319,14 +307,14 @@ TEST_F(ExplorerOps, TheBarsCopyPasteAndDeleteWorkWithTheStylus) {
     ASSERT_TRUE(e.Start(L"\\Src\\"));
     ASSERT_TRUE(e.WaitCount(3));
     ASSERT_NE(nullptr, FindWindowExW(e.main, NULL, L"WrenMap", NULL));
-    TapAt(LabelPoint(e.list, e.IndexOf(L"b.txt")));
+    TapAt(ex::ItemPoint(e.list, e.IndexOf(L"b.txt")));
     TapAt(BarButton(e, 3)); // Copy
     ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
     TapAt(BarButton(e, 4)); // Paste
     EXPECT_TRUE(e.WaitCount(1));
     EXPECT_EQ("new b", Contents(L"C:\\Dst\\b.txt"));
     ex::Shot(L"pasted.bmp");
-    TapAt(LabelPoint(e.list, 0));
+    TapAt(ex::ItemPoint(e.list, 0));
     TapAt(BarButton(e, 1)); // Delete
     HWND ask = e.WaitDialog(kQuestion);
     ASSERT_NE(nullptr, ask);
@@ -338,12 +326,7 @@ TEST_F(ExplorerOps, TheBarsCopyPasteAndDeleteWorkWithTheStylus) {
     EXPECT_FALSE(wt::FileExists(L"C:\\Dst\\b.txt"));
     EXPECT_EQ("new b", Contents(L"C:\\Src\\b.txt"));
     TapAt(BarButton(e, 0)); // Menu
-    HWND menu = NULL;
-    for (DWORD w = 0; w < 5000 && !menu; w += 50) {
-        menu = FindWindowW(L"#32768", NULL);
-        if (!menu)
-            wt::Pump(50);
-    }
+    HWND menu = ex::WaitPopupMenu();
     ASSERT_NE(nullptr, menu);
     ex::Shot(L"barmenu.bmp");
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);

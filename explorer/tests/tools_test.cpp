@@ -129,21 +129,7 @@ TEST(ExplorerInfrared, SendCopiesToThePeerAndReceiveMovesOnlyWhatArrived) {
     EXPECT_FALSE(wt::FileExists(L"C:\\gift.txt"));
 }
 
-namespace {
-
-// The screen point in the middle of a list item's label.
-POINT ItemPoint(HWND list, int item) {
-    wt::RemoteBuffer remote(list, sizeof(RECT));
-    RECT r = {LVIR_LABEL, 0, 0, 0};
-    remote.Write(&r, sizeof(r));
-    SendMessageW(list, LVM_GETITEMRECT, item, (LPARAM)remote.address);
-    remote.Read(&r, sizeof(r));
-    POINT p = {r.left + 10, (r.top + r.bottom) / 2};
-    ClientToScreen(list, &p);
-    return p;
-}
-
-} // namespace
+using ex::ItemPoint;
 
 TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
     CreateDirectoryW(L"C:\\Drop", NULL);
