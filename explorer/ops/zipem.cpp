@@ -48,8 +48,9 @@ static int ZipOneFile(HWND progress, HANDLE archive, const wchar_t *folder,
     HANDLE member = Zip.ZipCreateFile(archive, relative, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, NULL);
     int ok = member != INVALID_HANDLE_VALUE && member != NULL;
+    // Cancel waits for the next record: a member cut short would look whole in the archive.
     BYTE block[ZIP_BLOCK];
-    while (ok && !g_zipCancel) {
+    while (ok) {
         Nls.CheckMessages();
         DWORD got = 0, written = 0;
         if (!ReadFile(source, block, ZIP_BLOCK, &got, NULL)) {

@@ -43,6 +43,16 @@ bool Idle(const Explorer &e) {
     return SendMessageTimeoutW(e.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r) != 0;
 }
 
+// Zip 'Em! of every item of the list into the named archive in the root folder.
+void ZipEverythingAs(const Explorer &e, const wchar_t *name) {
+    e.Command(1189); // Select All
+    e.Post(1621);
+    HWND browse = e.WaitDialog(L"Select Zip File:");
+    ASSERT_NE(nullptr, browse);
+    SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)name);
+    ex::Press(browse, 1606);
+}
+
 } // namespace
 
 TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
@@ -54,12 +64,7 @@ TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Zip\\"));
     ASSERT_TRUE(e.WaitCount(2));
-    e.Command(1189); // Select All
-    e.Post(1621);
-    HWND browse = e.WaitDialog(L"Select Zip File:");
-    ASSERT_NE(nullptr, browse);
-    SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)L"out");
-    ex::Press(browse, 1606);
+    ZipEverythingAs(e, L"out");
     for (DWORD w = 0; w < 10000 && !wt::FileExists(L"C:\\out.zip"); w += 50)
         wt::Pump(50);
     ASSERT_TRUE(Idle(e));
@@ -71,6 +76,30 @@ TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
     std::string names;
     ASSERT_TRUE(wt::ReadFileBytes(L"C:\\listing.txt", &names));
     EXPECT_EQ("sub/\nsub/deep/\nsub/deep/.low\nsub/mid.txt\ntop.txt\n", names);
+}
+
+// Cancel in the Processing dialog takes effect at the next file: the file being packed when
+// it is pressed goes into the archive whole.
+TEST(ExplorerZip, CancelLetsTheFileBeingPackedEndWhole) {
+    const unsigned kBig = 32u << 20;
+    CreateDirectoryW(L"C:\\ZipCancel", NULL);
+    ASSERT_EQ(0u, RunHost("head -c " + std::to_string(kBig) + " /dev/urandom > '" +
+                          DeviceUnixPath("ZipCancel/big.bin") + "'"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\ZipCancel\\zlast.txt", "last"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipCancel\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ZipEverythingAs(e, L"cut");
+    HWND progress = e.WaitDialog(L"Processing");
+    ASSERT_NE(nullptr, progress);
+    PostMessageW(progress, WM_COMMAND, 1607, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(progress, 30000));
+    ASSERT_TRUE(Idle(e));
+    std::string zip = DeviceUnixPath("cut.zip");
+    EXPECT_EQ(0u, RunHost("unzip -t '" + zip + "'"));
+    ASSERT_NE(0u, RunHost("unzip -l '" + zip + "' | grep -q zlast.txt")); // cancelled before it
+    EXPECT_EQ(0u, RunHost("unzip -l '" + zip + "' | grep -q '^ *" + std::to_string(kBig) +
+                          " .*big.bin'"));
 }
 
 TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
