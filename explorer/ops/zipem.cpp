@@ -77,8 +77,8 @@ static int ChooseArchive(wchar_t *path) {
         return 0;
     const wchar_t *slash = wcsrchr(path, L'\\');
     if (!wcschr(slash ? slash : path, L'.')) {
-        if (lstrlenW(path) + 5 >= BROWSE_PATH_CHARS)
-            return 0;
+        if (lstrlenW(path) + 1 + lstrlenW(Nls.GetNLS(STR_ZIP_EXT)) >= BROWSE_PATH_CHARS)
+            return 0; // no room for the extension
         lstrcatW(path, L".");
         lstrcatW(path, Nls.GetNLS(STR_ZIP_EXT));
     }

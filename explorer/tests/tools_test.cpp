@@ -102,6 +102,67 @@ TEST(ExplorerZip, CancelLetsTheFileBeingPackedEndWhole) {
                           " .*big.bin'"));
 }
 
+namespace {
+
+// Writes a translation file of the built-in strings (read through the shared library) with
+// one string replaced.
+bool WriteTranslation(unsigned number, const std::wstring &replacement) {
+    HMODULE nls = LoadLibraryW(wt::SuitePath(L"wrennls.dll").c_str());
+    typedef int(WINAPI * Init)(void);
+    typedef int(WINAPI * Copy)(WCHAR *, UINT);
+    Init init = (Init)GetProcAddress(nls, "InitNLS");
+    Copy copy = (Copy)GetProcAddress(nls, "CopyNLS");
+    if (!init || !copy)
+        return false;
+    const unsigned kFirst = 1000, kCount = (unsigned)init();
+    std::vector<std::wstring> strings;
+    static WCHAR buf[4096];
+    for (unsigned n = kFirst; n < kFirst + kCount; n++) {
+        memset(buf, 0, sizeof(buf));
+        copy(buf, n);
+        size_t len = 0, items = 0;
+        while (buf[len] || buf[len + 1])
+            items += buf[len++] == 0;
+        if (items)
+            len++; // a list keeps the end of its last item
+        strings.push_back(n == number ? replacement : std::wstring(buf, len));
+    }
+    FreeLibrary(nls);
+    std::string file(8 + 4 * (kCount + 1), '\0');
+    auto put = [&file](size_t at, uint32_t v) { memcpy(&file[at], &v, 4); };
+    put(0, 4);
+    put(4, kCount);
+    for (unsigned i = 0; i < kCount; i++) {
+        put(8 + 4 * i, (uint32_t)file.size());
+        file.append((const char *)strings[i].data(), strings[i].size() * sizeof(wchar_t));
+    }
+    put(8 + 4 * kCount, (uint32_t)file.size());
+    return wt::WriteFileBytes(wt::SuitePath(L"Marlin.nls"), file);
+}
+
+} // namespace
+
+// A long translation of the archive extension makes a name too long for an archive: nothing
+// is written, and Explorer goes on.
+TEST(ExplorerZip, ALongTranslatedExtensionNeverOverrunsTheArchiveName) {
+    ASSERT_TRUE(WriteTranslation(1625, std::wstring(700, L'z')));
+    ex::MakeTree(L"C:\\ZipLong\\", {{L"one.txt", 10, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipLong\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    ZipEverythingAs(e, L"long");
+    for (DWORD w = 0; w < 3000 && e.WaitDialog(L"Select Zip File:", 0); w += 50)
+        wt::Pump(50);
+    EXPECT_TRUE(Idle(e));
+    EXPECT_TRUE(e.program.Running());
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW(L"C:\\long*", &f);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+    EXPECT_EQ(nullptr, e.WaitDialog(L"I Don't Think So!", 500));
+}
+
 TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
     CreateDirectoryW(L"C:\\Lnk", NULL);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Lnk\\a.lnk", "13#\"\\Windows\\a\""));
