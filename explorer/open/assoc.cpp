@@ -2,6 +2,7 @@
 // association under HKEY_CLASSES_ROOT (extension, class, "Shell\Open\Command").
 #include "explorer.h"
 #include "model/assoctext.h"
+#include "open/assocwrite.h"
 
 #define STR_EXE 1212
 #define STR_CPL 1213
@@ -50,11 +51,37 @@ int ReadAssociation(const wchar_t *ext, wchar_t *cls, int clsSize, wchar_t *comm
     if (!ReadDefault(HKEY_CLASSES_ROOT, ext, cls, clsSize))
         return 0;
     wchar_t key[ASSOC_CLASS_CHARS + 64];
-    if (lstrlenW(cls) + 40 >= (int)(sizeof(key) / sizeof(key[0])))
+    if (!CommandKeyPath(cls, key, (int)(sizeof(key) / sizeof(key[0]))))
         return 0;
-    wsprintfW(key, L"%s\\%s\\%s\\%s", cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN),
-              Nls.GetNLS(STR_COMMAND));
     return ReadDefault(HKEY_CLASSES_ROOT, key, command, commandSize);
+}
+
+int ClassKeyPath(const wchar_t *cls, const wchar_t *first, const wchar_t *second, wchar_t *path,
+                 int size) {
+    const wchar_t *parts[] = {cls, first, second};
+    int n = 0;
+    path[0] = 0;
+    for (const wchar_t *part : parts) {
+        if (!part)
+            continue;
+        int length = lstrlenW(part);
+        if (n + length + 2 > size) {
+            path[0] = 0;
+            return 0;
+        }
+        if (n)
+            path[n++] = L'\\';
+        memcpy(path + n, part, (length + 1) * sizeof(wchar_t));
+        n += length;
+    }
+    return 1;
+}
+
+int CommandKeyPath(const wchar_t *cls, wchar_t *path, int size) {
+    wchar_t shellOpen[ASSOC_CLASS_CHARS];
+    return ClassKeyPath(Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN), NULL, shellOpen,
+                        ASSOC_CLASS_CHARS) &&
+           ClassKeyPath(cls, shellOpen, Nls.GetNLS(STR_COMMAND), path, size);
 }
 
 static void SetCode(wchar_t *out, wchar_t code) {

@@ -6,7 +6,6 @@
 #define STR_DEFAULT_VALUE 1486
 #define STR_SHELL 1487
 #define STR_OPEN 1488
-#define STR_COMMAND 1489
 #define STR_DEFAULT_ICON 1506
 #define STR_FILE_SUFFIX 1410
 #define STR_ML 1411
@@ -77,17 +76,13 @@ static void SetDefault(const wchar_t *path, const wchar_t *value) {
     RegCloseKey(key);
 }
 
-static void CommandKey(const wchar_t *cls, wchar_t *path) {
-    wsprintfW(path, L"%s\\%s\\%s\\%s", cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN),
-              Nls.GetNLS(STR_COMMAND));
-}
-
 void WriteAssociation(const wchar_t *ext, const wchar_t *cls, const wchar_t *command) {
     wchar_t dotted[ASSOC_NAME_CHARS + 2], path[ASSOC_NAME_CHARS * 2 + 64];
     if (!Dotted(ext, dotted) || !cls[0] || lstrlenW(cls) >= ASSOC_NAME_CHARS)
         return;
+    if (!CommandKeyPath(cls, path, (int)(sizeof(path) / sizeof(path[0]))))
+        return;
     SetDefault(dotted, cls);
-    CommandKey(cls, path);
     SetDefault(path, command);
 }
 
@@ -121,13 +116,14 @@ void RemoveAssociation(const wchar_t *ext) {
     if (ClassStillUsed(cls, dotted))
         return;
     wchar_t path[ASSOC_NAME_CHARS * 2 + 64];
-    CommandKey(cls, path);
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
-    wsprintfW(path, L"%s\\%s\\%s", cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN));
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
-    wsprintfW(path, L"%s\\%s", cls, Nls.GetNLS(STR_DEFAULT_ICON));
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
-    wsprintfW(path, L"%s\\%s", cls, Nls.GetNLS(STR_SHELL));
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    if (CommandKeyPath(cls, path, (int)(sizeof(path) / sizeof(path[0]))))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    const int size = (int)(sizeof(path) / sizeof(path[0]));
+    if (ClassKeyPath(cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN), path, size))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    if (ClassKeyPath(cls, Nls.GetNLS(STR_DEFAULT_ICON), NULL, path, size))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    if (ClassKeyPath(cls, Nls.GetNLS(STR_SHELL), NULL, path, size))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
     RegDeleteKeyW(HKEY_CLASSES_ROOT, cls);
 }

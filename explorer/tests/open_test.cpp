@@ -143,3 +143,17 @@ TEST_F(ExplorerOpen, PicturesGoToPictorAndExplorerStaysOpen) {
     EXPECT_NE(std::string::npos, probe.find("|\\Open\\photo one.jpg|")) << probe;
     EXPECT_TRUE(e.program.Running());
 }
+
+// The key names of an association come from the string table; a long translation of one
+// finds no association instead of overrunning the key path.
+TEST_F(ExplorerOpen, ALongTranslatedKeyNameFindsNoAssociation) {
+    ASSERT_TRUE(ex::WriteTranslation(1487, std::wstring(700, L's')));
+    ASSERT_TRUE(e.Start(L"\\Open\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    Open(L"a.pw");
+    HWND box = e.WaitDialog(L"I Don't Think So!");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(L"There's no association for this file!", ex::DialogText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(e.program.Running());
+}
