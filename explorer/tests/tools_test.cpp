@@ -123,12 +123,44 @@ TEST(ExplorerZip, ALongTranslatedExtensionNeverOverrunsTheArchiveName) {
     EXPECT_EQ(nullptr, e.WaitDialog(L"I Don't Think So!", 500));
 }
 
-TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
+namespace {
+
+// Explorer on a folder that holds the shortcut a.lnk.
+void StartOnShortcut(Explorer *e) {
     CreateDirectoryW(L"C:\\Lnk", NULL);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Lnk\\a.lnk", "13#\"\\Windows\\a\""));
+    ASSERT_TRUE(e->Start(L"\\Lnk\\"));
+    ASSERT_TRUE(e->WaitCount(1));
+}
+
+HWND OpenEditShortcut(const Explorer &e) {
+    e.Select({0});
+    e.Post(1176);
+    return e.WaitDialog(L"Edit Shortcut Link");
+}
+
+} // namespace
+
+// A translation of "Points to:" too long for the label leaves it out; the dialog still works.
+TEST(ExplorerEditShortcut, ALongTranslatedLabelNeverOverrunsIt) {
+    ASSERT_TRUE(ex::WriteTranslation(1414, std::wstring(700, L'p')));
     Explorer e;
-    ASSERT_TRUE(e.Start(L"\\Lnk\\"));
-    ASSERT_TRUE(e.WaitCount(1));
+    StartOnShortcut(&e);
+    HWND d = OpenEditShortcut(e);
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(L"\\Lnk\\a.lnk", ex::ControlText(GetDlgItem(d, 1047)));
+    SendMessageW(GetDlgItem(d, 2089), WM_SETTEXT, 0, (LPARAM)L"\\Windows\\b.exe");
+    ex::Press(d, 1606);
+    ASSERT_TRUE(wt::WaitWindowGone(d));
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Lnk\\a.lnk", &bytes));
+    EXPECT_EQ("14#\\Windows\\b.exe", bytes);
+    EXPECT_TRUE(e.program.Running());
+}
+
+TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
+    Explorer e;
+    StartOnShortcut(&e);
     struct {
         const wchar_t *typed;
         const char *bytes;
@@ -139,9 +171,7 @@ TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
         {L" \\Windows\\a.exe", "0# \\Windows\\a.exe"},
     };
     for (const auto &c : cases) {
-        e.Select({0});
-        e.Post(1176);
-        HWND d = e.WaitDialog(L"Edit Shortcut Link");
+        HWND d = OpenEditShortcut(e);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(L"\\Lnk\\a.lnk\r\nPoints to:", ex::ControlText(GetDlgItem(d, 1047)));
         SendMessageW(GetDlgItem(d, 2089), WM_SETTEXT, 0, (LPARAM)c.typed);
