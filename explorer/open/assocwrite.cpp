@@ -39,16 +39,19 @@ void ComposeClass(const wchar_t *ext, wchar_t *cls, int size) {
     ReadAssociation(dotted, cls, size, command, PATH_CHARS);
     if (cls[0])
         return; // an associated extension keeps its class
+    // The suffix and the prefix are texts of the string table: a name they make too long is
+    // no class (and nothing is written).
     wchar_t plain[ASSOC_NAME_CHARS * 2];
-    wsprintfW(plain, L"%s%s", ext, Nls.GetNLS(STR_FILE_SUFFIX));
+    const wchar_t *suffix = Nls.GetNLS(STR_FILE_SUFFIX);
+    if (lstrlenW(ext) + lstrlenW(suffix) >= ASSOC_NAME_CHARS * 2)
+        return;
+    wsprintfW(plain, L"%s%s", ext, suffix);
     CharLowerW(plain);
-    wchar_t chosen[ASSOC_NAME_CHARS * 2 + 8];
-    if (KeyExists(plain))
-        wsprintfW(chosen, L"%s%s", Nls.GetNLS(STR_ML), plain);
-    else
-        lstrcpyW(chosen, plain);
-    if (lstrlenW(chosen) < size)
-        lstrcpyW(cls, chosen);
+    const wchar_t *prefix = KeyExists(plain) ? Nls.GetNLS(STR_ML) : L"";
+    if (lstrlenW(prefix) + lstrlenW(plain) >= size)
+        return;
+    lstrcpyW(cls, prefix);
+    lstrcatW(cls, plain);
 }
 
 void ComposeCommand(const wchar_t *program, int quotes, wchar_t *command, int size) {
