@@ -15,7 +15,8 @@ static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wp, LPARAM l
         ShowWindow(window, SW_SHOW);
         return 0;
     case WM_CLOSE:
-        DestroyWindow(window);
+        if (!g_unzip.busy) // an extraction is never ended under itself
+            DestroyWindow(window);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

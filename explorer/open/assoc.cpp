@@ -2,6 +2,7 @@
 // association under HKEY_CLASSES_ROOT (extension, class, "Shell\Open\Command").
 #include "explorer.h"
 #include "model/assoctext.h"
+#include "open/assocwrite.h"
 
 #define STR_EXE 1212
 #define STR_CPL 1213
@@ -22,7 +23,8 @@ int IsProgramPath(const wchar_t *path) {
     return lstrcmpiW(ext, Nls.GetNLS(STR_EXE)) == 0 || lstrcmpiW(ext, Nls.GetNLS(STR_CPL)) == 0;
 }
 
-// The string value named "Default" of a key; 1 when it was read whole.
+// The string value named "Default" of a key, or else the key's unnamed value (where the
+// installer keeps its associations); 1 when it was read whole.
 static int ReadDefault(HKEY root, const wchar_t *subkey, wchar_t *out, int size) {
     HKEY key;
     out[0] = 0;
@@ -31,6 +33,10 @@ static int ReadDefault(HKEY root, const wchar_t *subkey, wchar_t *out, int size)
     DWORD type = 0, bytes = (DWORD)((size - 1) * sizeof(wchar_t));
     LONG rc =
         RegQueryValueExW(key, Nls.GetNLS(STR_DEFAULT_VALUE), NULL, &type, (BYTE *)out, &bytes);
+    if (rc == ERROR_FILE_NOT_FOUND) {
+        bytes = (DWORD)((size - 1) * sizeof(wchar_t));
+        rc = RegQueryValueExW(key, NULL, NULL, &type, (BYTE *)out, &bytes);
+    }
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
         return 0;
@@ -45,11 +51,37 @@ int ReadAssociation(const wchar_t *ext, wchar_t *cls, int clsSize, wchar_t *comm
     if (!ReadDefault(HKEY_CLASSES_ROOT, ext, cls, clsSize))
         return 0;
     wchar_t key[ASSOC_CLASS_CHARS + 64];
-    if (lstrlenW(cls) + 40 >= (int)(sizeof(key) / sizeof(key[0])))
+    if (!CommandKeyPath(cls, key, (int)(sizeof(key) / sizeof(key[0]))))
         return 0;
-    wsprintfW(key, L"%s\\%s\\%s\\%s", cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN),
-              Nls.GetNLS(STR_COMMAND));
     return ReadDefault(HKEY_CLASSES_ROOT, key, command, commandSize);
+}
+
+int ClassKeyPath(const wchar_t *cls, const wchar_t *first, const wchar_t *second, wchar_t *path,
+                 int size) {
+    const wchar_t *parts[] = {cls, first, second};
+    int n = 0;
+    path[0] = 0;
+    for (const wchar_t *part : parts) {
+        if (!part)
+            continue;
+        int length = lstrlenW(part);
+        if (n + length + 2 > size) {
+            path[0] = 0;
+            return 0;
+        }
+        if (n)
+            path[n++] = L'\\';
+        memcpy(path + n, part, (length + 1) * sizeof(wchar_t));
+        n += length;
+    }
+    return 1;
+}
+
+int CommandKeyPath(const wchar_t *cls, wchar_t *path, int size) {
+    wchar_t shellOpen[ASSOC_CLASS_CHARS];
+    return ClassKeyPath(Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN), NULL, shellOpen,
+                        ASSOC_CLASS_CHARS) &&
+           ClassKeyPath(cls, shellOpen, Nls.GetNLS(STR_COMMAND), path, size);
 }
 
 static void SetCode(wchar_t *out, wchar_t code) {

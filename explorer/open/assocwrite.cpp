@@ -6,7 +6,6 @@
 #define STR_DEFAULT_VALUE 1486
 #define STR_SHELL 1487
 #define STR_OPEN 1488
-#define STR_COMMAND 1489
 #define STR_DEFAULT_ICON 1506
 #define STR_FILE_SUFFIX 1410
 #define STR_ML 1411
@@ -40,16 +39,19 @@ void ComposeClass(const wchar_t *ext, wchar_t *cls, int size) {
     ReadAssociation(dotted, cls, size, command, PATH_CHARS);
     if (cls[0])
         return; // an associated extension keeps its class
+    // The suffix and the prefix are texts of the string table: a name they make too long is
+    // no class (and nothing is written).
     wchar_t plain[ASSOC_NAME_CHARS * 2];
-    wsprintfW(plain, L"%s%s", ext, Nls.GetNLS(STR_FILE_SUFFIX));
+    const wchar_t *suffix = Nls.GetNLS(STR_FILE_SUFFIX);
+    if (lstrlenW(ext) + lstrlenW(suffix) >= ASSOC_NAME_CHARS * 2)
+        return;
+    wsprintfW(plain, L"%s%s", ext, suffix);
     CharLowerW(plain);
-    wchar_t chosen[ASSOC_NAME_CHARS * 2 + 8];
-    if (KeyExists(plain))
-        wsprintfW(chosen, L"%s%s", Nls.GetNLS(STR_ML), plain);
-    else
-        lstrcpyW(chosen, plain);
-    if (lstrlenW(chosen) < size)
-        lstrcpyW(cls, chosen);
+    const wchar_t *prefix = KeyExists(plain) ? Nls.GetNLS(STR_ML) : L"";
+    if (lstrlenW(prefix) + lstrlenW(plain) >= size)
+        return;
+    lstrcpyW(cls, prefix);
+    lstrcatW(cls, plain);
 }
 
 void ComposeCommand(const wchar_t *program, int quotes, wchar_t *command, int size) {
@@ -77,17 +79,13 @@ static void SetDefault(const wchar_t *path, const wchar_t *value) {
     RegCloseKey(key);
 }
 
-static void CommandKey(const wchar_t *cls, wchar_t *path) {
-    wsprintfW(path, L"%s\\%s\\%s\\%s", cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN),
-              Nls.GetNLS(STR_COMMAND));
-}
-
 void WriteAssociation(const wchar_t *ext, const wchar_t *cls, const wchar_t *command) {
     wchar_t dotted[ASSOC_NAME_CHARS + 2], path[ASSOC_NAME_CHARS * 2 + 64];
     if (!Dotted(ext, dotted) || !cls[0] || lstrlenW(cls) >= ASSOC_NAME_CHARS)
         return;
+    if (!CommandKeyPath(cls, path, (int)(sizeof(path) / sizeof(path[0]))))
+        return;
     SetDefault(dotted, cls);
-    CommandKey(cls, path);
     SetDefault(path, command);
 }
 
@@ -121,13 +119,14 @@ void RemoveAssociation(const wchar_t *ext) {
     if (ClassStillUsed(cls, dotted))
         return;
     wchar_t path[ASSOC_NAME_CHARS * 2 + 64];
-    CommandKey(cls, path);
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
-    wsprintfW(path, L"%s\\%s\\%s", cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN));
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
-    wsprintfW(path, L"%s\\%s", cls, Nls.GetNLS(STR_DEFAULT_ICON));
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
-    wsprintfW(path, L"%s\\%s", cls, Nls.GetNLS(STR_SHELL));
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    if (CommandKeyPath(cls, path, (int)(sizeof(path) / sizeof(path[0]))))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    const int size = (int)(sizeof(path) / sizeof(path[0]));
+    if (ClassKeyPath(cls, Nls.GetNLS(STR_SHELL), Nls.GetNLS(STR_OPEN), path, size))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    if (ClassKeyPath(cls, Nls.GetNLS(STR_DEFAULT_ICON), NULL, path, size))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    if (ClassKeyPath(cls, Nls.GetNLS(STR_SHELL), NULL, path, size))
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
     RegDeleteKeyW(HKEY_CLASSES_ROOT, cls);
 }

@@ -10,6 +10,12 @@ void ComposeClass(const wchar_t *ext, wchar_t *cls, int size);
 // The command of a program: quoted when it holds a blank, then " "%1"" or " %1" (" file:%1"
 // for iexplore.exe).
 void ComposeCommand(const wchar_t *program, int quotes, wchar_t *command, int size);
+// "<class>\Shell\Open\Command" with the key names of the string table; 0 when it does not fit.
+int CommandKeyPath(const wchar_t *cls, wchar_t *path, int size);
+// A key below the class: "<class>" and the given names joined by "\" (up to two of them, the
+// second may be null); 0 when it does not fit.
+int ClassKeyPath(const wchar_t *cls, const wchar_t *first, const wchar_t *second, wchar_t *path,
+                 int size);
 void WriteAssociation(const wchar_t *ext, const wchar_t *cls, const wchar_t *command);
 // Deletes the extension's key, and its class only when no other extension still uses it.
 void RemoveAssociation(const wchar_t *ext);

@@ -23,7 +23,11 @@ static const int kTexts[] = {ID_BROWSE, ID_OK, ID_CANCEL, 0};
 static void OnInit(HWND dialog) {
     PrepareDialog(dialog, kTexts);
     wchar_t label[PATH_CHARS + 64], command[PATH_CHARS];
-    wsprintfW(label, L"%s%s", g_shortcut, Nls.GetNLS(STR_POINTS_TO));
+    const int labelChars = (int)(sizeof(label) / sizeof(label[0]));
+    lstrcpynW(label, g_shortcut, labelChars);
+    const wchar_t *pointsTo = Nls.GetNLS(STR_POINTS_TO);
+    if (lstrlenW(label) + lstrlenW(pointsTo) < labelChars)
+        lstrcatW(label, pointsTo); // a translation too long for the label is left out
     SetDlgItemTextW(dialog, ID_LABEL, label);
     if (!SHGetShortcutTarget(g_shortcut, command, PATH_CHARS))
         command[0] = 0;

@@ -48,8 +48,9 @@ static int ZipOneFile(HWND progress, HANDLE archive, const wchar_t *folder,
     HANDLE member = Zip.ZipCreateFile(archive, relative, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, NULL);
     int ok = member != INVALID_HANDLE_VALUE && member != NULL;
+    // Cancel waits for the next record: a member cut short would look whole in the archive.
     BYTE block[ZIP_BLOCK];
-    while (ok && !g_zipCancel) {
+    while (ok) {
         Nls.CheckMessages();
         DWORD got = 0, written = 0;
         if (!ReadFile(source, block, ZIP_BLOCK, &got, NULL)) {
@@ -76,8 +77,8 @@ static int ChooseArchive(wchar_t *path) {
         return 0;
     const wchar_t *slash = wcsrchr(path, L'\\');
     if (!wcschr(slash ? slash : path, L'.')) {
-        if (lstrlenW(path) + 5 >= BROWSE_PATH_CHARS)
-            return 0;
+        if (lstrlenW(path) + 1 + lstrlenW(Nls.GetNLS(STR_ZIP_EXT)) >= BROWSE_PATH_CHARS)
+            return 0; // no room for the extension
         lstrcatW(path, L".");
         lstrcatW(path, Nls.GetNLS(STR_ZIP_EXT));
     }

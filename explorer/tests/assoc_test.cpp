@@ -74,6 +74,21 @@ TEST_F(AssocTest, ResolveProgramFollowsProgramsShortcutsAndAssociations) {
             << std::string(c.name, c.name + wcslen(c.name));
 }
 
+// The installer keeps an association in the keys' unnamed values; a named "Default" wins
+// where both are there.
+TEST_F(AssocTest, AnAssociationInTheUnnamedValuesResolvesToo) {
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.uzp", L"", L"UzpFile"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE,
+                                   L"Software\\Classes\\UzpFile\\Shell\\Open\\Command", L"",
+                                   L"\\Wren\\UnZip.exe %1"));
+    EXPECT_EQ(L"\\Wren\\UnZip.exe", Resolve(L"a.uzp"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE,
+                                   L"Software\\Classes\\UzpFile\\Shell\\Open\\Command", L"Default",
+                                   L"\\Windows\\named.exe %1"));
+    EXPECT_EQ(L"\\Windows\\named.exe", Resolve(L"a.uzp"));
+}
+
 TEST_F(AssocTest, ALongClassNameIsReadWhole) {
     Associate(L".lng", L"averyveryverylongclassname", L"\\Windows\\long.exe %1");
     EXPECT_EQ(L"\\Windows\\long.exe", Resolve(L"z.lng"));

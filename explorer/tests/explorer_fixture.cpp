@@ -165,6 +165,60 @@ void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags) {
                                   sizeof(record)));
 }
 
+bool WriteTranslation(unsigned number, const std::wstring &replacement) {
+    HMODULE nls = LoadLibraryW(wt::SuitePath(L"wrennls.dll").c_str());
+    typedef int(WINAPI * Init)(void);
+    typedef int(WINAPI * Copy)(WCHAR *, UINT);
+    Init init = (Init)GetProcAddress(nls, "InitNLS");
+    Copy copy = (Copy)GetProcAddress(nls, "CopyNLS");
+    if (!init || !copy)
+        return false;
+    const unsigned kFirst = 1000, kCount = (unsigned)init();
+    std::vector<std::wstring> strings;
+    static WCHAR buf[4096];
+    for (unsigned n = kFirst; n < kFirst + kCount; n++) {
+        memset(buf, 0, sizeof(buf));
+        copy(buf, n);
+        size_t len = 0, items = 0;
+        while (buf[len] || buf[len + 1])
+            items += buf[len++] == 0;
+        if (items)
+            len++; // a list keeps the end of its last item
+        strings.push_back(n == number ? replacement : std::wstring(buf, len));
+    }
+    FreeLibrary(nls);
+    std::string file(8 + 4 * (kCount + 1), '\0');
+    auto put = [&file](size_t at, uint32_t v) { memcpy(&file[at], &v, 4); };
+    put(0, 4);
+    put(4, kCount);
+    for (unsigned i = 0; i < kCount; i++) {
+        put(8 + 4 * i, (uint32_t)file.size());
+        file.append((const char *)strings[i].data(), strings[i].size() * sizeof(wchar_t));
+    }
+    put(8 + 4 * kCount, (uint32_t)file.size());
+    return wt::WriteFileBytes(wt::SuitePath(L"Marlin.nls"), file);
+}
+
+POINT ItemPoint(HWND list, int item) {
+    wt::RemoteBuffer remote(list, sizeof(RECT));
+    RECT r = {LVIR_LABEL, 0, 0, 0};
+    remote.Write(&r, sizeof(r));
+    SendMessageW(list, LVM_GETITEMRECT, item, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    POINT p = {r.left + 10, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+HWND WaitPopupMenu(DWORD ms) {
+    for (DWORD w = 0; w < ms; w += 50) {
+        if (HWND menu = FindWindowW(L"#32768", NULL))
+            return menu;
+        wt::Pump(50);
+    }
+    return NULL;
+}
+
 void Mouse(int x, int y, DWORD flags) {
     INPUT in = {};
     in.type = INPUT_MOUSE;

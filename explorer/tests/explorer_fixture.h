@@ -29,6 +29,14 @@ void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags);
 void Mouse(int x, int y, DWORD flags);
 void DragTo(POINT from, POINT to);
 
+// Writes a translation file "Marlin.nls" of the built-in strings with one string replaced.
+bool WriteTranslation(unsigned number, const std::wstring &replacement);
+
+// The screen point in the middle of a list item's label.
+POINT ItemPoint(HWND list, int item);
+// Waits for a popup menu to open; null after the time-out.
+HWND WaitPopupMenu(DWORD ms = 5000);
+
 // A screenshot of the device's screen, kept in the folder WREN_SHOTS names when it is set.
 bool Shot(const std::wstring &name);
 

@@ -30,6 +30,15 @@ class ExplorerOpen : public ::testing::Test {
         e.Select({e.IndexOf(name)});
         wt::PostKey(e.list, 0x86);
     }
+    // Browse in the Associate File dialog, the program typed there and OK.
+    void BrowseProgram(HWND associate, const wchar_t *program) {
+        ex::Press(associate, 1027);
+        HWND browse = e.WaitDialog(L"Browse for Applications");
+        ASSERT_NE(nullptr, browse);
+        SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)program);
+        ex::Press(browse, 1606);
+        ASSERT_TRUE(wt::WaitWindowGone(browse));
+    }
     Explorer e;
 };
 
@@ -85,12 +94,7 @@ TEST_F(ExplorerOpen, AssociateFileWritesTheClassAndTheQuotedCommand) {
     HWND d = e.WaitDialog(L"Associate File");
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(L"No\r\nAssociation!", ex::ControlText(GetDlgItem(d, 1026)));
-    ex::Press(d, 1027);
-    HWND browse = e.WaitDialog(L"Browse for Applications");
-    ASSERT_NE(nullptr, browse);
-    SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)L"Program Files\\X\\x.exe");
-    ex::Press(browse, 1606);
-    ASSERT_TRUE(wt::WaitWindowGone(browse));
+    BrowseProgram(d, L"Program Files\\X\\x.exe");
     for (DWORD w = 0;
          w < 3000 && ex::ControlText(GetDlgItem(d, 1026)).find(L"x.exe") == std::wstring::npos;
          w += 50)
@@ -117,12 +121,7 @@ TEST_F(ExplorerOpen, HoldingTheStylusOpensTheHoldMenuWhereItWasHeld) {
     GetWindowRect(e.list, &r);
     int x = r.left + 120, y = r.bottom - 30;
     ex::Mouse(x, y, MOUSEEVENTF_LEFTDOWN);
-    HWND menu = NULL;
-    for (DWORD w = 0; w < 5000 && !menu; w += 50) {
-        menu = FindWindowW(L"#32768", NULL);
-        if (!menu)
-            wt::Pump(50);
-    }
+    HWND menu = ex::WaitPopupMenu();
     ex::Mouse(x, y, MOUSEEVENTF_LEFTUP);
     ASSERT_NE(nullptr, menu);
     RECT m;
@@ -147,4 +146,37 @@ TEST_F(ExplorerOpen, PicturesGoToPictorAndExplorerStaysOpen) {
     EXPECT_NE(std::string::npos, probe.find("Pictor.exe")) << probe;
     EXPECT_NE(std::string::npos, probe.find("|\\Open\\photo one.jpg|")) << probe;
     EXPECT_TRUE(e.program.Running());
+}
+
+// The key names of an association come from the string table; a long translation of one
+// finds no association instead of overrunning the key path.
+TEST_F(ExplorerOpen, ALongTranslatedKeyNameFindsNoAssociation) {
+    ASSERT_TRUE(ex::WriteTranslation(1487, std::wstring(700, L's')));
+    ASSERT_TRUE(e.Start(L"\\Open\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    Open(L"a.pw");
+    HWND box = e.WaitDialog(L"I Don't Think So!");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(L"There's no association for this file!", ex::DialogText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(e.program.Running());
+}
+
+// A long translation of the class suffix makes no class: nothing is written, and Explorer
+// goes on.
+TEST_F(ExplorerOpen, ALongTranslatedClassSuffixWritesNothing) {
+    ASSERT_TRUE(ex::WriteTranslation(1410, std::wstring(700, L'f')));
+    ASSERT_TRUE(e.Start(L"\\Open\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    e.Select({e.IndexOf(L"c.xyz")});
+    e.Post(1177);
+    HWND d = e.WaitDialog(L"Associate File");
+    ASSERT_NE(nullptr, d);
+    BrowseProgram(d, L"Windows\\x.exe");
+    ex::Press(d, 1606);
+    ASSERT_TRUE(wt::WaitWindowGone(d));
+    EXPECT_TRUE(e.program.Running());
+    std::wstring cls;
+    EXPECT_FALSE(
+        wt::RegReadString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.xyz", L"Default", &cls));
 }

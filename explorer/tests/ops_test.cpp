@@ -283,3 +283,51 @@ TEST_F(ExplorerOps, FoldersDoNotMoveOnOrOffTheStorageCardButFilesDo) {
     EXPECT_TRUE(wt::FileExists(L"C:\\Card\\x"));
     EXPECT_TRUE(wt::FileExists(L"C:\\Dst\\f.txt"));
 }
+
+namespace {
+
+// A point of the command bar's button that both of its layouts (20 pixels wide from x 3, or
+// 23 from x 5) place under it, in screen coordinates.
+POINT BarButton(const Explorer &e, int button) {
+    static const int kX[] = {14, 35, 57, 78, 100, 121};
+    HWND bar = FindWindowExW(e.main, NULL, L"WrenMap", NULL);
+    POINT p = {kX[button], 12};
+    ClientToScreen(bar, &p);
+    return p;
+}
+
+void TapAt(POINT p) {
+    wt::RealTap(p.x, p.y);
+}
+
+} // namespace
+
+// A user taps a file, then Copy and Paste on the command bar, then Delete there.
+TEST_F(ExplorerOps, TheBarsCopyPasteAndDeleteWorkWithTheStylus) {
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    ASSERT_NE(nullptr, FindWindowExW(e.main, NULL, L"WrenMap", NULL));
+    TapAt(ex::ItemPoint(e.list, e.IndexOf(L"b.txt")));
+    TapAt(BarButton(e, 3)); // Copy
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    TapAt(BarButton(e, 4)); // Paste
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_EQ("new b", Contents(L"C:\\Dst\\b.txt"));
+    ex::Shot(L"pasted.bmp");
+    TapAt(ex::ItemPoint(e.list, 0));
+    TapAt(BarButton(e, 1)); // Delete
+    HWND ask = e.WaitDialog(kQuestion);
+    ASSERT_NE(nullptr, ask);
+    ex::Shot(L"deleteask.bmp");
+    EXPECT_EQ(L"Are you sure that you want to delete b.txt?",
+              ex::ControlText(GetDlgItem(ask, 2111)));
+    ex::Press(ask, 1608);
+    EXPECT_TRUE(e.WaitCount(0));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Dst\\b.txt"));
+    EXPECT_EQ("new b", Contents(L"C:\\Src\\b.txt"));
+    TapAt(BarButton(e, 0)); // Menu
+    HWND menu = ex::WaitPopupMenu();
+    ASSERT_NE(nullptr, menu);
+    ex::Shot(L"barmenu.bmp");
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}

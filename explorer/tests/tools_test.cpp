@@ -1,6 +1,7 @@
 // Explorer's tools in a device: Zip 'Em! checked by Info-ZIP's own test, the Edit Shortcut
 // Link dialog's counts, a drop onto a program, and sending and receiving by infrared.
 #include "explorer_fixture.h"
+#include "listtaps.h"
 #include <commctrl.h>
 
 using ex::Explorer;
@@ -42,6 +43,16 @@ bool Idle(const Explorer &e) {
     return SendMessageTimeoutW(e.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r) != 0;
 }
 
+// Zip 'Em! of every item of the list into the named archive in the root folder.
+void ZipEverythingAs(const Explorer &e, const wchar_t *name) {
+    e.Command(1189); // Select All
+    e.Post(1621);
+    HWND browse = e.WaitDialog(L"Select Zip File:");
+    ASSERT_NE(nullptr, browse);
+    SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)name);
+    ex::Press(browse, 1606);
+}
+
 } // namespace
 
 TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
@@ -53,12 +64,7 @@ TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Zip\\"));
     ASSERT_TRUE(e.WaitCount(2));
-    e.Command(1189); // Select All
-    e.Post(1621);
-    HWND browse = e.WaitDialog(L"Select Zip File:");
-    ASSERT_NE(nullptr, browse);
-    SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)L"out");
-    ex::Press(browse, 1606);
+    ZipEverythingAs(e, L"out");
     for (DWORD w = 0; w < 10000 && !wt::FileExists(L"C:\\out.zip"); w += 50)
         wt::Pump(50);
     ASSERT_TRUE(Idle(e));
@@ -72,12 +78,89 @@ TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
     EXPECT_EQ("sub/\nsub/deep/\nsub/deep/.low\nsub/mid.txt\ntop.txt\n", names);
 }
 
-TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
+// Cancel in the Processing dialog takes effect at the next file: the file being packed when
+// it is pressed goes into the archive whole.
+TEST(ExplorerZip, CancelLetsTheFileBeingPackedEndWhole) {
+    const unsigned kBig = 32u << 20;
+    CreateDirectoryW(L"C:\\ZipCancel", NULL);
+    ASSERT_EQ(0u, RunHost("head -c " + std::to_string(kBig) + " /dev/urandom > '" +
+                          DeviceUnixPath("ZipCancel/big.bin") + "'"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\ZipCancel\\zlast.txt", "last"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipCancel\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ZipEverythingAs(e, L"cut");
+    HWND progress = e.WaitDialog(L"Processing");
+    ASSERT_NE(nullptr, progress);
+    PostMessageW(progress, WM_COMMAND, 1607, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(progress, 30000));
+    ASSERT_TRUE(Idle(e));
+    std::string zip = DeviceUnixPath("cut.zip");
+    EXPECT_EQ(0u, RunHost("unzip -t '" + zip + "'"));
+    ASSERT_NE(0u, RunHost("unzip -l '" + zip + "' | grep -q zlast.txt")); // cancelled before it
+    EXPECT_EQ(0u, RunHost("unzip -l '" + zip + "' | grep -q '^ *" + std::to_string(kBig) +
+                          " .*big.bin'"));
+}
+
+// A long translation of the archive extension makes a name too long for an archive: nothing
+// is written, and Explorer goes on.
+TEST(ExplorerZip, ALongTranslatedExtensionNeverOverrunsTheArchiveName) {
+    ASSERT_TRUE(ex::WriteTranslation(1625, std::wstring(700, L'z')));
+    ex::MakeTree(L"C:\\ZipLong\\", {{L"one.txt", 10, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipLong\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    ZipEverythingAs(e, L"long");
+    for (DWORD w = 0; w < 3000 && e.WaitDialog(L"Select Zip File:", 0); w += 50)
+        wt::Pump(50);
+    EXPECT_TRUE(Idle(e));
+    EXPECT_TRUE(e.program.Running());
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW(L"C:\\long*", &f);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+    EXPECT_EQ(nullptr, e.WaitDialog(L"I Don't Think So!", 500));
+}
+
+namespace {
+
+// Explorer on a folder that holds the shortcut a.lnk.
+void StartOnShortcut(Explorer *e) {
     CreateDirectoryW(L"C:\\Lnk", NULL);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Lnk\\a.lnk", "13#\"\\Windows\\a\""));
+    ASSERT_TRUE(e->Start(L"\\Lnk\\"));
+    ASSERT_TRUE(e->WaitCount(1));
+}
+
+HWND OpenEditShortcut(const Explorer &e) {
+    e.Select({0});
+    e.Post(1176);
+    return e.WaitDialog(L"Edit Shortcut Link");
+}
+
+} // namespace
+
+// A translation of "Points to:" too long for the label leaves it out; the dialog still works.
+TEST(ExplorerEditShortcut, ALongTranslatedLabelNeverOverrunsIt) {
+    ASSERT_TRUE(ex::WriteTranslation(1414, std::wstring(700, L'p')));
     Explorer e;
-    ASSERT_TRUE(e.Start(L"\\Lnk\\"));
-    ASSERT_TRUE(e.WaitCount(1));
+    StartOnShortcut(&e);
+    HWND d = OpenEditShortcut(e);
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(L"\\Lnk\\a.lnk", ex::ControlText(GetDlgItem(d, 1047)));
+    SendMessageW(GetDlgItem(d, 2089), WM_SETTEXT, 0, (LPARAM)L"\\Windows\\b.exe");
+    ex::Press(d, 1606);
+    ASSERT_TRUE(wt::WaitWindowGone(d));
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Lnk\\a.lnk", &bytes));
+    EXPECT_EQ("14#\\Windows\\b.exe", bytes);
+    EXPECT_TRUE(e.program.Running());
+}
+
+TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
+    Explorer e;
+    StartOnShortcut(&e);
     struct {
         const wchar_t *typed;
         const char *bytes;
@@ -88,9 +171,7 @@ TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
         {L" \\Windows\\a.exe", "0# \\Windows\\a.exe"},
     };
     for (const auto &c : cases) {
-        e.Select({0});
-        e.Post(1176);
-        HWND d = e.WaitDialog(L"Edit Shortcut Link");
+        HWND d = OpenEditShortcut(e);
         ASSERT_NE(nullptr, d);
         EXPECT_EQ(L"\\Lnk\\a.lnk\r\nPoints to:", ex::ControlText(GetDlgItem(d, 1047)));
         SendMessageW(GetDlgItem(d, 2089), WM_SETTEXT, 0, (LPARAM)c.typed);
@@ -128,21 +209,7 @@ TEST(ExplorerInfrared, SendCopiesToThePeerAndReceiveMovesOnlyWhatArrived) {
     EXPECT_FALSE(wt::FileExists(L"C:\\gift.txt"));
 }
 
-namespace {
-
-// The screen point in the middle of a list item's label.
-POINT ItemPoint(HWND list, int item) {
-    wt::RemoteBuffer remote(list, sizeof(RECT));
-    RECT r = {LVIR_LABEL, 0, 0, 0};
-    remote.Write(&r, sizeof(r));
-    SendMessageW(list, LVM_GETITEMRECT, item, (LPARAM)remote.address);
-    remote.Read(&r, sizeof(r));
-    POINT p = {r.left + 10, (r.top + r.bottom) / 2};
-    ClientToScreen(list, &p);
-    return p;
-}
-
-} // namespace
+using ex::ItemPoint;
 
 TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
     CreateDirectoryW(L"C:\\Drop", NULL);
@@ -162,6 +229,68 @@ TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
     EXPECT_NE(std::string::npos, record.find("probe.exe")) << record;
     EXPECT_NE(std::string::npos, record.find("\\Drop\\doc.txt")) << record;
     EXPECT_TRUE(wt::FileExists(L"C:\\Drop\\doc.txt")); // opened, not moved
+}
+
+// The installer keeps the ".zip" association in the keys' unnamed values, with the program
+// unquoted when its folder has no blank. A double tap on an archive opens it in UnZip, whose
+// Extract writes its members into the folder picked there.
+TEST(ExplorerZipOpen, ADoubleTapOnAnArchiveOpensItInUnZipWhichExtractsIt) {
+    CreateDirectoryW(L"C:\\Arc", NULL);
+    CreateDirectoryW(L"C:\\Arc\\Out", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Arc\\note.txt", "packed words"));
+    ASSERT_EQ(0u, RunHost("cd '" + DeviceUnixPath("Arc") + "' && zip -q pack.zip note.txt"));
+    ASSERT_TRUE(DeleteFileW(L"C:\\Arc\\note.txt"));
+    std::wstring unzip = wt::SuitePath(L"UnZip.exe");
+    if (unzip.compare(0, 2, L"C:") == 0)
+        unzip.erase(0, 2);
+    if (unzip.find(L' ') != std::wstring::npos)
+        unzip = L"\"" + unzip + L"\"";
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.zip", L"", L"ZipFile"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE,
+                                   L"Software\\Classes\\ZipFile\\Shell\\Open\\Command", L"",
+                                   unzip + L" %1"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Arc\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(Idle(e));
+    POINT p = ItemPoint(e.list, e.IndexOf(L"pack.zip"));
+    wt::RealTap(p.x, p.y);
+    wt::RealTap(p.x, p.y);
+    HWND dialog = wt::WaitForWindow(L"#32770", L"pack.zip");
+    ASSERT_NE(nullptr, dialog);
+    HWND list = GetDlgItem(dialog, 2226);
+    ASSERT_TRUE(lt::WaitRows(list, {L"note.txt"}));
+    ex::Shot(L"unzipfromexplorer.bmp");
+    EXPECT_EQ(nullptr, wt::FindProcessWindow(e.program.pi.dwProcessId, NULL, L"I Don't Think So!"));
+    ASSERT_TRUE(lt::TapRow(list, 0));
+    lt::TapWindow(GetDlgItem(dialog, 1631));
+    HWND browse = NULL;
+    for (DWORD w = 0; w < 10000 && !browse; w += 50) {
+        browse = FindWindowW(L"#32770", L"Extract To:");
+        if (!browse)
+            wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, browse);
+    HWND folders = GetDlgItem(browse, 2228);
+    int out = -1;
+    for (DWORD w = 0; w < 3000 && (out = lt::RowOf(folders, L"Arc")) < 0; w += 50)
+        wt::Pump(50);
+    ASSERT_GE(out, 0);
+    lt::DoubleTapRow(folders, out);
+    for (DWORD w = 0; w < 3000 && (out = lt::RowOf(folders, L"Out")) < 0; w += 50)
+        wt::Pump(50);
+    ASSERT_GE(out, 0);
+    lt::DoubleTapRow(folders, out);
+    for (DWORD w = 0; w < 3000 && lt::RowOf(folders, L"Out") >= 0; w += 50)
+        wt::Pump(50);
+    lt::TapWindow(GetDlgItem(browse, 1606));
+    std::string bytes;
+    for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\Arc\\Out\\note.txt", &bytes); w += 50)
+        wt::Pump(50);
+    EXPECT_EQ("packed words", bytes);
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
 
 TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {

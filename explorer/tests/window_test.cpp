@@ -203,12 +203,7 @@ TEST_F(ExplorerWindow, TheMainMenuOpensFromTheBar) {
     ASSERT_TRUE(e.Start(L"\\Tree\\"));
     ASSERT_TRUE(e.WaitCount(7));
     e.Post(1690);
-    HWND menu = NULL;
-    for (DWORD w = 0; w < 5000 && !menu; w += 50) {
-        menu = FindWindowW(L"#32768", NULL);
-        if (!menu)
-            wt::Pump(50);
-    }
+    HWND menu = ex::WaitPopupMenu();
     ASSERT_NE(nullptr, menu);
     RECT r;
     GetWindowRect(menu, &r);

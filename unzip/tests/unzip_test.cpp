@@ -347,6 +347,9 @@ TEST(UnZip, OverwriteAnswersAndCommandsDuringAnExtraction) {
     ExtractIntoOut(&run);
     PostMessageW(run.dialog, WM_COMMAND, kExtract, 0);
     PostMessageW(run.dialog, WM_CLOSE, 0, 0);
+    HWND frame = wt::FindProcessWindow(run.program.pi.dwProcessId, L"MrlUnZip", L"Wren UnZip");
+    ASSERT_TRUE(frame != NULL);
+    PostMessageW(frame, WM_CLOSE, 0, 0); // as a task list or the installer would close it
     EXPECT_EQ(L"The file A.txt already exists! Are you sure that you want to write over it?",
               Answer(&run, kNo));
     EXPECT_EQ(L"The file b.txt already exists! Are you sure that you want to write over it?",
