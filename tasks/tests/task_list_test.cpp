@@ -229,3 +229,31 @@ TEST_F(TaskList, EntriesShowTheirProgramsIcons) {
             << testing::PrintToString(std::wstring(c.title)) << " " << std::hex << centre;
     }
 }
+
+// With the platform's task bar across the top of the screen, the list starts below the bar,
+// where the visible desktop begins, and the tool strip ends at the screen's bottom edge.
+TEST_F(TaskList, TheListStartsBelowThePlatformsTaskBar) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND barWindow = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_TRUE(barWindow != NULL);
+    RECT barRect;
+    GetWindowRect(barWindow, &barRect);
+    ASSERT_GT(barRect.bottom, 13);
+    TaskProgram a;
+    ASSERT_TRUE(a.Start(L"title=Alpha"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    RECT main, list, strip;
+    GetWindowRect(tl.main, &main);
+    GetWindowRect(tl.list, &list);
+    GetWindowRect(GetParent(GetParent(tl.left)), &strip);
+    EXPECT_EQ(barRect.bottom, main.top);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), main.bottom);
+    EXPECT_GE(list.top, barRect.bottom);
+    EXPECT_EQ(strip.top, list.bottom);
+    // The strip is laid out on the window's client area, inside its one-pixel border.
+    EXPECT_NEAR(GetSystemMetrics(SM_CYSCREEN), strip.bottom, 1);
+    SaveScreen(L"tasklist_taskbar.bmp");
+    bar.Kill();
+}
