@@ -347,3 +347,44 @@ TEST_F(TaskBox, TheCaptureButtonComesWithItsSetting) {
         EXPECT_TRUE(tb.Ends());
     }
 }
+
+// A second tap while the first is closing a task that does not answer brings no second
+// question: one "Nuke It?" is asked, Cancel keeps the task and the box.
+TEST_F(TaskBox, ATapWhileATaskIsClosingIsDropped) {
+    TaskProgram stubborn;
+    ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+    TaskBoxProgram tb;
+    ASSERT_TRUE(tb.Start());
+    TapAt(ToolButtonRect(tb.toolbar, kCloseTask));
+    ASSERT_TRUE(
+        WaitFor([&] { return (ToolButtonState(tb.toolbar, kCloseTask) & TBSTATE_PRESSED) != 0; }));
+    int line = tb.FindLine(L"Stubborn");
+    ASSERT_GE(line, 0) << testing::PrintToString(tb.Text());
+    tb.TapLine(line);
+    tb.TapLine(line);
+    DWORD pid = tb.program.pi.dwProcessId;
+    HWND ask = NULL;
+    ASSERT_TRUE(
+        WaitFor([&] { return (ask = wt::FindProcessWindow(pid, L"Dialog", L"Nuke It?")); }, 15000));
+    auto questions = [&] {
+        int n = 0;
+        for (HWND w : wt::TopLevelWindows()) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w) && wt::ClassName(w) == L"Dialog" &&
+                wt::WindowText(w) == L"Nuke It?")
+                n++;
+        }
+        return n;
+    };
+    // A second question would follow the first after the close wait of three seconds.
+    EXPECT_FALSE(WaitFor([&] { return questions() > 1; }, 5000));
+    RECT r;
+    GetWindowRect(GetDlgItem(ask, IDCANCEL), &r);
+    TapAt(r);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    EXPECT_FALSE(WaitFor([&] { return questions() > 0; }, 4000));
+    EXPECT_TRUE(stubborn.program.Running());
+    EXPECT_TRUE(tb.program.Running());
+    stubborn.program.Kill();
+}
