@@ -388,3 +388,23 @@ TEST_F(TaskBox, ATapWhileATaskIsClosingIsDropped) {
     EXPECT_TRUE(tb.program.Running());
     stubborn.program.Kill();
 }
+
+// A title with line breaks of its own stays on one line, so every line still stands for its
+// own task: a tap on the line below it closes the task shown there.
+TEST_F(TaskBox, ATitleWithLineBreaksKeepsOneLine) {
+    TaskProgram below, broken;
+    ASSERT_TRUE(below.Start(L"title=Beta"));
+    ASSERT_TRUE(broken.Start(L"title=Two\r\nLines"));
+    ASSERT_EQ(L"Two\r\nLines", wt::WindowText(broken.window));
+    TaskBoxProgram tb;
+    ASSERT_TRUE(tb.Start());
+    EXPECT_EQ(0, tb.FindLine(L"Two  Lines")) << testing::PrintToString(tb.Text());
+    int line = tb.FindLine(L"Beta");
+    ASSERT_EQ(1, line) << testing::PrintToString(tb.Text());
+    TapAt(ToolButtonRect(tb.toolbar, kCloseTask));
+    ASSERT_TRUE(
+        WaitFor([&] { return (ToolButtonState(tb.toolbar, kCloseTask) & TBSTATE_PRESSED) != 0; }));
+    tb.TapLine(line);
+    EXPECT_EQ(0u, below.program.Wait());
+    EXPECT_TRUE(broken.program.Running());
+}
