@@ -261,7 +261,14 @@ TEST_F(TaskBox, ActivationLeavingTheProgramClosesTheBox) {
     EXPECT_TRUE(BecomesForeground(tb.box));
     SetForegroundWindow(a.window);
     EXPECT_TRUE(tb.Ends());
-    wt::Pump(300);
+    WaitFor(
+        [&] {
+            for (int i = 0; i < 4; i++)
+                if (before[i] != wt::ScreenPixel(spots[i].x, spots[i].y))
+                    return false;
+            return true;
+        },
+        3000);
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(before[i], wt::ScreenPixel(spots[i].x, spots[i].y)) << i;
 }
