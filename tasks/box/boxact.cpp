@@ -101,8 +101,12 @@ static void ClearLine(int line) {
     ScrollListToTop();
 }
 
+// A tap while a task is being closed (or a question is open) is dropped: the act in hand
+// would otherwise start a second one inside its own wait.
 void OnListTapped(void) {
     SetFocus(g_box.toolWindow);
+    if (g_box.acting)
+        return;
     int line = TappedLine();
     ScrollListToTop();
     if (line < 0 || line >= g_box.taskCount || !g_box.tasks[line])

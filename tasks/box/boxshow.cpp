@@ -38,7 +38,10 @@ static BOOL CALLBACK AddLineProc(HWND window, LPARAM lp) {
     // A line needs its title and CR LF, and the text keeps room for the closing CR LF.
     if (w->used + n + 4 >= BOX_TEXT_UNITS)
         return FALSE;
-    memcpy(g_box.text + w->used, title, n * sizeof(wchar_t));
+    // A title's own line breaks become blanks: each task keeps one line, the one its handle
+    // stands for.
+    for (size_t i = 0; i < n; i++)
+        g_box.text[w->used + i] = title[i] == L'\r' || title[i] == L'\n' ? L' ' : title[i];
     w->used += n;
     g_box.text[w->used++] = L'\r';
     g_box.text[w->used++] = L'\n';

@@ -73,11 +73,16 @@ static int RegisterMainClass(void) {
     return RegisterClassW(&wc) != 0;
 }
 
-// The main window covers the screen: desktop Win32 would give a default-sized framed window.
+// The main window takes the handheld's default place: from the top of the visible desktop
+// (below the platform's task bar) down to the screen's bottom edge, across the screen. Desktop
+// Win32 would give a default-sized framed window instead.
 static int CreateMainWindow(void) {
-    g_tl.main =
-        CreateWindowExW(0, TASKS_CLASS, TASKS_TITLE, WS_POPUP | WS_BORDER, 0, 0,
-                        (int)g_tl.screen[0], (int)g_tl.screen[1], NULL, NULL, g_tl.instance, NULL);
+    RECT desktop;
+    VisibleDesktop(&desktop);
+    int top = desktop.top > 0 && desktop.top < (int)g_tl.screen[1] ? desktop.top : 0;
+    g_tl.main = CreateWindowExW(0, TASKS_CLASS, TASKS_TITLE, WS_POPUP | WS_BORDER, 0, top,
+                                (int)g_tl.screen[0], (int)g_tl.screen[1] - top, NULL, NULL,
+                                g_tl.instance, NULL);
     if (!g_tl.main)
         return 0;
     ShowWindow(g_tl.main, SW_SHOW);

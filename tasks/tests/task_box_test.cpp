@@ -261,7 +261,14 @@ TEST_F(TaskBox, ActivationLeavingTheProgramClosesTheBox) {
     EXPECT_TRUE(BecomesForeground(tb.box));
     SetForegroundWindow(a.window);
     EXPECT_TRUE(tb.Ends());
-    wt::Pump(300);
+    WaitFor(
+        [&] {
+            for (int i = 0; i < 4; i++)
+                if (before[i] != wt::ScreenPixel(spots[i].x, spots[i].y))
+                    return false;
+            return true;
+        },
+        3000);
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(before[i], wt::ScreenPixel(spots[i].x, spots[i].y)) << i;
 }
@@ -346,4 +353,65 @@ TEST_F(TaskBox, TheCaptureButtonComesWithItsSetting) {
         PostMessageW(tb.box, WM_CLOSE, 0, 0);
         EXPECT_TRUE(tb.Ends());
     }
+}
+
+// A second tap while the first is closing a task that does not answer brings no second
+// question: one "Nuke It?" is asked, Cancel keeps the task and the box.
+TEST_F(TaskBox, ATapWhileATaskIsClosingIsDropped) {
+    TaskProgram stubborn;
+    ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+    TaskBoxProgram tb;
+    ASSERT_TRUE(tb.Start());
+    TapAt(ToolButtonRect(tb.toolbar, kCloseTask));
+    ASSERT_TRUE(
+        WaitFor([&] { return (ToolButtonState(tb.toolbar, kCloseTask) & TBSTATE_PRESSED) != 0; }));
+    int line = tb.FindLine(L"Stubborn");
+    ASSERT_GE(line, 0) << testing::PrintToString(tb.Text());
+    tb.TapLine(line);
+    tb.TapLine(line);
+    DWORD pid = tb.program.pi.dwProcessId;
+    HWND ask = NULL;
+    ASSERT_TRUE(
+        WaitFor([&] { return (ask = wt::FindProcessWindow(pid, L"Dialog", L"Nuke It?")); }, 15000));
+    auto questions = [&] {
+        int n = 0;
+        for (HWND w : wt::TopLevelWindows()) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w) && wt::ClassName(w) == L"Dialog" &&
+                wt::WindowText(w) == L"Nuke It?")
+                n++;
+        }
+        return n;
+    };
+    // A second question would follow the first after the close wait of three seconds.
+    EXPECT_FALSE(WaitFor([&] { return questions() > 1; }, 5000));
+    RECT r;
+    GetWindowRect(GetDlgItem(ask, IDCANCEL), &r);
+    TapAt(r);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    EXPECT_FALSE(WaitFor([&] { return questions() > 0; }, 4000));
+    EXPECT_TRUE(stubborn.program.Running());
+    EXPECT_TRUE(tb.program.Running());
+    stubborn.program.Kill();
+}
+
+// A title with line breaks of its own stays on one line, so every line still stands for its
+// own task: a tap on the line below it closes the task shown there.
+TEST_F(TaskBox, ATitleWithLineBreaksKeepsOneLine) {
+    TaskProgram below, broken;
+    ASSERT_TRUE(below.Start(L"title=Beta"));
+    ASSERT_TRUE(broken.Start(L"title=Two\r\nLines"));
+    ASSERT_EQ(L"Two\r\nLines", wt::WindowText(broken.window));
+    TaskBoxProgram tb;
+    ASSERT_TRUE(tb.Start());
+    EXPECT_EQ(0, tb.FindLine(L"Two  Lines")) << testing::PrintToString(tb.Text());
+    int line = tb.FindLine(L"Beta");
+    ASSERT_EQ(1, line) << testing::PrintToString(tb.Text());
+    TapAt(ToolButtonRect(tb.toolbar, kCloseTask));
+    ASSERT_TRUE(
+        WaitFor([&] { return (ToolButtonState(tb.toolbar, kCloseTask) & TBSTATE_PRESSED) != 0; }));
+    tb.TapLine(line);
+    EXPECT_EQ(0u, below.program.Wait());
+    EXPECT_TRUE(broken.program.Running());
 }

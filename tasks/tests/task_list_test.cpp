@@ -208,24 +208,63 @@ TEST_F(TaskList, EntriesShowTheirProgramsIcons) {
     ASSERT_TRUE(desk.Start(L"title=Desk", L"C:\\Tests\\AADesk.exe"));
     TaskListProgram tl;
     ASSERT_TRUE(tl.Start());
-    wt::Pump(500);
-    SaveScreen(L"tasklist_icons.bmp");
     struct {
         const wchar_t *title;
         bool magenta;
     } cases[] = {{L"Desk", true}, {L"Plain", false}, {L"Iconic", true}};
-    for (const auto &c : cases) {
-        int i = tl.Find(c.title);
-        ASSERT_GE(i, 0) << testing::PrintToString(std::wstring(c.title));
+    // The colour at the centre of an entry's icon, once the list has drawn it.
+    auto centre = [&](const wchar_t *title) -> COLORREF {
+        int i = tl.Find(title);
+        if (i < 0)
+            return (COLORREF)CLR_INVALID;
         RECT icon = {LVIR_ICON, 0, 0, 0};
         wt::RemoteBuffer remote(tl.list, sizeof(RECT));
         remote.Write(&icon, sizeof(icon));
         SendMessageW(tl.list, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)remote.address);
         remote.Read(&icon, sizeof(icon));
         MapWindowPoints(tl.list, NULL, (POINT *)&icon, 2);
-        COLORREF centre =
-            wt::ScreenPixel((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
-        EXPECT_EQ(c.magenta, centre == RGB(255, 0, 255))
-            << testing::PrintToString(std::wstring(c.title)) << " " << std::hex << centre;
+        return wt::ScreenPixel((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    };
+    auto allAsExpected = [&] {
+        for (const auto &c : cases)
+            if (c.magenta != (centre(c.title) == RGB(255, 0, 255)))
+                return false;
+        return true;
+    };
+    WaitFor(allAsExpected, 5000);
+    SaveScreen(L"tasklist_icons.bmp");
+    for (const auto &c : cases) {
+        COLORREF seen = centre(c.title);
+        ASSERT_NE((COLORREF)CLR_INVALID, seen) << testing::PrintToString(std::wstring(c.title));
+        EXPECT_EQ(c.magenta, seen == RGB(255, 0, 255))
+            << testing::PrintToString(std::wstring(c.title)) << " " << std::hex << seen;
     }
+}
+
+// With the platform's task bar across the top of the screen, the list starts below the bar,
+// where the visible desktop begins, and the tool strip ends at the screen's bottom edge.
+TEST_F(TaskList, TheListStartsBelowThePlatformsTaskBar) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND barWindow = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_TRUE(barWindow != NULL);
+    RECT barRect;
+    GetWindowRect(barWindow, &barRect);
+    ASSERT_GT(barRect.bottom, 13);
+    TaskProgram a;
+    ASSERT_TRUE(a.Start(L"title=Alpha"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    RECT main, list, strip;
+    GetWindowRect(tl.main, &main);
+    GetWindowRect(tl.list, &list);
+    GetWindowRect(GetParent(GetParent(tl.left)), &strip);
+    EXPECT_EQ(barRect.bottom, main.top);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), main.bottom);
+    EXPECT_GE(list.top, barRect.bottom);
+    EXPECT_EQ(strip.top, list.bottom);
+    // The strip is laid out on the window's client area, inside its one-pixel border.
+    EXPECT_NEAR(GetSystemMetrics(SM_CYSCREEN), strip.bottom, 1);
+    SaveScreen(L"tasklist_taskbar.bmp");
+    bar.Kill();
 }

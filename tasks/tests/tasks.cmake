@@ -22,7 +22,7 @@ target_include_directories(task_rule_test PRIVATE ${CMAKE_SOURCE_DIR}/wrennls
 set(TASKS_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/taskfixture.cpp
     ${CMAKE_SOURCE_DIR}/wrennls/tests/winfixture.cpp)
 wren_test(task_list_test ${CMAKE_CURRENT_LIST_DIR}/task_list_test.cpp ${TASKS_FIXTURE}
-    LIBS wrencommon comctl32 DEPENDS WrenTasks wrennls taskwindow iconwindow aygshell)
+    LIBS wrencommon comctl32 DEPENDS WrenTasks wrennls taskwindow iconwindow aygshell taskbar)
 wren_test(task_box_test ${CMAKE_CURRENT_LIST_DIR}/task_box_test.cpp ${TASKS_FIXTURE}
     LIBS wrencommon comctl32 DEPENDS Jobtray wrennls taskwindow aygshell)
 foreach(t task_list_test task_box_test)
