@@ -63,12 +63,15 @@ read -r listed ours < <(WREN_KEEP_DEVICE=1 WREN_SHARED_DISPLAY= "$IN_DEVICE" \
 grep -a '^bench:' "$log" | tr -d '\r' >&2 || true
 device="$(sed -n 's/^device kept: //p' "$log" | tail -n 1)"
 folder="$device/drive_c/Bench/Files"
-step "ls -l of the same folder on the host (the floor), best of three"
-floor="$(best_of_three ls -l "$folder")"
-count="$(ls "$folder" | wc -l)"
+floor=1 count=0
+if [ -n "$device" ] && [ -d "$folder" ]; then
+    step "ls -l of the same folder on the host (the floor), best of three"
+    floor="$(best_of_three ls -l "$folder")"
+    count="$(find "$folder" -maxdepth 1 -type f | wc -l)"
+fi
 [ -n "$device" ] && rm -rf "$device"
 awk -v n="${listed:-0}" -v c="$count" -v o="${ours:--1}" -v p="$floor" 'BEGIN {
-    if (o < 0) { printf "Explorer listing: the list did not show the %d files (%d shown)\n", c, n; exit }
+    if (o < 0 || c == 0) { printf "Explorer listing: the list did not show the %d files (%d shown)\n", c, n; exit }
     printf "Explorer listing (%d files, %d listed): Explorer %.0f ms, ls -l %.1f ms, ratio %.1fx (goal: within 20x)\n", c, n, o * 1000, p * 1000, o / p }'
 
 step "UnZip listing the 200-member archive (in a device), best of three starts"
