@@ -12,6 +12,17 @@ trap 'rm -rf "$WORK"' EXIT
 step() { echo "bench: $*" >&2; }
 in_device() { WREN_SHARED_DISPLAY=1 "$IN_DEVICE" "$@" 2>/dev/null | tr -d '\r'; }
 now() { date +%s.%N; }
+# best_of_three COMMAND...: the shortest of three runs, in seconds (the output is dropped).
+best_of_three() {
+    local best="" run start took
+    for run in 1 2 3; do
+        start="$(now)"
+        "$@" >/dev/null
+        took="$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')"
+        best="$(awk -v t="$took" -v p="$best" 'BEGIN { print (p == "" || t < p) ? t : p }')"
+    done
+    echo "$best"
+}
 
 step "button-file compaction (1,000, 4,000 and 10,000 records, in a device)"
 in_device 'C:\Bench\benchbtn.exe' || true
@@ -23,7 +34,7 @@ step "GetNLS in file mode and with the built-in table (in a device)"
 in_device 'C:\Bench\benchnls.exe' || true
 
 step "registry text export and import of 10,000 values against regedit (in a device)"
-in_device 'C:\Bench\benchreg.exe' || true
+WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchreg.exe' 2>/dev/null | tr -d '\r' || true
 
 step "making a 50 MB archive of 200 members (half text, half random)"
 python3 - "$WORK/bench.zip" <<'PY'
@@ -39,14 +50,35 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("member%03d.%s" % (i, "bin" if i % 2 else "txt"), data)
 PY
 step "extracting it with Info-ZIP unzip on the host (the peer), best of three"
-peer=""
-for run in 1 2 3; do
-    start="$(now)"
-    unzip -q -o "$WORK/bench.zip" -d "$WORK/peer"
-    took="$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')"
-    peer="$(awk -v t="$took" -v p="$peer" 'BEGIN { print (p == "" || t < p) ? t : p }')"
-done
+peer="$(best_of_three unzip -q -o "$WORK/bench.zip" -d "$WORK/peer")"
 step "extracting it with the zip library (in a device), best of three"
 read -r members ours < <(in_device 'C:\Bench\benchzip.exe' "Z:$WORK/bench.zip" 'C:\out')
 awk -v m="$members" -v o="$ours" -v p="$peer" 'BEGIN {
     printf "zip extraction (%d members, 50 MB): zip library %.2f s, unzip %.2f s, ratio %.2fx (goal: 1.0x or better)\n", m, o, p, o / p }'
+
+step "Explorer listing a folder of 10,000 files (in a device), best of three starts"
+log="$WORK/explorer.log"
+read -r listed ours < <(WREN_KEEP_DEVICE=1 WREN_SHARED_DISPLAY= "$IN_DEVICE" \
+    'C:\Bench\benchlist.exe' explorer 10000 2>"$log" | tr -d '\r') || true
+grep -a '^bench:' "$log" | tr -d '\r' >&2 || true
+device="$(sed -n 's/^device kept: //p' "$log" | tail -n 1)"
+folder="$device/drive_c/Bench/Files"
+floor=1 count=0
+if [ -n "$device" ] && [ -d "$folder" ]; then
+    step "ls -l of the same folder on the host (the floor), best of three"
+    floor="$(best_of_three ls -l "$folder")"
+    count="$(find "$folder" -maxdepth 1 -type f | wc -l)"
+fi
+[ -n "$device" ] && rm -rf "$device"
+awk -v n="${listed:-0}" -v c="$count" -v o="${ours:--1}" -v p="$floor" 'BEGIN {
+    if (o < 0 || c == 0) { printf "Explorer listing: the list did not show the %d files (%d shown)\n", c, n; exit }
+    printf "Explorer listing (%d files, %d listed): Explorer %.0f ms, ls -l %.1f ms, ratio %.1fx (goal: within 20x)\n", c, n, o * 1000, p * 1000, o / p }'
+
+step "UnZip listing the 200-member archive (in a device), best of three starts"
+read -r listed ours < <(WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchlist.exe' unzip \
+    "Z:$(echo "$WORK/bench.zip" | tr / '\\')" 200 2>/dev/null | tr -d '\r') || true
+step "unzip -l of the same archive on the host (the peer), best of three"
+peer="$(best_of_three unzip -l "$WORK/bench.zip")"
+awk -v n="${listed:-0}" -v o="${ours:--1}" -v p="$peer" 'BEGIN {
+    if (o < 0) { printf "UnZip listing: the list did not show the 200 members (%d shown)\n", n; exit }
+    printf "UnZip listing (%d members listed): UnZip %.0f ms, unzip -l %.1f ms, ratio %.1fx\n", n, o * 1000, p * 1000, o / p }'

@@ -1,10 +1,12 @@
-// Benchmark: the registry text export and import of the editor (the work its file dialog's
-// OK starts) on a tree of 100 keys of 100 values each (strings, numbers, 40-byte binaries),
-// against Wine's regedit /E and /S on the same tree in the same device. regedit's process
-// start, measured on a key of one value, is taken off its times.
+// Benchmark: the registry text export and import of the editor on a tree of 100 keys of 100 values
+// each (strings, numbers, 40-byte binaries), against Wine's regedit /E and /S on the same tree in
+// the same device. regedit's process start, measured on a key of one value, is taken off its times.
+// The editor itself is timed from its file dialog's OK to the editor answering again; the export
+// and import functions alone are timed as well.
 #include <windows.h>
 #include <stdio.h>
 #include <wchar.h>
+#include "regtext.h"
 #include "regwin.h"
 
 static const wchar_t kTree[] = L"Software\\WrenBench";
@@ -72,6 +74,68 @@ static DWORD CountValues(void) {
     return total;
 }
 
+// The floor of an export: one RegEnumValueW a value over the tree, nothing else. Its
+// seconds; the values read in *values.
+static double EnumFloor(DWORD *values) {
+    static wchar_t name[256];
+    static BYTE data[4096];
+    double start = Now();
+    *values = 0;
+    for (int k = 0; k < 100; k++) {
+        wchar_t keyName[64];
+        swprintf(keyName, 64, L"%ls\\Key %03d", kTree, k);
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            continue;
+        for (DWORD i = 0;; i++) {
+            DWORD chars = 256, bytes = sizeof(data), type = 0;
+            if (RegEnumValueW(key, i, name, &chars, NULL, &type, data, &bytes) != ERROR_SUCCESS)
+                break;
+            (*values)++;
+        }
+        RegCloseKey(key);
+    }
+    return Now() - start;
+}
+
+// The floor of an import: the tree made anew, one RegSetValueExW a value (and one key
+// creation a key). Its seconds.
+static double SetFloor(void) {
+    double start = Now();
+    MakeTree();
+    return Now() - start;
+}
+
+static int CountBytes(void *context, const char *, unsigned count) {
+    *(unsigned *)context += count;
+    return 1;
+}
+
+// The text writer's own cost: the tree's 10,000 values (read once beforehand) written as
+// text into a sink that only counts the bytes. Its seconds.
+static double WriterOnly(unsigned *bytes) {
+    static BYTE data[100][4096];
+    static DWORD types[100], sizes[100];
+    static wchar_t names[100][16];
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\WrenBench\\Key 000", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return -1;
+    for (DWORD i = 0; i < 100; i++) {
+        DWORD chars = 16;
+        sizes[i] = sizeof(data[i]);
+        RegEnumValueW(key, i, names[i], &chars, NULL, &types[i], data[i], &sizes[i]);
+    }
+    RegCloseKey(key);
+    *bytes = 0;
+    TextSink sink = {bytes, CountBytes};
+    double start = Now();
+    for (int k = 0; k < 100; k++)
+        for (int v = 0; v < 100; v++)
+            RegTextWriteValue(&sink, RealRegistry(), names[v], types[v], data[v], sizes[v]);
+    return Now() - start;
+}
+
 // regedit with the given arguments: its seconds from start to end.
 static double Regedit(const wchar_t *args) {
     wchar_t line[512];
@@ -91,6 +155,77 @@ static double Regedit(const wchar_t *args) {
 
 static double Best(double a, double b) {
     return a < b ? a : b;
+}
+
+static const wchar_t kEditor[] = L"C:\\Program Files\\Marlin\\Hivewright.exe";
+static const int kKeyList = 2205, kImport = 1591, kExport = 1592, kOk = 1606, kFileName = 2207;
+
+static HWND WaitTitled(const wchar_t *title) {
+    for (int i = 0; i < 5000; i++) {
+        HWND w = FindWindowW(NULL, title);
+        if (w && IsWindowVisible(w))
+            return w;
+        Sleep(2);
+    }
+    return NULL;
+}
+
+// Chooses an entry of the editor's key list as the stylus would, once the list holds it.
+static int Choose(HWND dialog, const wchar_t *entry) {
+    HWND list = GetDlgItem(dialog, kKeyList);
+    LRESULT at = CB_ERR;
+    for (int i = 0; i < 2500 && at == CB_ERR; i++) {
+        at = SendMessageW(list, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)entry);
+        if (at == CB_ERR)
+            Sleep(2);
+    }
+    if (at == CB_ERR)
+        return 0;
+    SendMessageW(list, CB_SETCURSEL, at, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kKeyList, CBN_SELCHANGE), (LPARAM)list);
+    return 1;
+}
+
+// Import or Export in the editor: the file dialog opened and named, then the seconds from its
+// OK until the editor answers again. -1 when a window did not come.
+static double EditorFileCommand(HWND dialog, int button, const wchar_t *caption,
+                                const wchar_t *name) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 (LPARAM)GetDlgItem(dialog, button));
+    HWND box = WaitTitled(caption);
+    if (!box)
+        return -1;
+    SetWindowTextW(GetDlgItem(box, kFileName), name);
+    double start = Now();
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(kOk, BN_CLICKED), (LPARAM)GetDlgItem(box, kOk));
+    while (IsWindow(box) && Now() - start < 120)
+        Sleep(0);
+    SendMessageW(dialog, WM_NULL, 0, 0);
+    return Now() - start;
+}
+
+// The editor started (and walked to the tree when walk); its process in *pi. NULL when it did
+// not come.
+static HWND StartEditor(PROCESS_INFORMATION *pi, int walk) {
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    wchar_t line[MAX_PATH];
+    swprintf(line, MAX_PATH, L"\"%ls\"", kEditor);
+    if (!CreateProcessW(kEditor, line, NULL, NULL, FALSE, 0, NULL, L"C:\\", &si, pi))
+        return NULL;
+    HWND dialog = WaitTitled(L"Registry Properties");
+    if (dialog && walk &&
+        (!Choose(dialog, L"HKEY_CURRENT_USER") || !Choose(dialog, L"Software") ||
+         !Choose(dialog, L"WrenBench")))
+        return NULL;
+    return dialog;
+}
+
+static void EndEditor(PROCESS_INFORMATION *pi) {
+    TerminateProcess(pi->hProcess, 0);
+    WaitForSingleObject(pi->hProcess, 10000);
+    CloseHandle(pi->hThread);
+    CloseHandle(pi->hProcess);
 }
 
 int wmain(void) {
@@ -141,6 +276,55 @@ int wmain(void) {
            "(%.0f ms less its start %.0f ms), ratio %.2fx (goal: 0.5x)\n",
            (unsigned)afterOurs, (unsigned)afterTheirs, oursIn * 1000, theirsInNet * 1000,
            theirsIn * 1000, startIn * 1000, theirsInNet > 0 ? oursIn / theirsInNet : 0.0);
+
+    fprintf(stderr, "bench: the floor, one registry call a value (best of three)\n");
+    double enumFloor = 1e9, setFloor = 1e9;
+    DWORD floorValues = 0;
+    for (int run = 0; run < 3; run++) {
+        enumFloor = Best(enumFloor, EnumFloor(&floorValues));
+        DeleteBelow(tree, kTreePath, 3, NULL);
+        setFloor = Best(setFloor, SetFloor());
+    }
+    unsigned writerBytes = 0;
+    double writer = 1e9;
+    for (int run = 0; run < 3; run++)
+        writer = Best(writer, WriterOnly(&writerBytes));
+    printf("registry text writer alone (10000 values, %u bytes, no registry, no file): %.0f ms\n",
+           writerBytes, writer * 1000);
+    printf("registry floor (%u values): one RegEnumValueW a value %.0f ms (%.2fx of regedit /E), "
+           "one RegSetValueExW a value %.0f ms (%.2fx of regedit /S)\n",
+           (unsigned)floorValues, enumFloor * 1000, theirsNet > 0 ? enumFloor / theirsNet : 0.0,
+           setFloor * 1000, theirsInNet > 0 ? setFloor / theirsInNet : 0.0);
+
+    fprintf(stderr, "bench: the editor's Export and Import, from the file dialog's OK to the "
+                    "editor answering again (best of three)\n");
+    CreateDirectoryW(L"C:\\Program Files\\Marlin\\Reg", NULL);
+    double edOut = 1e9, edIn = 1e9;
+    DWORD afterEditor = 0;
+    for (int run = 0; run < 3; run++) {
+        PROCESS_INFORMATION pi;
+        HWND dialog = StartEditor(&pi, 1);
+        double out = dialog ? EditorFileCommand(dialog, kExport, L"Export Reg File", L"bench") : -1;
+        EndEditor(&pi);
+        DeleteBelow(tree, kTreePath, 3, NULL);
+        // Import reads the whole file whichever key is shown: the editor stays at the top.
+        dialog = StartEditor(&pi, 0);
+        double in = dialog ? EditorFileCommand(dialog, kImport, L"Import Reg File", L"bench") : -1;
+        EndEditor(&pi);
+        afterEditor = CountValues();
+        if (out < 0 || in < 0) {
+            printf("registry text in the editor: its windows did not come\n");
+            return 1;
+        }
+        edOut = Best(edOut, out);
+        edIn = Best(edIn, in);
+    }
+    printf("the editor's Export (OK to answering again): %.0f ms, ratio %.2fx to regedit /E "
+           "(goal: 0.5x)\n",
+           edOut * 1000, theirsNet > 0 ? edOut / theirsNet : 0.0);
+    printf("the editor's Import (OK to answering again, %u values back): %.0f ms, ratio %.2fx to "
+           "regedit /S (goal: 0.5x)\n",
+           (unsigned)afterEditor, edIn * 1000, theirsInNet > 0 ? edIn / theirsInNet : 0.0);
     RegCloseKey(tree);
     return 0;
 }
