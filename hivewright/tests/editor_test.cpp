@@ -365,3 +365,35 @@ TEST(HiveEditor, ExportDeleteImportBringsEverythingBack) {
     ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Reg\\older.reg"), &text));
     EXPECT_EQ(0u, text.find("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\HiveEdit\\Inner]\r\n"));
 }
+
+// A typed name that would lead out of "Reg" is refused, and the dialog stays open for
+// another name; nothing is written anywhere.
+TEST(HiveEditor, FileNamesThatLeaveTheRegFolderAreRefused) {
+    MakeTestKey();
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg").c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg\\sub").c_str(), NULL));
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    struct Case {
+        const wchar_t *name;
+        const wchar_t *escape; // where the file would land
+    } cases[] = {
+        {L"..\\out", L"out.reg"}, {L"../out", L"out.reg"},      {L"sub\\in", L"Reg\\sub\\in.reg"},
+        {L"..", L"Reg\\...reg"},  {L"C:\\top", L"C:\\top.reg"}, {L"C:top", L"top.reg"},
+    };
+    for (const Case &c : cases) {
+        e.Press(1592);
+        HWND box = e.WaitDialog(L"Export Reg File");
+        ASSERT_TRUE(box != NULL);
+        SetWindowTextW(GetDlgItem(box, 2207), c.name);
+        e.Press(1606, box);
+        EXPECT_EQ(std::wstring(L"Can't process ") + c.name, Refusal(e)) << c.name;
+        EXPECT_TRUE(IsWindowVisible(box)) << c.name;
+        e.Press(IDCANCEL, box);
+        EXPECT_TRUE(wt::WaitWindowGone(box));
+        std::wstring at = c.escape[1] == L':' ? c.escape : wt::SuitePath(c.escape);
+        EXPECT_FALSE(wt::FileExists(at)) << c.name;
+    }
+    EXPECT_FALSE(wt::FileExists(L"C:\\out.reg"));
+}
