@@ -1,0 +1,78 @@
+// Reading and writing shortcut files: code-page conversion around the shortcut codec. Each
+// write creates the file anew and answers 1 only when every byte reached it.
+#include "shortcutfile.h"
+#include "shortcut.h"
+
+// UTF-16 to the ANSI code page; 0 when it does not fit.
+static int ToAnsi(const wchar_t *text, char *out, int size) {
+    out[0] = 0;
+    if (text == NULL)
+        return 1;
+    return WideCharToMultiByte(CP_ACP, 0, text, -1, out, size, NULL, NULL) > 0;
+}
+
+static int WriteText(const wchar_t *file, const char *text, size_t length) {
+    if (length == 0)
+        return 0;
+    HANDLE h =
+        CreateFileW(file, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD written = 0;
+    BOOL ok = WriteFile(h, text, (DWORD)length, &written, NULL);
+    ok = CloseHandle(h) && ok;
+    if (ok && written == length)
+        return 1;
+    DeleteFileW(file);
+    return 0;
+}
+
+int WriteShortcutQuoted(const wchar_t *file, const wchar_t *program, const wchar_t *args) {
+    char programA[MAX_PATH * 2], argsA[SHORTCUT_MAX_TEXT], text[SHORTCUT_MAX_TEXT];
+    if (!ToAnsi(program, programA, sizeof programA) || !ToAnsi(args, argsA, sizeof argsA))
+        return 0;
+    return WriteText(file, text, ShortcutFormatQuoted(programA, argsA, text, sizeof text));
+}
+
+int WriteShortcutCounted(const wchar_t *file, unsigned count, const wchar_t *command) {
+    char commandA[SHORTCUT_MAX_TEXT], text[SHORTCUT_MAX_TEXT];
+    if (!ToAnsi(command, commandA, sizeof commandA))
+        return 0;
+    return WriteText(file, text, ShortcutFormatCounted(count, commandA, text, sizeof text));
+}
+
+int WriteShortcutCommand(const wchar_t *file, const wchar_t *command) {
+    char commandA[SHORTCUT_MAX_TEXT], text[SHORTCUT_MAX_TEXT];
+    if (!ToAnsi(command, commandA, sizeof commandA))
+        return 0;
+    unsigned count = ShortcutCommandCount(commandA);
+    return WriteText(file, text, ShortcutFormatCounted(count, commandA, text, sizeof text));
+}
+
+int ReadShortcutCommand(const wchar_t *file, wchar_t *command, int size) {
+    if (size <= 0)
+        return 0;
+    command[0] = 0;
+    HANDLE h = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    char text[SHORTCUT_MAX_TEXT + 1]; // one byte more tells a text that is too long
+    DWORD got = 0;
+    BOOL ok = ReadFile(h, text, sizeof text, &got, NULL);
+    CloseHandle(h);
+    unsigned count;
+    const char *rest;
+    size_t restLen;
+    if (!ok || got > SHORTCUT_MAX_TEXT || !ShortcutParse(text, got, &count, &rest, &restLen))
+        return 0;
+    if (restLen == 0)
+        return 1;
+    int n = MultiByteToWideChar(CP_ACP, 0, rest, (int)restLen, command, size - 1);
+    if (n <= 0) {
+        command[0] = 0;
+        return 0;
+    }
+    command[n] = 0;
+    return 1;
+}
