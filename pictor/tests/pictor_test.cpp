@@ -4,6 +4,7 @@
 #include "wrentest.h"
 #include "records.h"
 #include "fixturedir.h"
+#include <shellapi.h>
 #include <string>
 
 namespace {
@@ -238,6 +239,45 @@ TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
     wt::Pump(300);
     wt::RealKey(VK_ESCAPE);
     EXPECT_EQ(0u, second.Wait(5000));
+}
+
+// A path may come in one pair of quotes: typed so, or handed over by an association whose
+// command quotes "%1". A folder and file name with blanks open all the same.
+TEST_F(PictorTest, APathInQuotesOpensThePicture) {
+    ASSERT_TRUE(CreateDirectoryW(L"\\My Documents\\Sea View", nullptr));
+    CopyFixture(L"photo.jpg", L"\\My Documents\\Sea View\\photo one.jpg");
+    for (const wchar_t *line : {L"\"\\My Documents\\Sea View\\photo one.jpg\"",
+                                L"  \"\\My Documents\\Sea View\\photo one.jpg\"  "}) {
+        wt::Program p;
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), line, &p));
+        EXPECT_NE(nullptr, WaitProcessWindow(p, L"photo one.jpg")) << line;
+        wt::Pump(300);
+        wt::RealKey(VK_ESCAPE);
+        EXPECT_EQ(0u, p.Wait(5000)) << line;
+    }
+    const std::wstring command = L"\"" + wt::SuitePath(L"Pictor.exe") + L"\" \"%1\"";
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".jpg", L"", L"jpegfile"));
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_CLASSES_ROOT, L"jpegfile\\shell\\open\\command", L"", command));
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = L"C:\\My Documents\\Sea View\\photo one.jpg";
+    info.nShow = SW_SHOW;
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    ASSERT_NE(nullptr, info.hProcess);
+    HWND view = nullptr;
+    for (int i = 0; i < 200 && !view; i++, wt::Pump(50)) {
+        view = FindWindowW(nullptr, L"photo one.jpg");
+        if (view && !IsWindowVisible(view))
+            view = nullptr;
+    }
+    EXPECT_NE(nullptr, view);
+    wt::Pump(300);
+    wt::RealKey(VK_ESCAPE);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, 5000));
+    CloseHandle(info.hProcess);
 }
 
 // A visible top-level window of the test, standing for a piece of the platform's shell.
