@@ -48,6 +48,8 @@ static HICON IconFromFile(const WCHAR *name) {
     WCHAR path[MAX_PATH];
     SuitePathOf(path, ICONS_FOLDER_STRING);
     int n = lstrlenW(path);
+    if (n + lstrlenW(name) + 6 > MAX_PATH)
+        return NULL; // "\<name>.ico" does not fit behind a folder so long
     wsprintfW(path + n, L"\\%s.ico", name);
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (f == INVALID_HANDLE_VALUE)
