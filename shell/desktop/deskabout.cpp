@@ -88,6 +88,9 @@ static INT_PTR CALLBACK AboutProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         EndDialog(d, LOWORD(wp));
         return TRUE;
+    case WM_HELP:
+        ShowContextHelp();
+        return TRUE;
     case WM_DESTROY:
         KillTimer(d, ABOUT_TIMER);
         return TRUE;
@@ -96,6 +99,14 @@ static INT_PTR CALLBACK AboutProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void ShowAbout(void) {
-    Nls.ContextHelpD(g.instance, ABOUT_TOPIC);
+    SetHelpTopic(ABOUT_TOPIC);
     DialogBoxParamW(g.instance, MAKEINTRESOURCEW(ABOUT_DIALOG), g.main, AboutProc, 0);
+}
+
+void SetHelpTopic(int topic) {
+    g.helpTopic = topic;
+}
+
+void ShowContextHelp(void) {
+    Nls.ContextHelpD(g.instance, g.helpTopic);
 }

@@ -56,6 +56,10 @@ DWORD CurrentFolderOffset(void);
 // Dialogs and messages (desktip.cpp, deskabout.cpp, deskuninst.cpp).
 void ShowTipOfTheDay(void);
 void ShowAbout(void);
+// The context-help topic that a dialog's help request ("?" in its caption) shows: set before
+// the dialog opens, shown only on that request.
+void SetHelpTopic(int topic);
+void ShowContextHelp(void);
 void Uninstall(void);
 void FindStorageCard(void);
 const WCHAR *BandTip(UINT command);
