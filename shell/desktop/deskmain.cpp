@@ -249,6 +249,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     // The list is shown before it is filled: the platform's list places icons of a hidden
     // list anew when it first appears.
     ShowWindow(g.list, SW_SHOW);
+    SetFocus(g.list);
     FillDesktop();
     StartInstalled(L"Trayglyph.exe");
     if (g.showTips)

@@ -32,6 +32,9 @@ static void OnActivate(WPARAM wp) {
     g.lastActivate = wp;
     if (state == WA_INACTIVE)
         return;
+    // The device keys (arrows, action key, "T", "D") go to the list at once, without a tap.
+    if (g.list && !HIWORD(wp))
+        SetFocus(g.list);
     if (state == WA_CLICKACTIVE) {
         if (g.dragging)
             EndDrag(1);

@@ -284,3 +284,39 @@ TEST(DeskTool, TheListMakesRoomForTheInputPanel) {
     ASSERT_TRUE(sip(SPI_SETSIPINFO, 0, &info, 0));
     EXPECT_EQ(295, ListBottomBecomes(d, 295));
 }
+
+static bool WaitForeground(HWND w) {
+    for (int i = 0; i < 100; i++, wt::Pump(50))
+        if (GetForegroundWindow() == w)
+            return true;
+    return false;
+}
+
+static bool WaitSelected(const Desktop &d, int item) {
+    for (int i = 0; i < 60; i++, wt::Pump(50))
+        if ((int)SendMessageW(d.list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == item)
+            return true;
+    return false;
+}
+
+// The device keys act at once, without a tap first: after start-up and after every
+// activation the list has the keyboard focus. The keys come through the input queue.
+TEST(DeskTool, TheKeysReachTheListAfterStartAndEachActivation) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(WaitForeground(d.main));
+    wt::RealKey(VK_RIGHT);
+    EXPECT_TRUE(WaitSelected(d, 0));
+    HWND other = desk::MakeOtherTask();
+    for (int round = 1; round <= 2; round++) {
+        SetForegroundWindow(other);
+        ASSERT_TRUE(WaitForeground(other));
+        SetForegroundWindow(d.main);
+        ASSERT_TRUE(WaitForeground(d.main));
+        wt::RealKey(VK_RIGHT);
+        EXPECT_TRUE(WaitSelected(d, round)) << round;
+    }
+    wt::RealKey('T');
+    EXPECT_TRUE(WaitVisible(d.tool, false));
+    DestroyWindow(other);
+}
