@@ -15,6 +15,8 @@ void CreateToolControl(void);
 void ShowTapMode(void);
 void ReleaseTapButtons(void);
 void SetTapMode(UINT mode);
+// The tap mode a tap performs now: one chosen while the slide-in runs counts at once.
+UINT CurrentTapMode(void);
 void ToggleToolControl(void);
 void StartSlideIn(int fromList);
 void EndSlideIn(void);

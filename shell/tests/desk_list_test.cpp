@@ -204,3 +204,26 @@ TEST(DeskList, TheDesktopMenuOpensAtTheTopLeft) {
     wt::RealKey(VK_ESCAPE);
     wt::Pump(200);
 }
+
+// With double tap on, a tap-mode button acts at once on the selected item, in its own mode,
+// also while the tool control slides in after an activation.
+TEST(DeskList, ATapModeChosenWhileTheToolControlSlidesInActsInThatMode) {
+    desk::StoreSettings({{26, 0x8000}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    int explorer = d.Find(L"Explorer");
+    d.TapItem(explorer);
+    ASSERT_EQ(LVIS_SELECTED, SendMessageW(d.list, LVM_GETITEMSTATE, explorer, LVIS_SELECTED));
+    HWND other = desk::MakeOtherTask();
+    SetForegroundWindow(other);
+    for (int i = 0; i < 100 && GetForegroundWindow() != other; i++)
+        wt::Pump(20);
+    // The activation starts the slide-in (1.2 s); Delete comes while it runs.
+    SetForegroundWindow(d.main);
+    PostMessageW(d.main, WM_COMMAND, 1138, 0);
+    std::wstring left = L"Tasks|Control Panel|Recycle|Clock";
+    for (int i = 0; i < 100 && desk::Labels(d) != left; i++)
+        wt::Pump(30);
+    EXPECT_EQ(left, desk::Labels(d));
+    DestroyWindow(other);
+}
