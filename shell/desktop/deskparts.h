@@ -54,6 +54,7 @@ void OpenButtonFileAtStart(void);
 void CloseButtonFileAtEnd(void);
 void LoadIconPositions(void);
 DWORD CurrentFolderOffset(void);
+int ButtonFileOpen(void);
 
 // Dialogs and messages (desktip.cpp, deskabout.cpp, deskuninst.cpp).
 void ShowTipOfTheDay(void);

@@ -72,8 +72,11 @@ static LRESULT OnNotify(NMHDR *n) {
 
 static void OnClose(void) {
     ClearDesktop();
-    g.settings.shell28[0] = (short)(CurrentFolderOffset() & 0xFFFF);
-    g.settings.shell28[1] = (short)(CurrentFolderOffset() >> 16);
+    // Without its button file the desktop showed no folder: the saved one stays.
+    if (ButtonFileOpen()) {
+        g.settings.shell28[0] = (short)(CurrentFolderOffset() & 0xFFFF);
+        g.settings.shell28[1] = (short)(CurrentFolderOffset() >> 16);
+    }
     WriteSettings();
     Nls.SetVars(g.color, &g.settings);
     CheckExePath();

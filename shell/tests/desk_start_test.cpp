@@ -299,3 +299,34 @@ TEST(DeskStart, StartsTheTrayLauncherAndRunsSysInfoThroughTheControlPanel) {
     EXPECT_NE(std::string::npos, r.find("CtlPnl.exe")) << r;
     EXPECT_NE(std::string::npos, r.find("|wrensi.cpl")) << r;
 }
+
+// A button file that cannot be opened (here: held by another program) is reported, and
+// closing the desktop keeps the saved folder and the file as they were.
+TEST(DeskStart, AButtonFileThatCannotBeOpenedIsReportedAndTheSavedFolderKept) {
+    const std::wstring file = wt::SuitePath(L"Marlin.btn");
+    desk::AddFolder(L"Sub", L"");
+    std::string before;
+    ASSERT_TRUE(wt::ReadFileBytes(file, &before));
+    desk::StoreSettings({{28, 0x0123}, {30, 0}});
+    HANDLE holder = CreateFileW(file.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_TRUE(holder != INVALID_HANDLE_VALUE);
+    wt::Program p;
+    ASSERT_TRUE(wt::Start(desk::kMarlin, L"", &p));
+    HWND box = NULL;
+    for (int i = 0; i < 200 && !box; i++, wt::Pump(50))
+        box = desk::FindMessageBox(L"I'm Sorry.");
+    ASSERT_TRUE(box != NULL);
+    EXPECT_NE(std::wstring::npos, desk::MessageText(box).find(L"Marlin.btn"));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    ASSERT_TRUE(main != NULL);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, p.Wait());
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(0x0123u, wt::Dword(s.bytes, 28));
+    CloseHandle(holder);
+    std::string after;
+    ASSERT_TRUE(wt::ReadFileBytes(file, &after));
+    EXPECT_TRUE(before == after);
+}
