@@ -396,8 +396,16 @@ TEST_F(PictorTest, SlideShowStartsFromTheStoredPicture) {
     EXPECT_EQ(view, WaitProcessWindow(program, L"two.bmp"));
     EXPECT_EQ(view, WaitProcessWindow(program, L"one.gif"));
     wt::PostKey(view, 0x86); // the action key stops it
-    wt::Pump(2500);
-    EXPECT_NE(nullptr, wt::FindProcessWindow(program.pi.dwProcessId, nullptr, L"one.gif"));
+    // A running show would turn to the other picture within its 1-s pause: watched for
+    // more than two pauses, the view keeps showing the same picture.
+    std::wstring seen;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 2500; wt::Pump(50)) {
+        std::wstring title = wt::WindowText(view);
+        if (title != L"one.gif")
+            seen = title;
+    }
+    EXPECT_EQ(L"", seen);
+    EXPECT_TRUE(IsWindow(view));
 }
 
 TEST_F(PictorTest, DoesNotStartWithoutSettingsOrSlide) {
