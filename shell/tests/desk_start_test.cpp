@@ -66,7 +66,8 @@ TEST(DeskStart, TheOpenSubFolderReopensAfterARestart) {
         int cpl = d.Find(L"Control Panel");
         ASSERT_GE(cpl, 0);
         d.TapItem(cpl);
-        ASSERT_TRUE(d.WaitForItems((int)SendMessageW(d.list, LVM_GETITEMCOUNT, 0, 0)));
+        for (int i = 0; i < 100 && d.Find(L"Parent") < 0; i++)
+            wt::Pump(50);
         folderLabels = desk::Labels(d);
         ASSERT_EQ(std::wstring::npos, folderLabels.find(L"Tasks|Explorer")) << folderLabels;
         ASSERT_NE(std::wstring::npos, folderLabels.find(L"Parent")) << folderLabels;
@@ -148,50 +149,46 @@ static void MakeDesktopBlack() {
     wt::Pump(100);
 }
 
-TEST(DeskStart, FirstRunColoursOnABlackDesktop) {
-    MakeDesktopBlack();
-    std::string colours(108, '\0');
-    colours[8] = 0x11; // entry 2 keeps its value
-    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 108);
-    desk::StoreSettings({{58, 0}, {68, 0x1234}});
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
-    ASSERT_EQ(108u, stored.size());
-    EXPECT_EQ(0x808000u, wt::Dword(stored, 4));
-    EXPECT_EQ(0x11u, wt::Dword(stored, 8));
-    desk::Settings s;
-    ASSERT_TRUE(s.Read());
-    EXPECT_EQ(0x808000u, wt::Dword(s.bytes, 64));
-    EXPECT_EQ(0u, wt::Dword(s.bytes, 68));
-}
-
-TEST(DeskStart, FirstRunColoursLeaveAShortSysColorAlone) {
-    MakeDesktopBlack();
-    std::string colours(100, '\x22');
-    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 100);
-    desk::StoreSettings({{58, 0}});
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
-    EXPECT_EQ(colours, stored);
-    desk::Settings s;
-    ASSERT_TRUE(s.Read());
-    EXPECT_EQ(0x808000u, wt::Dword(s.bytes, 64));
-}
-
-TEST(DeskStart, FirstRunColoursAreSkippedWhenTheSettingsSaySo) {
-    MakeDesktopBlack();
-    std::string colours(108, '\0');
-    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 108);
-    desk::StoreSettings({{58, 0x0008}});
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
-    EXPECT_EQ(colours, stored);
+// On a black desktop the first run gives the desktop and the suite their colours: "SysColor"
+// gets the desktop entry when all 27 colours were read, and is left alone otherwise; the
+// settings can skip the step.
+TEST(DeskStart, FirstRunColours) {
+    std::string full(108, '\0');
+    full[8] = 0x11; // entry 2 keeps its value
+    std::string written = full;
+    written[4] = (char)0x00, written[5] = (char)0x80, written[6] = (char)0x80;
+    const std::string shortOne(100, '\x22');
+    struct Case {
+        const char *what;
+        std::string colours;
+        unsigned short flags58;
+        std::string stored;    // "SysColor" afterwards
+        unsigned long desktop; // the settings colour at 64 afterwards, or 0: not looked at
+    } cases[] = {
+        {"27 colours", full, 0, written, 0x808000},
+        {"a short SysColor", shortOne, 0, shortOne, 0x808000},
+        {"skipped by the settings", full, 0x0008, full, 0},
+    };
+    for (const Case &c : cases) {
+        MakeDesktopBlack();
+        wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, c.colours.data(),
+                          (DWORD)c.colours.size());
+        desk::StoreSettings({{58, c.flags58}, {68, 0x1234}});
+        Desktop d;
+        ASSERT_TRUE(d.Start()) << c.what;
+        std::string stored;
+        ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
+        EXPECT_TRUE(c.stored == stored) << c.what;
+        desk::Settings s;
+        ASSERT_TRUE(s.Read());
+        if (c.desktop) {
+            EXPECT_EQ(c.desktop, wt::Dword(s.bytes, 64)) << c.what;
+            EXPECT_EQ(0u, wt::Dword(s.bytes, 68)) << c.what;
+        } else {
+            EXPECT_EQ(0x1234u, wt::Dword(s.bytes, 68)) << c.what;
+        }
+        EXPECT_EQ(0u, d.Close()) << c.what;
+    }
 }
 
 TEST(DeskStart, WithTipsOnATipFromTheArchiveIsShownAtStart) {

@@ -17,19 +17,43 @@ static bool WaitVisible(HWND w, bool visible, DWORD ms = 3000) {
     return true;
 }
 
-TEST(DeskTool, ButtonsSendTheirCommands) {
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    ASSERT_TRUE(d.tool != NULL);
-    // The Delete button (x 43-63 on version-3 platforms), then a tap on Clock deletes it.
-    wt::PostTap(d.tool, 50, 12);
-    wt::Pump(300);
-    d.TapItem(d.Find(L"Clock"));
-    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
-    // Undo (x 143-163).
-    wt::PostTap(d.tool, 150, 12);
-    wt::Pump(300);
-    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
+static bool WaitLabels(const Desktop &d, const std::wstring &labels) {
+    for (int i = 0; i < 100 && desk::Labels(d) != labels; i++)
+        wt::Pump(30);
+    return desk::Labels(d) == labels;
+}
+
+// The buttons send their commands, at the places of each platform: at the bottom of the
+// screen on version-3 platforms (Delete x 43-63, Undo 143-163), at the top on older ones
+// (Delete 51-74, Undo 166-189). Delete, then a tap on Clock, deletes it; Undo brings it back.
+TEST(DeskTool, ButtonsSendTheirCommandsWhereThePlatformPutsThem) {
+    struct Case {
+        const wchar_t *version;
+        int deleteX, undoX;
+        bool atTop;
+    } cases[] = {{L"3.0", 50, 150, false}, {L"2.11", 70, 180, true}};
+    for (const Case &c : cases) {
+        wt::SetPlatformVersion(c.version);
+        Desktop d;
+        ASSERT_TRUE(d.Start()) << c.version;
+        ASSERT_TRUE(d.tool != NULL);
+        RECT tool, list;
+        GetWindowRect(d.tool, &tool);
+        GetWindowRect(d.list, &list);
+        if (c.atTop) {
+            EXPECT_EQ(0, tool.top);
+            EXPECT_EQ(tool.bottom, list.top);
+        } else {
+            EXPECT_EQ(320, tool.bottom);
+            EXPECT_EQ(tool.top, list.bottom);
+        }
+        wt::PostTap(d.tool, c.deleteX, 12);
+        d.TapItem(d.Find(L"Clock"));
+        EXPECT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle")) << c.version;
+        wt::PostTap(d.tool, c.undoX, 12);
+        EXPECT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock")) << c.version;
+        EXPECT_EQ(0u, d.Close());
+    }
 }
 
 TEST(DeskTool, EachOfTheTenButtonsHasATooltip) {
@@ -85,7 +109,7 @@ TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
 }
 
 // A hidden tool control leaves the bottom of the screen to the desktop and its wallpaper;
-// shown again, it has its room back.
+// the T key shows it again, with its room back, and hides it once more.
 TEST(DeskTool, AHiddenToolControlLeavesTheWholeHeightToTheList) {
     desk::StoreSettings({{26, 1}});
     Desktop d;
@@ -116,18 +140,6 @@ TEST(DeskTool, ATapAtTheBottomEdgeRunsTheItemWithoutToolHide) {
     wt::PostTap(d.list, 200, r.bottom - 3);
     wt::Pump(500);
     EXPECT_TRUE(IsWindowVisible(d.tool));
-}
-
-TEST(DeskTool, TheTKeyTogglesTheToolControl) {
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    SetForegroundWindow(d.main);
-    SetFocus(d.list);
-    wt::Pump(100);
-    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
-    EXPECT_TRUE(WaitVisible(d.tool, false));
-    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
-    EXPECT_TRUE(WaitVisible(d.tool, true));
 }
 
 // The desktop's letter keys are its own: typed into the list they select no item by name.
@@ -169,12 +181,26 @@ TEST(DeskTool, ArrowKeysWalkTheItems) {
 TEST(DeskTool, ActivationSlidesTheToolControlInAndItEndsShown) {
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(1500);
+    // The start's own slide-in is over once the Run button shows steadily.
     COLORREF before = wt::ScreenPixel(31, 308); // inside the Run button
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; wt::Pump(100)) {
+        COLORREF now = wt::ScreenPixel(31, 308);
+        if (now == before && GetTickCount() - start > 1300)
+            break;
+        before = now;
+    }
     PostMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0);
-    wt::Pump(1800); // the slide ends after 1.2 s
-    EXPECT_TRUE(IsWindowVisible(d.tool));
+    // While it slides in the button is drawn anew (it starts empty), and it ends as it was.
+    bool changed = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; wt::Pump(20)) {
+        COLORREF now = wt::ScreenPixel(31, 308);
+        changed = changed || now != before;
+        if (changed && now == before)
+            break;
+    }
+    EXPECT_TRUE(changed);
     EXPECT_EQ(before, wt::ScreenPixel(31, 308));
+    EXPECT_TRUE(IsWindowVisible(d.tool));
     EXPECT_TRUE(d.program.Running());
 }
 
@@ -195,23 +221,6 @@ TEST(DeskTool, WithoutWrenctrlTheCommandBandsStandIn) {
     EXPECT_GE(list.top, band.bottom);
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
     EXPECT_EQ(0u, d.Close());
-}
-
-TEST(DeskTool, OnOlderPlatformsTheToolControlIsAtTheTopWithWiderButtons) {
-    wt::SetPlatformVersion(L"2.11");
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    ASSERT_TRUE(d.tool != NULL);
-    RECT tool, list;
-    GetWindowRect(d.tool, &tool);
-    GetWindowRect(d.list, &list);
-    EXPECT_EQ(0, tool.top);
-    EXPECT_EQ(tool.bottom, list.top);
-    // Delete spans x 51-74 here (43-63 on version-3 platforms).
-    wt::PostTap(d.tool, 70, 12);
-    wt::Pump(300);
-    d.TapItem(d.Find(L"Clock"));
-    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
 }
 
 TEST(DeskTool, TheCloseButtonSendsTheDesktopBack) {
