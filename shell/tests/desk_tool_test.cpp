@@ -71,7 +71,7 @@ TEST(DeskTool, EachOfTheTenButtonsHasATooltip) {
 TEST(DeskTool, NoTooltipCoversTheMenuOfTheMenuButton) {
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(1500);
+    EXPECT_TRUE(desk::WaitSteady()); // the slide-in of the start is over
     HWND tip = NULL;
     for (HWND w : wt::TopLevelWindows())
         if (wt::ClassName(w) == TOOLTIPS_CLASSW && GetWindow(w, GW_OWNER) == d.main)
@@ -90,7 +90,7 @@ TEST(DeskTool, NoTooltipCoversTheMenuOfTheMenuButton) {
     EXPECT_FALSE(IsWindowVisible(tip));
     wt::RealKey(VK_ESCAPE);
     wt::RealKey(VK_ESCAPE);
-    wt::Pump(300);
+    EXPECT_TRUE(wt::WaitWindowGone(menu));
 }
 
 TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
@@ -114,7 +114,7 @@ TEST(DeskTool, AHiddenToolControlLeavesTheWholeHeightToTheList) {
     desk::StoreSettings({{26, 1}});
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(500);
+    d.Settle();
     ASSERT_FALSE(IsWindowVisible(d.tool));
     RECT list;
     GetWindowRect(d.list, &list);
@@ -126,19 +126,31 @@ TEST(DeskTool, AHiddenToolControlLeavesTheWholeHeightToTheList) {
     EXPECT_EQ(295, list.bottom);
     PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
     EXPECT_TRUE(WaitVisible(d.tool, false));
-    wt::Pump(300);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     GetWindowRect(d.list, &list);
     EXPECT_EQ(320, list.bottom);
     EXPECT_NE(RGB(255, 255, 255), wt::ScreenPixel(120, 310) & 0xFFFFFF);
 }
 
+// Without Tool Hide a tap in the bottom edge is a tap like any other: with the widest
+// spacing Control Panel stands in the second row, its name reaching into the edge, and a
+// tap on its name there opens it while the tool control stays.
 TEST(DeskTool, ATapAtTheBottomEdgeRunsTheItemWithoutToolHide) {
+    desk::StoreSettings({{4, 166}, {6, 240}});
     Desktop d;
     ASSERT_TRUE(d.Start());
     RECT r;
     GetClientRect(d.list, &r);
-    wt::PostTap(d.list, 200, r.bottom - 3);
-    wt::Pump(500);
+    int cpl = d.Find(L"Control Panel");
+    ASSERT_GE(cpl, 0);
+    POINT p = d.Position(cpl);
+    ASSERT_EQ(242, p.y);
+    wt::PostTap(d.list, p.x + 16, r.bottom - 5);
+    d.Settle();
+    for (int i = 0; i < 100 && d.Find(L"Parent") < 0; i++)
+        wt::Pump(30);
+    EXPECT_GE(d.Find(L"Parent"), 0) << desk::Labels(d);
     EXPECT_TRUE(IsWindowVisible(d.tool));
 }
 
@@ -150,7 +162,7 @@ TEST(DeskTool, TheTKeySelectsNoItemByItsName) {
     PostMessageW(d.list, WM_KEYDOWN, 'T', 1);
     PostMessageW(d.list, WM_CHAR, 't', 1);
     EXPECT_TRUE(WaitVisible(d.tool, false));
-    wt::Pump(300);
+    d.Settle();
     EXPECT_EQ(0, SendMessageW(d.list, LVM_GETSELECTEDCOUNT, 0, 0));
 }
 
@@ -161,20 +173,20 @@ TEST(DeskTool, ArrowKeysWalkTheItems) {
         return (int)SendMessageW(d.list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
     };
     PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(0, selected());
     PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(1, selected());
     PostMessageW(d.list, WM_KEYDOWN, VK_DOWN, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(4, selected()); // Clock, below Explorer
     PostMessageW(d.list, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(2, selected());                // Control Panel
     PostMessageW(d.list, WM_KEYUP, 0x86, 0); // the action key runs it
-    wt::Pump(400);
+    d.Settle();
     EXPECT_GE(d.Find(L"Parent"), 0) << desk::Labels(d);
 }
 
@@ -228,10 +240,12 @@ TEST(DeskTool, TheCloseButtonSendsTheDesktopBack) {
     Desktop d;
     ASSERT_TRUE(d.Start());
     SetForegroundWindow(d.main);
-    wt::Pump(200);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) > desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     ASSERT_LT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     wt::PostTap(d.tool, 190, 12); // Close, 183-203
-    wt::Pump(500);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) < desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     EXPECT_TRUE(d.program.Running());
     EXPECT_GT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     DestroyWindow(other);
@@ -247,11 +261,10 @@ TEST(DeskTool, TheInputPanelButtonIsHiddenWhileTheDesktopIsActive) {
                                20, 20, NULL, NULL, GetModuleHandleW(NULL), NULL);
     Desktop d;
     ASSERT_TRUE(d.Start());
+    // The activation is sent: it has been handled when the call returns.
     SendMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0);
-    wt::Pump(200);
     EXPECT_FALSE(IsWindowVisible(sip));
     SendMessageW(d.main, WM_ACTIVATE, WA_INACTIVE, 0);
-    wt::Pump(200);
     EXPECT_TRUE(IsWindowVisible(sip));
     DestroyWindow(sip);
 }
