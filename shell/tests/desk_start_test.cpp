@@ -24,12 +24,14 @@ TEST(DeskStart, SecondStartBringsTheFirstForwardAndEnds) {
     ASSERT_TRUE(d.Start());
     HWND other = desk::MakeOtherTask();
     SetForegroundWindow(other);
-    wt::Pump(200);
+    for (int i = 0; i < 100 && GetForegroundWindow() != other; i++)
+        wt::Pump(20);
     ASSERT_EQ(other, GetForegroundWindow());
     wt::Program second;
     ASSERT_TRUE(wt::Start(desk::kMarlin, L"", &second));
     EXPECT_EQ(0u, second.Wait());
-    wt::Pump(200);
+    for (int i = 0; i < 100 && GetForegroundWindow() != d.main; i++)
+        wt::Pump(20);
     EXPECT_EQ(d.main, GetForegroundWindow());
     EXPECT_TRUE(d.program.Running());
     EXPECT_EQ(d.main, FindWindowW(L"Mrl", L"Marlin"));
@@ -114,10 +116,12 @@ TEST(DeskStart, Message43014SendsTheDesktopBehindTheOtherTasks) {
     Desktop d;
     ASSERT_TRUE(d.Start());
     SetForegroundWindow(d.main);
-    wt::Pump(200);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) > desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     ASSERT_LT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
-    PostMessageW(d.main, WM_COMMAND, 43014, 0);
-    wt::Pump(500);
+    d.Command(43014);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) < desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     EXPECT_TRUE(d.program.Running());
     EXPECT_GT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     DestroyWindow(other);
@@ -266,8 +270,23 @@ static std::string ProbeRecord() {
     return r;
 }
 
+// Whether the probe's record holds the text within ms.
+static bool RecordHolds(const char *text, DWORD ms) {
+    for (DWORD start = GetTickCount();; wt::Pump(50)) {
+        std::string r;
+        if (wt::ReadFileBytes(L"C:\\launchprobe.txt", &r) && r.find(text) != std::string::npos)
+            return true;
+        if (GetTickCount() - start > ms)
+            return false;
+    }
+}
+
+// The battery watch is started early in the start-up, the tray launcher at its end: once the
+// launcher is in the record, the watch is there too when it was asked for; when it was not,
+// it does not come within the next seconds either.
 TEST(DeskStart, StartsTheBatteryWatchOnlyWhenTheStubRecordAsks) {
     PutProbe(L"C:\\windows\\Voltmind.exe");
+    PutProbe(wt::SuitePath(L"Trayglyph.exe"));
     for (bool enabled : {false, true}) {
         DeleteFileW(L"C:\\launchprobe.txt");
         std::string stub(104, '\0');
@@ -276,9 +295,8 @@ TEST(DeskStart, StartsTheBatteryWatchOnlyWhenTheStubRecordAsks) {
                           stub.data(), 104);
         Desktop d;
         ASSERT_TRUE(d.Start());
-        wt::Pump(500);
-        std::string r = ProbeRecord();
-        EXPECT_EQ(enabled, r.find("Voltmind.exe") != std::string::npos) << r;
+        EXPECT_TRUE(RecordHolds("Trayglyph.exe", 10000));
+        EXPECT_EQ(enabled, RecordHolds("Voltmind.exe", enabled ? 10000 : 2000)) << ProbeRecord();
         EXPECT_EQ(0u, d.Close());
     }
 }
@@ -288,8 +306,7 @@ TEST(DeskStart, StartsTheTrayLauncherAndRunsSysInfoThroughTheControlPanel) {
     PutProbe(L"C:\\windows\\CtlPnl.exe");
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(500);
-    EXPECT_NE(std::string::npos, ProbeRecord().find("Trayglyph.exe"));
+    EXPECT_TRUE(RecordHolds("Trayglyph.exe", 10000));
     DeleteFileW(L"C:\\launchprobe.txt");
     d.Command(1164);
     std::string r = ProbeRecord();
