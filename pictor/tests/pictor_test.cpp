@@ -74,6 +74,20 @@ void ExpectShows(const Reference &ref, int sx, int sy, int px, int py) {
             << "screen " << sx << "," << sy << " photo " << px << "," << py;
 }
 
+// Waits until the screen at (sx, sy) shows photo pixel (px, py).
+bool WaitShows(const Reference &ref, int sx, int sy, int px, int py, DWORD ms = 5000) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; wt::Pump(50)) {
+        COLORREF c = wt::ScreenPixel(sx, sy);
+        int got[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+        bool fits = true;
+        for (int ch = 0; ch < 3; ch++)
+            fits = fits && abs(ref.Channel(px, py, ch) - got[ch]) <= 24;
+        if (fits)
+            return true;
+    }
+    return false;
+}
+
 class PictorTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -143,8 +157,8 @@ TEST_F(PictorTest, DragPansByTheDraggedDistance) {
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(170, 160));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 160));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(140, 160));
-    wt::Pump(800);
     // 60 window pixels left at half size: the view starts 120 photo pixels further right.
+    EXPECT_TRUE(WaitShows(photo, 100, 160, 320, 240));
     for (int x : {0, 100, 200})
         ExpectShows(photo, x, 160, 2 * x + 120, 240);
 }
@@ -169,7 +183,7 @@ TEST_F(PictorTest, AutoRotateTurnsLandscapePictures) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(WaitGrey(120, 160, false));
-    wt::Pump(300);
+    EXPECT_TRUE(WaitShows(photo, 120, 200, 639 - 400, 240));
     for (int y : {1, 100, 200, 318})
         for (int x : {1, 120, 238})
             ExpectShows(photo, x, y, 639 - 2 * y, 2 * x);
@@ -188,17 +202,25 @@ TEST_F(PictorTest, BestColorBrightnessFollowsTheRightEdge) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(WaitGrey(120, 160, false));
-    wt::Pump(300);
     const int x = 60, y = 150;
+    // The picture is drawn once the pixel holds still.
     COLORREF before = wt::ScreenPixel(x, y);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+        wt::Pump(150);
+        COLORREF now = wt::ScreenPixel(x, y);
+        if (now == before)
+            break;
+        before = now;
+    }
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(230, 300));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 260));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(230, 255));
-    wt::Pump(800);
-    COLORREF after = wt::ScreenPixel(x, y);
-    int sumBefore = GetRValue(before) + GetGValue(before) + GetBValue(before);
-    int sumAfter = GetRValue(after) + GetGValue(after) + GetBValue(after);
-    EXPECT_GT(sumAfter, sumBefore + 30);
+    auto sum = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    int sumAfter = sum(wt::ScreenPixel(x, y));
+    for (DWORD start = GetTickCount();
+         sumAfter <= sum(before) + 30 && GetTickCount() - start < 5000; wt::Pump(50))
+        sumAfter = sum(wt::ScreenPixel(x, y));
+    EXPECT_GT(sumAfter, sum(before) + 30);
     EXPECT_TRUE(wt::FindProcessWindow(program.pi.dwProcessId, nullptr, L"photo.jpg"));
 }
 
