@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The suite's one entry point: install what is missing, build, make devices, test, run.
 #   ./wren run          build, install the suite into your device, start the desktop
+#   ./wren run --web    the same, the device's screen served to a browser on 127.0.0.1
+#   ./wren stop         end what ./wren run started
 #   ./wren test         build and run every test, each in a fresh device under Xvfb
 #   ./wren build        install what is missing and build only
 #   ./wren shot F.png   a screenshot of the running device's screen
@@ -13,6 +15,8 @@ USER_DEVICE="${WREN_USER_DEVICE:-${XDG_DATA_HOME:-$HOME/.local/share}/wren/devic
 
 PACKAGES="wine wine64 wine32:i386 g++-mingw-w64-i686 libz-mingw-w64-dev mingw-w64-tools xvfb
   imagemagick zip unzip cmake ninja-build googletest python3 x11-utils"
+# What the device in a browser needs (./wren run --web).
+WEB_PACKAGES="x11vnc novnc websockify"
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -20,7 +24,7 @@ as_root() {
 
 install_deps() {
     local missing=() p
-    for p in $PACKAGES; do
+    for p in $PACKAGES ${WREN_EXTRA_PACKAGES:-}; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -44,6 +48,9 @@ build() {
 }
 
 run_tests() {
+    # The browser test drives Debian's Chromium through the device's web view.
+    WREN_EXTRA_PACKAGES="$WEB_PACKAGES chromium nodejs"
+    command -v npm >/dev/null || WREN_EXTRA_PACKAGES="$WREN_EXTRA_PACKAGES npm"
     build
     wren_make_pristine
     # Devices left behind by cases that were killed (time-outs) or kept on request.
@@ -54,14 +61,22 @@ run_tests() {
 }
 
 # The user's device lives outside the source tree, so its buttons, settings and files
-# survive a rebuild; each run installs the freshly built suite into it.
+# survive a rebuild; each run installs the freshly built suite into it through the device's
+# cabinet installer (an update removes the installed version first), whose setup library
+# closes the running programs and starts the desktop. The device has a storage card, and the
+# platform's task bar is up before the desktop starts.
 user_device() {
     wren_make_pristine
     if [ ! -f "$USER_DEVICE/.ready" ]; then
         mkdir -p "$(dirname "$USER_DEVICE")"
         wren_copy_device "$USER_DEVICE"
     fi
-    wren_install_suite "$USER_DEVICE" "$BUILD/stage/drive_c"
+    wren_add_card "$USER_DEVICE" \
+        "wren-usercard.$(id -u).$(printf %s "$USER_DEVICE" | cksum | cut -d' ' -f1)" || true
+    wren_install_platform "$USER_DEVICE" "$BUILD/stage" "$BUILD/stage/Marlin.pkg"
+    user_display
+    (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE/drive_c" && start_platform_bar)
+    wren_install_package "$USER_DEVICE" "$BUILD/stage/Marlin.pkg"
 }
 
 # The display the device draws on: the user's, or an Xvfb kept for later shots.
@@ -77,16 +92,128 @@ user_display() {
 }
 
 run_desktop() {
-    build
+    local web=""
+    parse_run_options "$@"
+    [ -z "${DISPLAY:-}" ] && web=1
+    # The browser view serves a screen of the device's own, never the user's display.
+    if [ -n "$web" ]; then
+        WREN_EXTRA_PACKAGES="$WEB_PACKAGES"
+        unset DISPLAY
+    fi
+    [ -n "${WREN_NO_BUILD:-}" ] || build
+    WREN_XVFB_PID=""
     user_device
-    user_display
+    [ -n "$WREN_XVFB_PID" ] && echo "$WREN_XVFB_PID" > "$(run_state)/xvfb.pid"
     export WINEPREFIX="$USER_DEVICE"
     cd "$USER_DEVICE/drive_c"
-    local prog='C:\Program Files\Marlin\Marlin.exe'
-    [ -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ] || prog='C:\Program Files\Marlin\Hello.exe'
-    echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
-    nohup wine "$prog" >/dev/null 2>&1 &
-    echo "wren: started; ./wren shot screen.png takes a screenshot" >&2
+    # The installer has started the desktop; without one, the device's first program.
+    if [ ! -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ]; then
+        local prog='C:\Program Files\Marlin\Hello.exe'
+        echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
+        nohup wine "$prog" >/dev/null 2>&1 &
+    fi
+    echo "$WINEPREFIX" > "$(run_state)/prefix"
+    echo "wren: installed and started in $USER_DEVICE on $DISPLAY; ./wren shot screen.png takes a screenshot, ./wren stop ends it" >&2
+    if [ -n "$web" ]; then web_view_start; fi
+}
+
+# ./wren run [--web] [--listen ADDRESS]: the browser view, served on the loopback address or,
+# when asked, on the one address given instead.
+parse_run_options() {
+    WEB_LISTEN="127.0.0.1"
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --web) web=1 ;;
+            --listen) shift; WEB_LISTEN="${1:?--listen needs an address}"; web=1 ;;
+            *) echo "wren: unknown option $1" >&2; exit 2 ;;
+        esac
+        shift
+    done
+}
+
+# Where ./wren run notes what it started, so that ./wren stop ends just that.
+run_state() {
+    local dir="${WREN_RUN_STATE:-$WREN_CACHE/run}"
+    mkdir -p "$dir"
+    echo "$dir"
+}
+
+# The platform's task bar with its notification area and input panel, up before the desktop
+# starts (the desktop starts the tray-icon launcher, whose icon goes onto the bar).
+start_platform_bar() {
+    [ -f "$WINEPREFIX/drive_c/windows/taskbar.exe" ] || return 0
+    nohup wine 'C:\windows\taskbar.exe' >/dev/null 2>&1 &
+    if [ -f "$WINEPREFIX/drive_c/windows/WrenFind.exe" ]; then
+        wine 'C:\windows\WrenFind.exe' HHTaskBar - 20 >/dev/null 2>&1 || true
+    fi
+}
+
+port_free() {
+    ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+first_free_port() {
+    local p="$1"
+    while ! port_free "$p"; do p=$((p + 1)); done
+    echo "$p"
+}
+
+# The device's screen as a web page: x11vnc serves the X screen on the loopback only, and
+# websockify serves noVNC and bridges it to the VNC server; the mouse is the stylus.
+web_view_start() {
+    local state vnc web
+    state="$(run_state)"
+    web_view_stop_servers "$state"
+    vnc="$(first_free_port "${WREN_VNC_PORT:-5910}")"
+    nohup x11vnc -display "$DISPLAY" -localhost -rfbport "$vnc" -nopw -forever -shared -quiet \
+        -o "$state/x11vnc.log" >/dev/null 2>&1 &
+    echo $! > "$state/x11vnc.pid"
+    local i
+    for i in $(seq 1 100); do port_free "$vnc" || break; sleep 0.1; done
+    web="$(first_free_port "${WREN_WEB_PORT:-6080}")"
+    nohup websockify --web /usr/share/novnc "$WEB_LISTEN:$web" "127.0.0.1:$vnc" \
+        >"$state/websockify.log" 2>&1 &
+    echo $! > "$state/websockify.pid"
+    for i in $(seq 1 100); do port_free "$web" || break; sleep 0.1; done
+    local url="http://$WEB_LISTEN:$web/vnc.html?autoconnect=1&resize=off&reconnect=1"
+    echo "$url" > "$state/url"
+    echo "wren: the device is at $url" >&2
+    echo "$url"
+}
+
+stop_pid_file() {
+    local file="$1" pid
+    [ -f "$file" ] || return 0
+    pid="$(cat "$file")"
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+    fi
+    rm -f "$file"
+}
+
+web_view_stop_servers() {
+    stop_pid_file "$1/websockify.pid"
+    stop_pid_file "$1/x11vnc.pid"
+    rm -f "$1/url"
+}
+
+# ./wren stop: the browser view's servers, the device's programs (its wine server) and the
+# Xvfb that ./wren run started for it.
+stop_all() {
+    wren_paths
+    local state
+    state="$(run_state)"
+    web_view_stop_servers "$state"
+    if [ -f "$state/prefix" ]; then
+        WINEPREFIX="$(cat "$state/prefix")" wineserver -k 2>/dev/null || true
+        rm -f "$state/prefix"
+    fi
+    # The X server, when ./wren run started one for the device.
+    if [ -f "$state/xvfb.pid" ]; then
+        stop_pid_file "$state/xvfb.pid"
+        rm -f "$WREN_CACHE/xvfb-display"
+    fi
+    echo "wren: stopped" >&2
 }
 
 shot() {
@@ -101,10 +228,11 @@ shot() {
 }
 
 case "${1:-}" in
-    run) run_desktop ;;
+    run) shift; run_desktop "$@" ;;
+    stop) stop_all ;;
     test) shift; run_tests "$@" ;;
     build) build ;;
     shot) shift; shot "$@" ;;
     device) echo "$USER_DEVICE" ;;
-    *) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -34,10 +34,11 @@ function(wren_dll name def)
     target_link_libraries(${name} PRIVATE ceplatform)
 endfunction()
 
-# wren_test(name sources... [LIBS libs...] [DEPENDS targets...]): a GoogleTest program run in
-# a fresh device for every test case.
+# wren_test(name sources... [LIBS libs...] [DEPENDS targets...] [ENVIRONMENT VAR=value...]): a
+# GoogleTest program run in a fresh device for every test case (WREN_STORAGE_CARD=1 in the
+# environment gives that device a storage card).
 function(wren_test name)
-    cmake_parse_arguments(T "" "" "LIBS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;DEPENDS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     target_link_options(${name} PRIVATE -municode)
     target_compile_options(${name} PRIVATE -fexceptions)
@@ -45,6 +46,10 @@ function(wren_test name)
     if(T_DEPENDS)
         add_dependencies(${name} ${T_DEPENDS})
     endif()
+    set(props TIMEOUT 180)
+    if(T_ENVIRONMENT)
+        list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 180)
+        PROPERTIES ${props})
 endfunction()

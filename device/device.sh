@@ -7,7 +7,8 @@ WREN_CACHE="${WREN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wren}"
 wren_paths() {
     local version
     version="$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')"
-    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version}"
+    # The recipe number changes whenever what a pristine device holds changes.
+    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version-r2}"
 }
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
@@ -43,6 +44,61 @@ REGEDIT4
 REG
 }
 
+# The handheld platform's own look, as the themes applet reads and writes it: the colour
+# table "SysColor" (27 colours in the platform's order, taken from the colours the desktop
+# platform starts with, listed in the device's user.reg given as $1), the scroll-bar,
+# title-bar and button metrics, the wallpaper and the sound scheme.
+wren_platform_reg() {
+    local names="Scrollbar Background ActiveTitle InactiveTitle Menu Window WindowFrame MenuText
+        WindowText TitleText ActiveBorder InactiveBorder AppWorkSpace Hilight HilightText
+        ButtonFace ButtonShadow GrayText ButtonText InactiveTitleText ButtonHilight
+        ButtonDkShadow ButtonLight InfoText InfoWindow ButtonFace WindowText"
+    local colours
+    colours="$(awk -v names="$names" '
+        /^\[/ { inside = index($0, "[Control Panel\\\\Colors]") == 1; next }
+        inside && /^"/ {
+            split($0, kv, "\"=\""); name = substr(kv[1], 2); value = kv[2]
+            sub(/"$/, "", value); colour[name] = value
+        }
+        END {
+            count = split(names, list, " "); out = ""
+            for (i = 1; i <= count; i++) {
+                split(colour[list[i]], c, " ")
+                out = out sprintf("%s%02x,%02x,%02x,00", i > 1 ? "," : "", c[1], c[2], c[3])
+            }
+            print out
+        }' "$1")"
+    cat <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\SYSTEM\GWE]
+"SysColor"=hex:$colours
+"cyVScr"=dword:00000014
+"cxVScr"=dword:0000000e
+"cyHScr"=dword:0000000e
+"cxHScr"=dword:00000014
+
+[HKEY_LOCAL_MACHINE\SYSTEM\GWE\Menu]
+"BarRMrg"=dword:00000006
+"BarLMrg"=dword:00000006
+"BarTMrg"=dword:00000002
+
+[HKEY_LOCAL_MACHINE\SYSTEM\GWE\Button]
+"FontWeight"=dword:000002bc
+
+[HKEY_CURRENT_USER\ControlPanel\Desktop]
+"wallpaper"=""
+"tile"=dword:00000000
+
+[HKEY_LOCAL_MACHINE\Snd\Event]
+".Scheme"="Default"
+"Default"=hex(7):00,00
+
+[HKEY_LOCAL_MACHINE\Snd\Scheme]
+"Default"="Default"
+REG
+}
+
 # Make the pristine device once per Wine version: boot a prefix, apply the settings, add the
 # device's folders. Every other device is a copy of it.
 wren_make_pristine() {
@@ -67,6 +123,10 @@ wren_boot_pristine() {
         wren_device_reg > "$tmp/drive_c/device.reg"
         (cd "$tmp/drive_c" && wine regedit /S 'C:\device.reg' >/dev/null 2>&1)
         rm -f "$tmp/drive_c/device.reg"
+        wineserver -w
+        wren_platform_reg "$tmp/user.reg" > "$tmp/drive_c/platform.reg"
+        (cd "$tmp/drive_c" && wine regedit /S 'C:\platform.reg' >/dev/null 2>&1)
+        rm -f "$tmp/drive_c/platform.reg"
         wineserver -w
         local c="$tmp/drive_c"
         mkdir -p "$c/windows/StartUp" "$c/windows/Start Menu/Programs" "$c/My Documents" \
@@ -96,6 +156,109 @@ wren_copy_device() {
 wren_install_suite() {
     local dev="$1" stage="$2"
     [ -d "$stage" ] && cp -r "$stage/." "$dev/drive_c/"
+}
+
+# wren_package_files STAGE DESCRIPTION: the stage's files (relative to STAGE) that the package
+# description takes, one a line.
+wren_package_files() {
+    local stage="$1" pkg="$2" line pattern
+    while IFS= read -r line; do
+        line="${line%$'\r'}"
+        case "$line" in InstallDirFiles=* | WindowsFiles=*) ;; *) continue ;; esac
+        pattern="${line#*=}"
+        pattern="${pattern//\\//}"
+        (
+            cd "$stage" || exit 0
+            shopt -s nullglob nocaseglob
+            IFS=$'\n'
+            for m in $pattern; do [ -e "$m" ] && find "$m" -type f; done
+        )
+    done < "$pkg"
+}
+
+# wren_copy_if_changed FROM TO: a changed file is replaced by a new one, never rewritten in
+# place, so a program that runs from the old one keeps it.
+wren_copy_if_changed() {
+    cmp -s "$1" "$2" 2>/dev/null && return 0
+    mkdir -p "$(dirname "$2")"
+    cp -p "$1" "$2.wren-new" && mv -f "$2.wren-new" "$2"
+}
+
+# wren_install_platform DEVICE STAGE DESCRIPTION: the platform's pieces of the stage (all that
+# the package does not take) onto the device's C: drive.
+wren_install_platform() {
+    local dev="$1" stage="$2" pkg="$3" rel
+    local -A taken=()
+    while IFS= read -r rel; do taken["$rel"]=1; done < <(wren_package_files "$stage" "$pkg")
+    while IFS= read -r rel; do
+        [ -n "${taken[$rel]:-}" ] && continue
+        wren_copy_if_changed "$stage/$rel" "$dev/$rel"
+    done < <(cd "$stage" && find drive_c -type f)
+}
+
+# wren_install_package DEVICE DESCRIPTION: installs (or updates) the package through the
+# device's cabinet installer, which calls the package's setup library. The device's display
+# must be set: the setup library starts the desktop.
+wren_install_package() {
+    local dev="$1" pkg="$2" log rc
+    log="$(mktemp)"
+    (
+        export WINEPREFIX="$dev"
+        cd "$dev/drive_c" && wine 'C:\windows\CabInstall.exe' /install "Z:${pkg//\//\\}"
+    ) </dev/null >"$log" 2>&1
+    rc=$?
+    [ $rc -ne 0 ] && cat "$log" >&2
+    rm -f "$log"
+    return $rc
+}
+
+# wren_remove_package DEVICE NAME: removes an installed package through the cabinet installer.
+wren_remove_package() {
+    (
+        export WINEPREFIX="$1"
+        cd "$1/drive_c" && wine 'C:\windows\CabInstall.exe' /remove "$2"
+    ) </dev/null
+}
+
+# The storage card: the device's folder "\Storage Card" is a link to a folder of another file
+# system (a tmpfs such as /dev/shm), so the device sees a volume of its own size there, as a
+# card. Any user can make one; nothing is mounted. Test devices get a card of their own when
+# WREN_STORAGE_CARD is set; the user's device always has one.
+wren_card_volume() {
+    local dev="$1" d here
+    here="$(stat -f -c '%b:%S' "$dev" 2>/dev/null)" || return 1
+    for d in /dev/shm "/run/user/$(id -u)" /tmp; do
+        [ -d "$d" ] && [ -w "$d" ] || continue
+        [ "$(stat -f -c '%b:%S' "$d" 2>/dev/null)" != "$here" ] && { echo "$d"; return 0; }
+    done
+    return 1
+}
+
+# wren_add_card DEVICE [NAME]: links "\Storage Card" to a new folder of another volume (named
+# NAME there, a fresh name otherwise). A link that still leads to its folder is kept.
+wren_add_card() {
+    local dev="$1" name="${2:-}" link="$1/drive_c/Storage Card" vol card
+    [ -L "$link" ] && [ -d "$link/" ] && return 0
+    vol="$(wren_card_volume "$dev")" || { echo "wren: no other volume for a storage card" >&2; return 1; }
+    if [ -n "$name" ]; then
+        card="$vol/$name"
+        mkdir -p "$card"
+    else
+        # Cards of test devices that were killed before they could remove them.
+        find "$vol" -maxdepth 1 -name 'wren-card.*' -mmin +180 -exec rm -rf {} + 2>/dev/null
+        card="$(mktemp -d "$vol/wren-card.XXXXXX")"
+    fi
+    rm -f "$link"
+    ln -s "$card" "$link"
+}
+
+# wren_remove_card DEVICE: the card's folder goes with the device.
+wren_remove_card() {
+    local link="$1/drive_c/Storage Card" card
+    [ -L "$link" ] || return 0
+    card="$(readlink "$link")"
+    case "$(basename "$card")" in wren-card.*) rm -rf "$card" ;; esac
+    rm -f "$link"
 }
 
 # wren_start_xvfb: start an X server with a 240 x 320 screen; sets DISPLAY and WREN_XVFB_PID.

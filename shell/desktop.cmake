@@ -20,7 +20,9 @@ add_custom_target(marlinzip DEPENDS "${DESK_ZIP}")
 
 file(GLOB DESK_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/*.cpp)
 wren_program(Marlin ${DESK_SOURCES} "${DESK_ART}/desk.rc"
-    ${CMAKE_CURRENT_SOURCE_DIR}/res/deskdialogs.rc ${BUTTONFILE_RC})
+    ${CMAKE_CURRENT_SOURCE_DIR}/res/deskdialogs.rc ${CMAKE_CURRENT_SOURCE_DIR}/res/importdlg.rc
+    ${CMAKE_CURRENT_SOURCE_DIR}/res/propsdlg.rc
+    ${BUTTONFILE_RC})
 target_include_directories(Marlin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
     ${CMAKE_SOURCE_DIR}/platform/wrenctrl ${CMAKE_SOURCE_DIR}/platform/aygshell)
 target_link_libraries(Marlin PRIVATE launch buttonfile wrencommon shloaddib comctl32 gdi32
@@ -43,7 +45,7 @@ if(DESK_TESTS)
         add_dependencies(desk_test Hivewright)
     endif()
     target_include_directories(desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
-        ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/common/tests
         ${CMAKE_SOURCE_DIR}/platform/wrenctrl)
     target_link_libraries(desk_test PRIVATE buttonfile comctl32)
 endif()

@@ -79,6 +79,13 @@ struct SysFontSetting {
     int32_t charSet;
 };
 
+// Flag bits of the stub record's flags word: the battery watch and its switches.
+#define STUB_FLAG_ENABLED 0x0001  // the battery watch runs
+#define STUB_FLAG_NOTIFY 0x0002   // a notice after each further full hour on battery
+#define STUB_FLAG_SHOW 0x0008     // battery life details on the information page
+#define STUB_FLAG_AUTO_B 0x0010   // fresh batteries reset the used time
+#define STUB_FLAG_CHARGING 0x0020 // set and cleared by the battery watch
+
 // Flag bits of the settings record that the library itself applies.
 #define SETTINGS_FLAG_WALLPAPER 0x0004
 #define SETTINGS_START_BEST_COLOR 0x4000

@@ -263,6 +263,13 @@ bool WriteFileBytes(const std::wstring &path, const std::string &bytes) {
     return ok && done == bytes.size();
 }
 
+std::wstring DevicePathOfHostFile(const char *hostPath) {
+    std::wstring path = L"Z:";
+    for (const char *p = hostPath; *p; p++)
+        path += *p == '/' ? L'\\' : (wchar_t)(unsigned char)*p;
+    return path;
+}
+
 bool FileExists(const std::wstring &path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -61,6 +61,8 @@ struct RemoteBuffer {
 std::wstring ListViewItemText(HWND listView, int item, int subItem = 0);
 
 // Files of the device.
+// A host file as the device reaches it (drive Z: is the host's root): "/a/b" gives "Z:\a\b".
+std::wstring DevicePathOfHostFile(const char *hostPath);
 bool ReadFileBytes(const std::wstring &path, std::string *bytes);
 bool WriteFileBytes(const std::wstring &path, const std::string &bytes);
 bool FileExists(const std::wstring &path);

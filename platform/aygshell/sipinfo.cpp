@@ -35,6 +35,12 @@ static void FillSipInfo(SIPINFO *info) {
     info->fdwFlags = SIPF_DOCKED | (on ? SIPF_ON : 0);
     SetRect(&info->rcSipRect, 0, screenH - kSipHeight, screenW, screenH);
     info->rcVisibleDesktop = work;
+    // The platform task bar, when it runs, takes the top of the screen.
+    HWND bar = FindWindowW(L"HHTaskBar", NULL);
+    RECT barRect;
+    if (bar && IsWindowVisible(bar) && GetWindowRect(bar, &barRect) && barRect.top <= work.top &&
+        barRect.bottom > info->rcVisibleDesktop.top)
+        info->rcVisibleDesktop.top = barRect.bottom;
     if (on && info->rcVisibleDesktop.bottom > info->rcSipRect.top)
         info->rcVisibleDesktop.bottom = info->rcSipRect.top;
     info->dwImDataSize = 0;

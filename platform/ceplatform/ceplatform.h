@@ -18,6 +18,8 @@ extern "C" {
 #define SPI_GETEXTERNALIDLETIMEOUT 254
 #define SPI_SETSIPINFO 224
 #define SPI_GETSIPINFO 225
+#define SPI_GETPLATFORMTYPE 257
+#define SPI_GETOEMINFO 258
 
 // Power status with the backup battery, as the handheld reports it.
 typedef struct _SYSTEM_POWER_STATUS_EX {
@@ -48,6 +50,16 @@ BOOL WINAPI CeSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT wi
 // Registers the window class "Dialog" (the dialog procedure of the platform) for this
 // process, so dialog templates naming it and FindWindowW("Dialog", ...) work.
 BOOL WINAPI CeRegisterDialogClass(HINSTANCE instance);
+
+// The handheld's figures (processor, memory, object store), from the device's settings
+// ("Processor", "Memory", "Storage") or those of a typical handheld. A path on another volume
+// than the device's own drive (a storage card) gets that volume's real figures.
+void WINAPI CeGetSystemInfo(LPSYSTEM_INFO info);
+void WINAPI CeGlobalMemoryStatus(LPMEMORYSTATUS status);
+BOOL WINAPI CeGetDiskFreeSpaceExW(const wchar_t *path, PULARGE_INTEGER available,
+                                  PULARGE_INTEGER total, PULARGE_INTEGER free);
+// SPI_GETOEMINFO and SPI_GETPLATFORMTYPE: the device's "OEMInfo" and "PlatformType" settings.
+BOOL CeDeviceName(UINT action, UINT chars, wchar_t *text);
 
 // The device's own settings, under HKEY_LOCAL_MACHINE "Software\WrenDevice".
 #define CE_DEVICE_KEY L"Software\\WrenDevice"

@@ -79,6 +79,10 @@ BOOL WINAPI CeSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT wi
         return SetDeviceDword(L"BatteryIdleTimeout", param);
     case SPI_SETEXTERNALIDLETIMEOUT:
         return SetDeviceDword(L"ExternalIdleTimeout", param);
+    case SPI_GETOEMINFO:
+    case SPI_GETPLATFORMTYPE:
+        // param is the buffer's size in bytes.
+        return CeDeviceName(action, param / sizeof(wchar_t), (wchar_t *)data);
     default:
         return SystemParametersInfoW(action, param, data, winIni);
     }

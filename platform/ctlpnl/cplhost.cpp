@@ -100,14 +100,17 @@ int CplRunApplet(const wchar_t *path, const CplArgs *args) {
     if (count > CPLHOST_MAX_APPLETS)
         count = CPLHOST_MAX_APPLETS;
     LONG_PTR data[CPLHOST_MAX_APPLETS] = {};
+    int named[CPLHOST_MAX_APPLETS] = {};
     for (LONG i = 0; i < count; i++) {
         NEWCPLINFOW info = {};
         info.dwSize = sizeof(info);
         proc(NULL, CPL_NEWINQUIRE, i, (LPARAM)&info);
         data[i] = info.lData;
+        named[i] = info.szName[0] != 0;
     }
+    // A number the file keeps free (an applet without a name) is not available here.
     int result = CPLHOST_NO_SUCH;
-    if (args->applet >= 0 && args->applet < count)
+    if (args->applet >= 0 && args->applet < count && named[args->applet])
         result = OpenApplet(proc, args, data[args->applet]);
     for (LONG i = 0; i < count; i++)
         proc(NULL, CPL_STOP, i, data[i]);

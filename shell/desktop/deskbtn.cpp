@@ -3,6 +3,8 @@
 #include "deskstate.h"
 #include "deskparts.h"
 #include "deskbtn.h"
+#include "deskimport.h"
+#include "deskprops.h"
 #include "btnwalk.h"
 #include "btndisk.h"
 #include "btnhost.h"
@@ -112,11 +114,17 @@ void DeskCreateSpecial(BtnSpecial which) {
 }
 
 void DeskNewButton(void) {
-    // The Button Properties dialog makes new buttons once it is part of the desktop.
+    if (!RunNewButtonDialog())
+        return;
+    ClearDesktop();
+    FillDesktop();
 }
 
 void DeskEditProperties(int index) {
-    (void)index;
+    if (!RunEditButtonDialog(index))
+        return;
+    ClearDesktop();
+    FillDesktop();
 }
 
 // Runs a file operation that closes and reopens the button file, with the list cleared.
@@ -146,7 +154,11 @@ void DeskRestore(void) {
     WithListCleared(RestoreAndForget);
 }
 void DeskCompact(void) {
+    if (gButtonFileBusy)
+        return; // an import is changing the file
+    gButtonFileBusy = 1;
     WithListCleared(BtnCompactFile);
+    gButtonFileBusy = 0;
 }
 void DeskDeleteFile(void) {
     WithListCleared(BtnDeleteButtonFile);

@@ -3,6 +3,7 @@
 // programs (43014 hide the desktop, 43015 settings changed).
 #include "deskstate.h"
 #include "deskparts.h"
+#include "deskimport.h"
 #include "deskbtn.h"
 
 static void OnTapModeCommand(UINT mode) {
@@ -151,7 +152,8 @@ int OnDeskCommand(UINT id) {
         KillTranslation();
         return 1;
     case CMD_GRAB_SHORTS:
-        return 1; // the Start-Menu import answers it once it is part of the desktop
+        ShowImportDialog();
+        return 1;
     case CMD_TRANSLATION:
     case CMD_CANCEL:
         return 1;

@@ -3,6 +3,7 @@
 // the tray launcher and the tip of the day; then the message loop.
 #include "deskstate.h"
 #include "deskparts.h"
+#include "deskwalk.h"
 #include "listicon.h"
 #include <shlobj.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@ DeskState g;
 
 static const UINT kInstallFolderStrings[] = {1654, 1688, 1694, 1719};
 static const UINT kTmpFolderString = 1688;
+#define TMP_WALK_FOLDERS 1000 // folders the cleanup of "Tmp" lists at most
 
 // Step 5: the battery watch, when the stub record asks for it.
 static void StartBatteryWatch(void) {
@@ -68,37 +70,21 @@ static void EnsureSpecialFolders(void) {
     StoreSpecialFolder(CSIDL_PERSONAL, L"szMyDocuments");
 }
 
-// Deletes every file below a folder, walking it with an explicit stack of folder paths.
+// Deletes every file below a folder (the folders stay), through the shell's folder walker.
+static int DeleteWalkedFile(void *, const WCHAR *folder, const WIN32_FIND_DATAW *entry) {
+    WCHAR path[MAX_PATH];
+    if (entry->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ||
+        lstrlenW(folder) + lstrlenW(entry->cFileName) >= MAX_PATH)
+        return 1;
+    lstrcpyW(path, folder);
+    lstrcatW(path, entry->cFileName);
+    SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path);
+    return 1;
+}
+
 static void EmptyFolderTree(const WCHAR *root) {
-    enum { kDepth = 16 };
-    static WCHAR stack[kDepth][MAX_PATH];
-    int top = 0;
-    lstrcpynW(stack[top++], root, MAX_PATH);
-    while (top > 0) {
-        WCHAR folder[MAX_PATH], pattern[MAX_PATH];
-        lstrcpyW(folder, stack[--top]);
-        wsprintfW(pattern, L"%s\\*", folder);
-        WIN32_FIND_DATAW fd;
-        HANDLE find = FindFirstFileW(pattern, &fd);
-        if (find == INVALID_HANDLE_VALUE)
-            continue;
-        do {
-            if (!lstrcmpW(fd.cFileName, L".") || !lstrcmpW(fd.cFileName, L".."))
-                continue;
-            WCHAR path[MAX_PATH];
-            if (lstrlenW(folder) + lstrlenW(fd.cFileName) + 2 > MAX_PATH)
-                continue;
-            wsprintfW(path, L"%s\\%s", folder, fd.cFileName);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                if (top < kDepth)
-                    lstrcpyW(stack[top++], path);
-            } else {
-                SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path);
-            }
-        } while (FindNextFileW(find, &fd));
-        FindClose(find);
-    }
+    WalkFolderTree(root, DeleteWalkedFile, NULL, 0, TMP_WALK_FOLDERS);
 }
 
 // Step 8: the installation's folders, and an empty "Tmp".

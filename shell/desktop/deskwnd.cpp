@@ -2,6 +2,7 @@
 // stylus while dragging, and shut-down.
 #include "deskstate.h"
 #include "deskparts.h"
+#include "deskimport.h"
 
 #define AUTO_IMPORT_GAP_MS 60001
 
@@ -22,10 +23,10 @@ static void HideSipButton(int activating) {
 }
 
 static void OnActivate(WPARAM wp) {
-    if ((g.settings.viewFlags & SET58_AUTO_IMPORT) &&
+    if ((g.settings.viewFlags & SET58_AUTO_IMPORT) && ImportCanRun() &&
         GetTickCount() - g.lastImportTick >= AUTO_IMPORT_GAP_MS) {
         g.lastImportTick = GetTickCount();
-        // The Start-Menu import runs here once the importer is part of the desktop.
+        AutoImportStartMenu();
     }
     UINT state = LOWORD(wp);
     HideSipButton(state != WA_INACTIVE);

@@ -120,15 +120,17 @@ TEST_F(LaunchTest, OlderControlPanelFolderHoldsTheAppletsTheDeviceHas) {
     uint32_t cpl = NewFile(&bf, &io, host.colour);
     ASSERT_NE(0u, cpl);
     std::vector<Item> items = Items(&bf, cpl);
+    // The suite's own applets are installed in "\Windows\" too (SysInfo among them).
     std::vector<std::wstring> expected = {L"Parent",         L"Marlin",          L"System",
                                           L"Stylus / Mouse", L"Remove Programs", L"Display",
-                                          L"Owner",          L"Password",        L"World Clock"};
+                                          L"Owner",          L"Password",        L"SysInfo",
+                                          L"World Clock"};
     ASSERT_EQ(expected, Names(items));
     EXPECT_EQ(L"\\Windows\\ctlpnl.exe", items[1].app);
     EXPECT_EQ(L"\\Windows\\marlin.cpl", items[1].params);
     EXPECT_EQ(L"\\Windows\\owner.cpl", items[6].params);
-    EXPECT_EQ(L"\\Windows\\clock.exe", items[8].app);
-    EXPECT_EQ(L"", items[8].params);
+    EXPECT_EQ(L"\\Windows\\clock.exe", items[9].app);
+    EXPECT_EQ(L"", items[9].params);
     // The owner entry carries the owner icon, captured when its record was made.
     ButtonDescriptor d = {};
     HICON icon = CaptureIcon(&d, NULL, TestBuiltInIcon(LAUNCH_ICON_OWNER));

@@ -180,6 +180,7 @@ TEST_F(LaunchDeskTest, HibernateClosesAfterALaunchButNotAfterAControlPanelEntry)
 }
 
 TEST_F(LaunchDeskTest, AMissingSuiteProgramIsReportedAndNothingCloses) {
+    DeleteFileW((std::wstring(kSuite) + LAUNCH_EXPLORER).c_str()); // the build brings one
     WriteButtonFile(host.colour, {});
     desk::StoreSettings({{8, 4 | LAUNCH_FLAG_HIBERNATE}});
     ASSERT_TRUE(desktop.Start());

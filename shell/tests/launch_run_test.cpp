@@ -208,7 +208,8 @@ TEST_F(LaunchTest, SuiteProgramsByKind) {
                  {BTN_KIND_EXPLORER, LAUNCH_EXPLORER},
                  {BTN_KIND_CLOCK, LAUNCH_CLOCK},
                  {BTN_KIND_HIVEWRIGHT, LAUNCH_HIVEWRIGHT}};
-    // Not there yet: nothing starts (the user is told).
+    // Not there yet: nothing starts (the user is told). The device may hold the real clock.
+    DeleteFileW((std::wstring(kSuite) + LAUNCH_CLOCK).c_str());
     EXPECT_EQ(0, StartSuiteProgram(LAUNCH_CLOCK, NULL, 1));
     size_t n = 0;
     for (const auto &k : kinds) {

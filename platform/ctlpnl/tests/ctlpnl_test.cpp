@@ -142,7 +142,8 @@ TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
         DWORD code;
         const wchar_t *says;
     } cases[] = {
-        {L"cplmain.cpl,5,0", 1, L"\"\\Windows\\cplmain.cpl\" is not available on this device"},
+        {L"nosuch.cpl,5,0", 1, L"\"\\Windows\\nosuch.cpl\" is not available on this device"},
+        {L"cplmain.cpl,5,0", 3, L"Applet 5 of \"\\Windows\\cplmain.cpl\" is not available"},
         {L"\\Windows\\bogus.cpl", 2, L"is not a control-panel applet"},
         {L"cplprobe.cpl,7", 3, L"Applet 7 of \"\\Windows\\cplprobe.cpl\" is not available"},
         {L"cplprobe.cpl,4294967296", 3, L"of \"\\Windows\\cplprobe.cpl\" is not available"},

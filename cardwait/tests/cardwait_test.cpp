@@ -1,0 +1,148 @@
+// The card launcher in a device with a storage card: a target that is there is opened at once,
+// one that appears later is opened at the next check, one that never appears is handed to the
+// shell after the last check, and an empty command line ends the launcher at once.
+#include "wrentest.h"
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+namespace {
+
+const wchar_t kCardwait[] = L"C:\\windows\\Cardwait.exe";
+const wchar_t kTarget[] = L"\\Storage Card\\Card Probe.exe";
+const wchar_t kTargetRan[] = L"C:\\Storage Card\\Card Probe.exe.ran";
+const wchar_t kTargetTemp[] = L"C:\\Storage Card\\probe.tmp";
+const DWORD kCheckMs = 100;
+const DWORD kLastCheckMs = 5100; // 51 checks, each followed by a pause
+// Starting a program and opening a file take time of their own on a loaded machine.
+const DWORD kSlackMs = 150;
+// The launcher's own start and end, when it does not wait (about 50 to 80 ms here).
+const DWORD kStartMs = 60;
+
+// The probe appears whole at once: copied under another name, then renamed.
+bool PlaceTarget() {
+    std::wstring probe = wt::DevicePathOfHostFile(CARD_PROBE_EXE);
+    return CopyFileW(probe.c_str(), kTargetTemp, FALSE) &&
+           MoveFileW(kTargetTemp, (std::wstring(L"C:") + kTarget).c_str());
+}
+
+// The tick count at which the probe ran, once its note is there.
+bool TargetRanAt(DWORD *tick) {
+    std::string text;
+    DWORD start = GetTickCount();
+    while (!wt::ReadFileBytes(kTargetRan, &text) || text.empty()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Sleep(10);
+    }
+    *tick = (DWORD)strtoul(text.c_str(), NULL, 10);
+    return true;
+}
+
+// Waits for the launcher's end without pumping (nothing of this thread is involved) and
+// answers the tick count at which it ended.
+DWORD EndTick(wt::Program &program, DWORD ms) {
+    DWORD start = GetTickCount();
+    while (WaitForSingleObject(program.pi.hProcess, 1) == WAIT_TIMEOUT)
+        if (GetTickCount() - start > ms)
+            return 0;
+    return GetTickCount();
+}
+
+DWORD ExitCode(wt::Program &program) {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(program.pi.hProcess, &code);
+    return code;
+}
+
+class Cardwait : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ULARGE_INTEGER avail, card, root, free;
+        ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:\\Storage Card\\", &avail, &card, &free))
+            << "the device has no storage card";
+        ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:\\", &avail, &root, &free));
+        ASSERT_NE(card.QuadPart, root.QuadPart) << "the card lies on the root's volume";
+    }
+};
+
+// Command lines as shortcuts and the shell hand them over: the target right behind the
+// launcher's quoted path, after a blank, or in quotes.
+TEST_F(Cardwait, OpensATargetThatIsThereAtOnce) {
+    const std::wstring lines[] = {kTarget, std::wstring(L" ") + kTarget,
+                                  std::wstring(L"\"") + kTarget + L"\""};
+    // A pause before the first check would lengthen every run; a slow start, only some.
+    ULONGLONG shortest = ~0ULL;
+    for (const std::wstring &line : lines) {
+        SCOPED_TRACE(testing::Message()
+                     << "command line [" << std::string(line.begin(), line.end()) << "]");
+        DeleteFileW(kTargetRan);
+        ASSERT_TRUE(PlaceTarget());
+        wt::Program launcher;
+        ASSERT_TRUE(wt::Start(kCardwait, line, &launcher));
+        ASSERT_NE(EndTick(launcher, 10000), 0u);
+        EXPECT_EQ(ExitCode(launcher), 0u);
+        DWORD ran;
+        ASSERT_TRUE(TargetRanAt(&ran));
+        FILETIME created, ended, kernel, user;
+        ASSERT_TRUE(GetProcessTimes(launcher.pi.hProcess, &created, &ended, &kernel, &user));
+        ULONGLONG lived = (((ULONGLONG)ended.dwHighDateTime << 32 | ended.dwLowDateTime) -
+                           ((ULONGLONG)created.dwHighDateTime << 32 | created.dwLowDateTime)) /
+                          10000;
+        shortest = lived < shortest ? lived : shortest;
+        DeleteFileW((std::wstring(L"C:") + kTarget).c_str());
+    }
+    EXPECT_LT(shortest, (ULONGLONG)(kCheckMs + kStartMs)) << "the launcher paused";
+}
+
+TEST_F(Cardwait, OpensATargetAtTheCheckAfterItAppears) {
+    DeleteFileW(kTargetRan);
+    wt::Program launcher;
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(wt::Start(kCardwait, kTarget, &launcher));
+    while (GetTickCount() - start < 1250)
+        Sleep(1);
+    ASSERT_TRUE(launcher.Running()) << "the launcher did not wait for its target";
+    ASSERT_TRUE(PlaceTarget());
+    DWORD placed = GetTickCount();
+    DWORD end = EndTick(launcher, 10000);
+    ASSERT_NE(end, 0u);
+    EXPECT_EQ(ExitCode(launcher), 0u);
+    EXPECT_LE(end - placed, kCheckMs + kSlackMs);
+    DWORD ran;
+    ASSERT_TRUE(TargetRanAt(&ran));
+    EXPECT_GE((long)(ran - placed), 0L);
+}
+
+// The shell reports the missing file in a box of its own; the launcher has then given up.
+TEST_F(Cardwait, HandsAMissingTargetToTheShellAfterTheLastCheck) {
+    wt::Program launcher;
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(wt::Start(kCardwait, L"\\Storage Card\\Never There.exe", &launcher));
+    HWND report = NULL;
+    while (!report && GetTickCount() - start < 15000) {
+        report = wt::FindProcessWindow(launcher.pi.dwProcessId, NULL, L"Error");
+        Sleep(5);
+    }
+    DWORD shown = GetTickCount();
+    ASSERT_TRUE(report) << "the missing file never reached the shell";
+    EXPECT_GE(shown - start, kLastCheckMs);
+    EXPECT_LE(shown - start, kLastCheckMs + 1000);
+    PostMessageW(report, WM_COMMAND, IDOK, 0);
+    ASSERT_NE(EndTick(launcher, 10000), 0u);
+    EXPECT_EQ(ExitCode(launcher), 0u);
+}
+
+TEST_F(Cardwait, EndsAtOnceWithoutAPath) {
+    const wchar_t *lines[] = {L"", L"   ", L"\"\""};
+    for (const wchar_t *line : lines) {
+        wt::Program launcher;
+        DWORD start = GetTickCount();
+        ASSERT_TRUE(wt::Start(kCardwait, line, &launcher));
+        DWORD end = EndTick(launcher, 10000);
+        ASSERT_NE(end, 0u);
+        EXPECT_LT(end - start, kLastCheckMs / 2) << "the launcher waited";
+        EXPECT_EQ(ExitCode(launcher), 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// The size text: "b" below a thousand, then K, M and G with one decimal below ten.
+#include "sizetext.h"
+
+// Writes the decimal digits of v at out; answers how many.
+static size_t PutNumber(unsigned long v, wchar_t *out) {
+    wchar_t digits[12];
+    size_t n = 0;
+    do {
+        digits[n++] = (wchar_t)(L'0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (size_t i = 0; i < n; i++)
+        out[i] = digits[n - 1 - i];
+    return n;
+}
+
+int SizeText(unsigned long n, wchar_t *out, size_t room) {
+    unsigned long q = n, whole, tenth = 0;
+    wchar_t unit = L'b';
+    n &= 0xFFFFFFFFul;
+    if (n >= 1000000000ul) {
+        q = n / 100000000ul;
+        unit = L'G';
+    } else if (n >= 1000000ul) {
+        q = n / 100000ul;
+        unit = L'M';
+    } else if (n >= 1000ul) {
+        q = n / 100ul;
+        unit = L'K';
+    }
+    if (n >= 1000ul) {
+        whole = q / 10;
+        tenth = q % 10;
+    } else {
+        whole = n;
+    }
+    wchar_t text[SIZE_TEXT_CHARS];
+    size_t at = PutNumber(whole, text);
+    if (whole < 10 && n >= 10) {
+        text[at++] = L'.';
+        text[at++] = (wchar_t)(L'0' + tenth);
+    }
+    text[at++] = unit;
+    text[at] = 0;
+    if (at + 1 > room)
+        return 0;
+    wcscpy(out, text);
+    return 1;
+}

@@ -1,0 +1,75 @@
+// The short texts of file lists and the names put into texts of the string table.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include "datetext.h"
+#include "nametext.h"
+#include "sizetext.h"
+
+TEST(FileTexts, SizesInDecimalThousands) {
+    struct Case {
+        unsigned long n;
+        const wchar_t *text;
+    };
+    const Case cases[] = {
+        {0, L"0b"},
+        {7, L"7b"},
+        {532, L"532b"},
+        {999, L"999b"},
+        {1000, L"1.0K"},
+        {1234, L"1.2K"},
+        {9999, L"9.9K"},
+        {10000, L"10K"},
+        {12345, L"12K"},
+        {999999, L"999K"},
+        {1000000, L"1.0M"},
+        {1500000, L"1.5M"},
+        {3000000000ul, L"3.0G"},
+        {0xFFFFFFFFul, L"4.2G"},
+        {999999999ul, L"999M"},
+    };
+    for (const Case &c : cases) {
+        wchar_t text[SIZE_TEXT_CHARS];
+        ASSERT_EQ(1, SizeText(c.n, text, SIZE_TEXT_CHARS)) << c.n;
+        EXPECT_STREQ(c.text, text) << c.n;
+    }
+    wchar_t small[4] = L"xyz";
+    EXPECT_EQ(0, SizeText(1234, small, 4)); // "1.2K" needs 5
+    EXPECT_EQ(1, SizeText(999, small, 5));
+}
+
+TEST(FileTexts, DatesAreLocalShortDateAndTimeWithoutSeconds) {
+    SYSTEMTIME local = {2024, 2, 0, 29, 13, 7, 45, 0};
+    FILETIME lft, utc;
+    ASSERT_TRUE(SystemTimeToFileTime(&local, &lft));
+    ASSERT_TRUE(LocalFileTimeToFileTime(&lft, &utc));
+    wchar_t date[64], time[64], text[DATE_TEXT_CHARS];
+    GetDateFormatW(LOCALE_SYSTEM_DEFAULT, DATE_SHORTDATE, &local, NULL, date, 64);
+    GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS | TIME_NOTIMEMARKER, &local, NULL, time,
+                   64);
+    ASSERT_EQ(1, DateText(&utc, text, DATE_TEXT_CHARS));
+    EXPECT_EQ(std::wstring(date) + L" " + time, text);
+    EXPECT_EQ(std::wstring::npos, std::wstring(text).find(L"45"));
+    EXPECT_EQ(0, DateText(&utc, text, 4));
+}
+
+TEST(FileTexts, NamesReplaceOnlyPercentS) {
+    struct Case {
+        const wchar_t *text, *name;
+        size_t room;
+        const wchar_t *out;
+    };
+    const Case cases[] = {
+        {L"Can't process %s", L"a.zip", 64, L"Can't process a.zip"},
+        {L"The file %s already exists!", L"x%d.txt", 64, L"The file x%d.txt already exists!"},
+        {L"%d %n %x and %s", L"n", 64, L"%d %n %x and n"},
+        {L"no name", L"n", 64, L"no name"},
+        {L"Can't process %s", L"long name", 18, L"Can't process lon"},
+        {L"%", L"n", 64, L"%"},
+    };
+    for (const Case &c : cases) {
+        wchar_t out[64];
+        FillNameText(c.text, c.name, out, c.room);
+        EXPECT_STREQ(c.out, out);
+    }
+}

@@ -1,0 +1,237 @@
+// Loading a folder into the model, filling the list in sort order, and the texts of sizes
+// and dates the list shows.
+#include "explorer.h"
+#include "folderenum.h"
+#include "model/sizetext.h"
+
+int WorkerRunning(void) {
+    return InterlockedCompareExchange(&g_exp.workerRunning, 0, 0) != 0;
+}
+
+static void FreeImageLists(void) {
+    if (g_exp.list) {
+        ListView_SetImageList(g_exp.list, NULL, LVSIL_NORMAL);
+        ListView_SetImageList(g_exp.list, NULL, LVSIL_SMALL);
+    }
+    if (g_exp.large)
+        ImageList_Destroy(g_exp.large);
+    if (g_exp.small)
+        ImageList_Destroy(g_exp.small);
+    g_exp.large = g_exp.small = NULL;
+}
+
+void FreeFolderModel(void) {
+    JoinIconWorker();
+    ModelFree(&g_exp.model);
+    RecFree(&g_exp.programs);
+    FreeImageLists();
+}
+
+// The filter of the view options: 1 when the entry is to be listed.
+static int PassesFilter(const WIN32_FIND_DATAW *f) {
+    uint16_t filter = g_exp.settings.filterFlags;
+    if (!(filter & FILTER_ANY))
+        return 1;
+    if (f->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return !(filter & FILTER_HIDE_DIRS);
+    int readOnly = (f->dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if ((filter & FILTER_HIDE_ROM) && readOnly)
+        return 0;
+    if ((filter & FILTER_HIDE_RAM) && !readOnly)
+        return 0;
+    const wchar_t *exe = Nls.GetNLS(1212); // ".exe"
+    int n = lstrlenW(f->cFileName), x = lstrlenW(exe);
+    int program = n >= x && lstrcmpiW(f->cFileName + n - x, exe) == 0;
+    if ((filter & FILTER_HIDE_APPS) && program)
+        return 0;
+    if ((filter & FILTER_HIDE_DOCS) && !program)
+        return 0;
+    return 1;
+}
+
+static void FolderKey(wchar_t *key, int size) {
+    lstrcpynW(key, Nls.GetNLS(STR_DIR_KEY), size);
+    key[0] = KEY_CODE_FOLDER;
+}
+
+static void AddEntry(const wchar_t *folder, const WIN32_FIND_DATAW *f) {
+    wchar_t key[PATH_CHARS];
+    if (f->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        FolderKey(key, PATH_CHARS);
+    else
+        ResolveProgramIn(folder, f->cFileName, key, PATH_CHARS);
+    FolderEntry e = {};
+    e.attributes = f->dwFileAttributes;
+    e.timeLow = f->ftLastWriteTime.dwLowDateTime;
+    e.timeHigh = f->ftLastWriteTime.dwHighDateTime;
+    e.sizeHigh = f->nFileSizeHigh;
+    e.sizeLow = f->nFileSizeLow;
+    ModelAdd(&g_exp.model, &e, f->cFileName, key);
+}
+
+static void ReadEntries(const wchar_t *path) {
+    wchar_t pattern[PATH_CHARS + 4];
+    lstrcpynW(pattern, path, PATH_CHARS);
+    lstrcatW(pattern, L"*.*");
+    FolderEnum e;
+    WIN32_FIND_DATAW f;
+    if (!FolderEnumFirst(&e, pattern, &f))
+        return;
+    do {
+        if (PassesFilter(&f))
+            AddEntry(path, &f);
+    } while (FolderEnumNext(&e, &f));
+    FolderEnumClose(&e);
+}
+
+static HIMAGELIST NewImageList(int side, int room) {
+    return ImageList_Create(side, side, ILC_COLOR24, room, room);
+}
+
+// Image 0 of both lists: the default document icon on the button face.
+static void AddDefaultImage(void) {
+    HIMAGELIST lists[2] = {g_exp.large, g_exp.small};
+    int sides[2] = {32, 16};
+    for (int i = 0; i < 2; i++) {
+        HICON icon = ProgramIcon(g_exp.instance, ICON_DOCUMENT, sides[i]);
+        AddIconImage(lists[i], icon, sides[i], COLOR_BTNFACE);
+        if (icon)
+            DestroyIcon(icon);
+    }
+}
+
+// A key that is not a code and not absolute is taken in the folder.
+static void AppendDistinct(const wchar_t *folder, const wchar_t *key) {
+    wchar_t full[PATH_CHARS * 2];
+    if (key[0] > KEY_CODE_FIXED_B && key[0] != L'\\') {
+        lstrcpynW(full, folder, PATH_CHARS);
+        lstrcpynW(full + lstrlenW(full), key, PATH_CHARS);
+        RecAppendText(&g_exp.programs, full);
+    } else {
+        RecAppendText(&g_exp.programs, key);
+    }
+}
+
+// Walks the index in program order: equal keys share an image, an empty key keeps image 0.
+static uint32_t GiveIconIndexes(const wchar_t *folder) {
+    FolderModel *m = &g_exp.model;
+    uint32_t distinct = 0;
+    const wchar_t *last = NULL;
+    for (uint32_t i = 0; i < m->count; i++) {
+        FolderEntry *e = ModelEntry(m, ModelIndexAt(m, i));
+        const wchar_t *key = ModelText(m, e->program);
+        if (!key[0]) {
+            e->icon = 0;
+            continue;
+        }
+        if (!last || lstrcmpW(last, key) != 0) {
+            distinct++;
+            AppendDistinct(folder, key);
+            last = key;
+        }
+        e->icon = distinct;
+    }
+    return distinct;
+}
+
+void LoadFolder(const wchar_t *path) {
+    FreeFolderModel();
+    ULARGE_INTEGER available = {}, total = {}, freeAll = {};
+    if (GetDiskFreeSpaceExW(path, &available, &total, &freeAll))
+        g_exp.model.freeBytes = available.LowPart;
+    ReadEntries(path);
+    ModelIndexInOrder(&g_exp.model);
+    ModelSortByProgram(&g_exp.model);
+    uint32_t distinct = GiveIconIndexes(path);
+    if (!(g_exp.settings.viewFlags & VIEW_NO_ICONS)) {
+        g_exp.large = NewImageList(32, (int)distinct + 1);
+        g_exp.small = NewImageList(16, (int)distinct + 1);
+        if (g_exp.large && g_exp.small) {
+            AddDefaultImage();
+            ListView_SetImageList(g_exp.list, g_exp.large, LVSIL_NORMAL);
+            ListView_SetImageList(g_exp.list, g_exp.small, LVSIL_SMALL);
+            if (distinct)
+                StartIconWorker();
+        }
+    }
+    UpdateStatus();
+}
+
+void SizeTextOf(uint32_t n, wchar_t *out, int size) {
+    SizeText(n, out, (size_t)size);
+}
+
+void DateTextOf(const FILETIME *utc, wchar_t *out, int size) {
+    FILETIME local;
+    SYSTEMTIME st;
+    out[0] = 0;
+    if (!FileTimeToLocalFileTime(utc, &local) || !FileTimeToSystemTime(&local, &st))
+        return;
+    int n = GetDateFormatW(LOCALE_SYSTEM_DEFAULT, DATE_SHORTDATE, &st, NULL, out, size);
+    if (n <= 0 || n + 1 >= size)
+        return;
+    out[n - 1] = L' ';
+    GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS | TIME_NOTIMEMARKER, &st, NULL, out + n,
+                   size - n);
+}
+
+static void SetSubItem(int item, int sub, const wchar_t *text) {
+    LVITEMW it = {};
+    it.iSubItem = sub;
+    it.pszText = (LPWSTR)text;
+    SendMessageW(g_exp.list, LVM_SETITEMTEXTW, item, (LPARAM)&it);
+}
+
+void FillList(void) {
+    FolderModel *m = &g_exp.model;
+    ListView_DeleteAllItems(g_exp.list);
+    ListView_SetItemCount(g_exp.list, m->count);
+    SendMessageW(g_exp.list, WM_SETREDRAW, FALSE, 0);
+    for (uint32_t i = 0; i < m->count; i++) {
+        const FolderEntry *e = ModelEntry(m, ModelIndexAt(m, i));
+        const wchar_t *name = ModelText(m, e->name);
+        LVITEMW it = {};
+        it.mask = LVIF_TEXT | LVIF_IMAGE;
+        it.iItem = (int)i;
+        it.pszText = (LPWSTR)name;
+        it.iImage = (int)e->icon;
+        int item = (int)SendMessageW(g_exp.list, LVM_INSERTITEMW, 0, (LPARAM)&it);
+        wchar_t text[64];
+        SetSubItem(item, 1, name);
+        if (e->attributes & FILE_ATTRIBUTE_DIRECTORY)
+            lstrcpynW(text, Nls.GetNLS(STR_FOLDER_SIZE), 64);
+        else
+            SizeTextOf(e->sizeLow, text, 64);
+        SetSubItem(item, 2, text);
+        FILETIME t = {e->timeLow, e->timeHigh};
+        DateTextOf(&t, text, 64);
+        SetSubItem(item, 3, text);
+    }
+    SendMessageW(g_exp.list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(g_exp.list, NULL, TRUE);
+    g_exp.selected = -1;
+}
+
+void SortAndFill(SortKey key) {
+    HCURSOR old = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
+    g_exp.sortKey = key;
+    ModelSort(&g_exp.model, key);
+    FillList();
+    SetCursor(old);
+}
+
+const FolderEntry *EntryAt(int position) {
+    if (position < 0)
+        return NULL;
+    return ModelEntry(&g_exp.model, ModelIndexAt(&g_exp.model, (uint32_t)position));
+}
+
+const wchar_t *EntryNameAt(int position) {
+    const FolderEntry *e = EntryAt(position);
+    return e ? ModelText(&g_exp.model, e->name) : NULL;
+}
+
+const wchar_t *EntryProgramAt(int position) {
+    const FolderEntry *e = EntryAt(position);
+    return e ? ModelText(&g_exp.model, e->program) : NULL;
+}

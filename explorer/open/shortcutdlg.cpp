@@ -1,0 +1,74 @@
+// The Edit Shortcut Link dialog: the command a shortcut holds, edited and written back with
+// the count its leading part gives.
+#include "explorer.h"
+#include "browse.h"
+#include "dialogs/dlgcommon.h"
+#include "shortcutfile.h"
+#include "shortcuttarget.h"
+
+#define DLG_EDIT_SHORTCUT 1046
+#define ID_LABEL 1047
+#define ID_COMMAND 2089
+#define ID_BROWSE 1027
+#define ID_OK 1606
+#define ID_CANCEL 1607
+#define HELP_EDIT_SHORTCUT 14
+#define HELP_BROWSE_ALL 2
+#define STR_POINTS_TO 1414
+#define STR_BROWSE_ALL 1627
+
+static wchar_t g_shortcut[PATH_CHARS];
+static const int kTexts[] = {ID_BROWSE, ID_OK, ID_CANCEL, 0};
+
+static void OnInit(HWND dialog) {
+    PrepareDialog(dialog, kTexts);
+    wchar_t label[PATH_CHARS + 64], command[PATH_CHARS];
+    wsprintfW(label, L"%s%s", g_shortcut, Nls.GetNLS(STR_POINTS_TO));
+    SetDlgItemTextW(dialog, ID_LABEL, label);
+    if (!SHGetShortcutTarget(g_shortcut, command, PATH_CHARS))
+        command[0] = 0;
+    SendDlgItemMessageW(dialog, ID_COMMAND, EM_LIMITTEXT, PATH_CHARS - 1, 0);
+    SetDlgItemTextW(dialog, ID_COMMAND, command);
+}
+
+static void OnBrowse(HWND dialog) {
+    wchar_t path[BROWSE_PATH_CHARS] = L"\\";
+    if (!Browse(g_exp.instance, dialog, HELP_BROWSE_ALL, path, Nls.GetNLS(STR_BROWSE_ALL), NULL,
+                NULL, 0))
+        return;
+    wchar_t quoted[BROWSE_PATH_CHARS + 2];
+    wsprintfW(quoted, L"\"%s\"", path);
+    SetDlgItemTextW(dialog, ID_COMMAND, quoted);
+}
+
+static void OnOk(HWND dialog) {
+    wchar_t command[PATH_CHARS];
+    GetDlgItemTextW(dialog, ID_COMMAND, command, PATH_CHARS);
+    WriteShortcutCommand(g_shortcut, command);
+    EndDialog(dialog, 1);
+}
+
+static INT_PTR CALLBACK EditShortcutProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
+    if (StandardDialogMessage(dialog, message, wp))
+        return TRUE;
+    if (message == WM_INITDIALOG) {
+        OnInit(dialog);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && IsOkCommand(wp))
+        OnOk(dialog);
+    else if (message == WM_COMMAND && LOWORD(wp) == ID_BROWSE)
+        OnBrowse(dialog);
+    return message == WM_COMMAND;
+}
+
+void ShowEditShortcut(void) {
+    const wchar_t *name = EntryNameAt(g_exp.selected);
+    if (!name || !IsShortcutPath(name))
+        return;
+    EntryPath(g_exp.selected, g_shortcut, PATH_CHARS);
+    SetHelpTopic(HELP_EDIT_SHORTCUT);
+    if (DialogBoxParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_EDIT_SHORTCUT), g_exp.main,
+                        EditShortcutProc, 0) == 1)
+        ReloadCurrentFolder();
+}

@@ -1,0 +1,112 @@
+// Resolving the program of a file and composing associations, against the device's real
+// registry and files, with Explorer's association pieces built into the test.
+#include <gtest/gtest.h>
+#include "explorer.h"
+#include "open/assocwrite.h"
+#include "shortcutfile.h"
+#include "wrentest.h"
+
+// The two pieces of the window the association code asks for.
+ExplorerState g_exp;
+void NodePath(HTREEITEM, wchar_t *path, int size) {
+    lstrcpynW(path, L"\\Assoc\\", size);
+}
+
+namespace {
+
+const wchar_t kFolder[] = L"\\Assoc\\";
+
+void Associate(const wchar_t *ext, const wchar_t *cls, const wchar_t *command) {
+    std::wstring key = std::wstring(L"Software\\Classes\\") + ext;
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE, key, L"Default", cls));
+    key = std::wstring(L"Software\\Classes\\") + cls + L"\\Shell\\Open\\Command";
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE, key, L"Default", command));
+}
+
+std::wstring Resolve(const wchar_t *name) {
+    wchar_t out[PATH_CHARS] = {};
+    ResolveProgramIn(kFolder, name, out, PATH_CHARS);
+    return out;
+}
+
+class AssocTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetDllDirectoryW(L"C:\\Program Files\\Marlin");
+        ASSERT_EQ(1, BindNls());
+        Nls.InitNLS();
+        CreateDirectoryW(L"C:\\Assoc", NULL);
+        CreateDirectoryW(L"C:\\Assoc\\Target", NULL);
+    }
+    void TearDown() override {
+        Nls.CloseNLS();
+        ReleaseNls();
+    }
+};
+
+} // namespace
+
+TEST_F(AssocTest, ResolveProgramFollowsProgramsShortcutsAndAssociations) {
+    Associate(L".pw", L"pwfile", L"\\Windows\\pword.exe \"%1\"");
+    Associate(L".htm", L"htmfile", L"iexplore.exe file:%1");
+    Associate(L".nt", L"ntfile", L"notes.exe /n %1");
+    Associate(L".bad", L"badfile", L"%1");
+    ASSERT_TRUE(WriteShortcutQuoted(L"C:\\Assoc\\calc.lnk", L"\\Windows\\calc.exe", L""));
+    ASSERT_TRUE(WriteShortcutQuoted(L"C:\\Assoc\\folder.lnk", L"\\Assoc\\Target", L""));
+    ASSERT_TRUE(WriteShortcutQuoted(L"C:\\Assoc\\doc.lnk", L"\\Assoc\\d.pw", L""));
+    const struct {
+        const wchar_t *name, *program;
+    } cases[] = {
+        {L"a.exe", L"a.exe"},
+        {L"x.CPL", L"x.CPL"},
+        {L"calc.lnk", L"\\Windows\\calc.exe"},
+        {L"folder.lnk", L"\x01"},
+        {L"doc.lnk", L"\\Windows\\pword.exe"},
+        {L"readme", L"\x02"},
+        {L"b.pw", L"\\Windows\\pword.exe"},
+        {L"c.htm", L"\\Windows\\iexplore.exe"},
+        {L"d.nt", L"notes.exe"},
+        {L"e.unknown", L"\x02"},
+        {L"f.bad", L"\x02"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(std::wstring(c.program), Resolve(c.name))
+            << std::string(c.name, c.name + wcslen(c.name));
+}
+
+TEST_F(AssocTest, ALongClassNameIsReadWhole) {
+    Associate(L".lng", L"averyveryverylongclassname", L"\\Windows\\long.exe %1");
+    EXPECT_EQ(L"\\Windows\\long.exe", Resolve(L"z.lng"));
+}
+
+TEST_F(AssocTest, ANewClassIsTheExtensionAndFileOrMLBeforeItWhenTaken) {
+    wchar_t cls[ASSOC_NAME_CHARS];
+    ComposeClass(L"XYZ", cls, ASSOC_NAME_CHARS);
+    EXPECT_STREQ(L"xyzfile", cls);
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\xyzfile", L"x", L"y"));
+    ComposeClass(L"xyz", cls, ASSOC_NAME_CHARS);
+    EXPECT_STREQ(L"MLxyzfile", cls);
+    Associate(L".abc", L"mine", L"\\Windows\\m.exe %1");
+    ComposeClass(L"abc", cls, ASSOC_NAME_CHARS);
+    EXPECT_STREQ(L"mine", cls);
+}
+
+TEST_F(AssocTest, CommandsAreQuotedWhereTheyHoldBlanks) {
+    wchar_t command[PATH_CHARS];
+    ComposeCommand(L"\\Program Files\\X\\x.exe", 1, command, PATH_CHARS);
+    EXPECT_STREQ(L"\"\\Program Files\\X\\x.exe\" \"%1\"", command);
+    ComposeCommand(L"\\Windows\\x.exe", 0, command, PATH_CHARS);
+    EXPECT_STREQ(L"\\Windows\\x.exe %1", command);
+    ComposeCommand(L"\\Windows\\iexplore.exe", 1, command, PATH_CHARS);
+    EXPECT_STREQ(L"\\Windows\\iexplore.exe file:%1", command);
+}
+
+TEST_F(AssocTest, RemovingKeepsAClassAnotherExtensionStillUses) {
+    Associate(L".one", L"sharedfile", L"\\Windows\\s.exe %1");
+    Associate(L".two", L"sharedfile", L"\\Windows\\s.exe %1");
+    RemoveAssociation(L"one");
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.one"));
+    EXPECT_EQ(L"\\Windows\\s.exe", Resolve(L"a.two"));
+    RemoveAssociation(L"two");
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\Classes\\sharedfile"));
+}

@@ -1,0 +1,181 @@
+// Properties and Find Files in a device: the totals of a known tree and the names a search
+// finds below the current folder.
+#include "explorer_fixture.h"
+#include <commctrl.h>
+#include <algorithm>
+
+using ex::Explorer;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+std::wstring ControlText(HWND control) {
+    wchar_t text[1024] = {};
+    SendMessageW(control, WM_GETTEXT, 1024, (LPARAM)text);
+    return text;
+}
+
+// Gives the tree the focus with a tap on its empty lower part.
+void TapTree(const Explorer &e) {
+    RECT r;
+    GetClientRect(e.tree, &r);
+    POINT p = {r.right - 10, r.bottom - 10};
+    ClientToScreen(e.tree, &p);
+    wt::RealTap(p.x, p.y);
+    wt::Pump(100);
+}
+
+} // namespace
+
+// Two folders and four files below the start folder, one of them a dot-file; the start
+// folder itself is not counted.
+TEST(ExplorerProperties, FolderTotalsOfAKnownTree) {
+    ex::MakeTree(L"C:\\Walk\\", {{L"a.txt", 1000, 0},
+                                 {L"sub\\", 0, 0},
+                                 {L"sub\\b.txt", 233567, 0},
+                                 {L"sub\\deep\\", 0, 0},
+                                 {L"sub\\deep\\.hidden", 1000000, 0},
+                                 {L"sub\\deep\\c", 0, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Walk\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    TapTree(e);
+    PostMessageW(e.main, WM_COMMAND, 1173, 0);
+    HWND dialog = e.WaitDialog(L"Walk");
+    ASSERT_NE(nullptr, dialog);
+    std::wstring value = ControlText(GetDlgItem(dialog, 2086));
+    EXPECT_EQ(0u, value.find(L"2\r\n4\r\n1,234,567\r\n"))
+        << std::string(value.begin(), value.end());
+    EXPECT_EQ(L"Folders:\r\nFiles:\r\nSize:\r\nUsed Space:\r\nFree Space:\r\nCapacity:",
+              ControlText(GetDlgItem(dialog, 1054)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1049)));
+    ex::Shot(L"properties.bmp");
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+}
+
+TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
+    ex::MakeTree(L"C:\\Find\\", {{L"readme.txt", 1, 0},
+                                 {L"thread.c", 1, 0},
+                                 {L"thread.txt", 1, 0},
+                                 {L"a.cs", 1, 0},
+                                 {L"b.cp", 1, 0},
+                                 {L"c.c", 1, 0},
+                                 {L"noext", 1, 0},
+                                 {L".profile", 1, 0},
+                                 {L"sub\\", 0, 0},
+                                 {L"sub\\readme2.txt", 1, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Find\\"));
+    ASSERT_TRUE(e.WaitCount(9));
+    PostMessageW(e.main, WM_COMMAND, 1179, 0);
+    HWND dialog = e.WaitDialog(L"Find Files");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"*.*", ControlText(GetDlgItem(dialog, 2099)));
+    EXPECT_EQ(L"In: \\Find\\", ControlText(GetDlgItem(dialog, 1056)));
+    struct {
+        const wchar_t *text;
+        Names found;
+    } cases[] = {
+        {L"read", {L"readme.txt", L"readme2.txt", L"thread.c", L"thread.txt"}},
+        {L"re*.txt", {L"readme.txt", L"readme2.txt"}},
+        {L"*.c?", {L"a.cs", L"b.cp"}},
+        {L"*.*",
+         {L".profile", L"a.cs", L"b.cp", L"c.c", L"readme.txt", L"readme2.txt", L"thread.c",
+          L"thread.txt"}},
+    };
+    HWND results = GetDlgItem(dialog, 2098);
+    for (const auto &c : cases) {
+        SendMessageW(GetDlgItem(dialog, 2099), WM_SETTEXT, 0, (LPARAM)c.text);
+        SetWindowTextW(GetDlgItem(dialog, 1056), L"");
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1058, BN_CLICKED),
+                     (LPARAM)GetDlgItem(dialog, 1058));
+        for (DWORD waited = 0; waited < 5000; waited += 50) {
+            if (ControlText(GetDlgItem(dialog, 1056)) == L"In: \\Find\\")
+                break;
+            wt::Pump(50);
+        }
+        Names found;
+        int n = (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0);
+        for (int i = 0; i < n; i++)
+            found.push_back(wt::ListViewItemText(results, i, 0));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(c.found, found) << std::string(c.text, c.text + wcslen(c.text));
+    }
+    ex::Shot(L"find.bmp");
+    PostMessageW(dialog, WM_COMMAND, 1061, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+}
+
+TEST(ExplorerProperties, AFileShowsItsSizeAndAShortcutItsTarget) {
+    CreateDirectoryW(L"C:\\Props", NULL);
+    std::string text = "22#\"\\Program Files\\x.exe\" arg"; // 29 bytes
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Props\\x.lnk", text));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Props\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    e.Select({0});
+    e.Post(1173);
+    HWND dialog = e.WaitDialog(L"x.lnk");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"File Size:\r\nShortcut to:\r\n", ControlText(GetDlgItem(dialog, 1054)));
+    EXPECT_EQ(L"29\r\nx.exe\r\n", ControlText(GetDlgItem(dialog, 2086)));
+    // Read Only ticked and OK: the file becomes read-only.
+    SendMessageW(GetDlgItem(dialog, 1049), BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(dialog, WM_COMMAND, 1606, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+    EXPECT_TRUE(GetFileAttributesW(L"C:\\Props\\x.lnk") & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(L"C:\\Props\\x.lnk", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(ExplorerFind, LocateShowsTheFolderOfTheChosenResult) {
+    ex::MakeTree(L"C:\\Seek\\", {{L"top.txt", 1, 0}, {L"sub\\", 0, 0}, {L"sub\\deep.txt", 1, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Seek\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    PostMessageW(e.main, WM_COMMAND, 1179, 0);
+    HWND dialog = e.WaitDialog(L"Find Files");
+    ASSERT_NE(nullptr, dialog);
+    SendMessageW(GetDlgItem(dialog, 2099), WM_SETTEXT, 0, (LPARAM)L"deep");
+    ex::Press(dialog, 1058);
+    HWND results = GetDlgItem(dialog, 2098);
+    for (DWORD w = 0; w < 5000 && SendMessageW(results, LVM_GETITEMCOUNT, 0, 0) != 1; w += 50)
+        wt::Pump(50);
+    ASSERT_EQ(1, (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0));
+    wt::RemoteBuffer remote(results, sizeof(LVITEMW));
+    LVITEMW it = {};
+    it.stateMask = it.state = LVIS_SELECTED | LVIS_FOCUSED;
+    remote.Write(&it, sizeof(it));
+    SendMessageW(results, LVM_SETITEMSTATE, 0, (LPARAM)remote.address);
+    EXPECT_EQ(L"\\Seek\\sub\\deep.txt", ControlText(GetDlgItem(dialog, 1056)));
+    ex::Press(dialog, 1060);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+    ASSERT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"deep.txt", wt::ListViewItemText(e.list, 0, 0));
+}
+
+// A tree deeper than a path can name: the totals come with a word that they are partial.
+TEST(ExplorerProperties, AWalkCutShortBySaysSo) {
+    std::wstring path = L"C:\\Deep";
+    CreateDirectoryW(path.c_str(), NULL);
+    for (int level = 0; level < 6; level++) {
+        path += L"\\" + std::wstring(48, (wchar_t)(L'a' + level));
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Deep\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    TapTree(e);
+    PostMessageW(e.main, WM_COMMAND, 1173, 0);
+    HWND box = e.WaitDialog(L"I Don't Think So!");
+    ASSERT_NE(nullptr, box);
+    EXPECT_NE(std::wstring::npos, ex::DialogText(box).find(L"only part"))
+        << ex::DialogText(box).size();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND dialog = e.WaitDialog(L"Deep");
+    ASSERT_NE(nullptr, dialog);
+    std::wstring value = ControlText(GetDlgItem(dialog, 2086));
+    // Six folders are seen; the sixth cannot be listed, its path would need 299 characters.
+    EXPECT_EQ(0u, value.find(L"6\r\n0\r\n")) << value.size();
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+}

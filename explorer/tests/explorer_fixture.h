@@ -1,0 +1,64 @@
+// Explorer in a device: a prepared folder tree, Explorer started on it and found by class and
+// title, its list and tree read back through the list and tree messages.
+#pragma once
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include <string>
+#include <vector>
+
+namespace ex {
+
+extern const wchar_t kExplorerKey[];
+extern const wchar_t kSuiteKey[];
+
+// A file of the fixture: its path below the tree, size and last write time (days before a
+// fixed day, so dates order the files).
+struct FixtureFile {
+    const wchar_t *path;
+    unsigned size;
+    int age;
+};
+
+// Writes files of the given sizes and ages (folders end in a backslash).
+void MakeTree(const std::wstring &root, const std::vector<FixtureFile> &files);
+
+// The view record with the given flag words and the default splitter and view.
+void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags);
+// The stylus through the input queue at screen coordinates (flags: down, up or 0 to move),
+// and a drag from one point to another in steps.
+void Mouse(int x, int y, DWORD flags);
+void DragTo(POINT from, POINT to);
+
+// A screenshot of the device's screen, kept in the folder WREN_SHOTS names when it is set.
+bool Shot(const std::wstring &name);
+
+struct Explorer {
+    wt::Program program;
+    HWND main = NULL, list = NULL, tree = NULL;
+    ~Explorer();
+    bool Start(const std::wstring &args = L"");
+    // Waits until the list shows count items.
+    bool WaitCount(int count, DWORD ms = 10000);
+    std::vector<std::wstring> Column(int sub) const;
+    void Command(UINT id) const;
+    bool Close();
+    // Waits for a visible top-level window of Explorer's process with the title.
+    HWND WaitDialog(const wchar_t *title, DWORD ms = 10000) const;
+    RECT ChildRect(HWND child) const; // in the main window's client coordinates
+    // Selects exactly the list items at the given positions.
+    void Select(const std::vector<int> &items) const;
+    int IndexOf(const std::wstring &name) const;
+    // Shows a folder (ending in a backslash) as a second Explorer would ask for it.
+    bool Show(const std::wstring &folder, int count);
+    // Posts a command (one that may open a dialog).
+    void Post(UINT id) const;
+};
+
+// The text of a control of another process.
+std::wstring ControlText(HWND control);
+// The text of a message box or dialog: its static texts joined.
+std::wstring DialogText(HWND dialog);
+// Answers a dialog by its button.
+void Press(HWND dialog, int id);
+
+} // namespace ex

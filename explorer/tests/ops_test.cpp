@@ -1,0 +1,285 @@
+// Explorer's file operations in a device: delete and paste with their answers, the refusals,
+// shortcuts, the clipboard used once, a failed copy that keeps the old file, and the filters.
+#include "explorer_fixture.h"
+#include <commctrl.h>
+
+using ex::Explorer;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+const wchar_t kQuestion[] = L"Are You Sure?";
+const wchar_t kRefusal[] = L"I Don't Think So!";
+
+std::string Contents(const std::wstring &path) {
+    std::string bytes;
+    return wt::ReadFileBytes(path, &bytes) ? bytes : std::string("<none>");
+}
+
+void Write(const std::wstring &path, const std::string &bytes) {
+    ASSERT_TRUE(wt::WriteFileBytes(path, bytes));
+}
+
+class ExplorerOps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CreateDirectoryW(L"C:\\Src", NULL);
+        CreateDirectoryW(L"C:\\Dst", NULL);
+        Write(L"C:\\Src\\a.txt", "new a");
+        Write(L"C:\\Src\\b.txt", "new b");
+        Write(L"C:\\Src\\c.txt", "new c");
+    }
+    // The next "Are You Sure?" dialog of dialog 1038, its question and the answer given.
+    std::wstring Answer(int button) {
+        HWND d = e.WaitDialog(kQuestion);
+        if (!d || !GetDlgItem(d, 2111))
+            return L"<no question>";
+        std::wstring text = ex::ControlText(GetDlgItem(d, 2111));
+        ex::Press(d, button);
+        wt::WaitWindowGone(d);
+        return text;
+    }
+    // The next kind-0 message: its text, after it is closed.
+    std::wstring Refusal() {
+        HWND d = e.WaitDialog(kRefusal);
+        if (!d)
+            return L"<no message>";
+        std::wstring text = ex::DialogText(d);
+        PostMessageW(d, WM_COMMAND, IDOK, 0);
+        wt::WaitWindowGone(d);
+        return text;
+    }
+    // A command that must finish without asking anything.
+    bool Quietly(UINT id) {
+        DWORD_PTR r;
+        return SendMessageTimeoutW(e.main, WM_COMMAND, id, 0, SMTO_NORMAL, 3000, &r) != 0;
+    }
+    void CopyFrom(const std::wstring &folder, int count, const std::vector<std::wstring> &names,
+                  UINT command = 1185) {
+        ASSERT_TRUE(e.Show(folder, count));
+        std::vector<int> items;
+        for (const std::wstring &n : names)
+            items.push_back(e.IndexOf(n));
+        e.Select(items);
+        ASSERT_TRUE(Quietly(command));
+    }
+    Explorer e;
+};
+
+} // namespace
+
+TEST_F(ExplorerOps, DeleteAsksForEachItemUntilYesToAll) {
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    e.Select({0, 1, 2});
+    e.Post(1174);
+    EXPECT_EQ(L"Are you sure that you want to delete a.txt?", Answer(1040));
+    EXPECT_TRUE(e.WaitCount(0));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Src\\c.txt"));
+}
+
+TEST_F(ExplorerOps, NoToAllDeclinesOnlyTheItemAskedAbout) {
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    e.Select({0, 1, 2});
+    e.Post(1174);
+    EXPECT_EQ(L"Are you sure that you want to delete a.txt?", Answer(1728));
+    EXPECT_EQ(L"Are you sure that you want to delete b.txt?", Answer(1608));
+    EXPECT_EQ(L"Are you sure that you want to delete c.txt?", Answer(1609));
+    EXPECT_TRUE(e.WaitCount(2));
+    EXPECT_EQ(Names({L"a.txt", L"c.txt"}), e.Column(0));
+}
+
+TEST_F(ExplorerOps, DeletingAFolderThatHoldsFilesIsRefused) {
+    CreateDirectoryW(L"C:\\Src\\full", NULL);
+    Write(L"C:\\Src\\full\\x", "x");
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    ASSERT_TRUE(e.WaitCount(4));
+    e.Select({e.IndexOf(L"full")});
+    e.Post(1174);
+    EXPECT_EQ(L"Are you sure that you want to delete full?", Answer(1608));
+    EXPECT_EQ(L"The directory is not empty, or is Read Only. It was not deleted.", Refusal());
+    EXPECT_TRUE(wt::FileExists(L"C:\\Src\\full\\x"));
+}
+
+TEST_F(ExplorerOps, PasteOverExistingFilesWithYesToAllReplacesThemAll) {
+    Write(L"C:\\Dst\\a.txt", "old a");
+    Write(L"C:\\Dst\\b.txt", "old b");
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 3, {L"a.txt", L"b.txt"});
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 2));
+    e.Post(1186);
+    EXPECT_EQ(L"The file a.txt already exists! Are you sure that you want to write over it?",
+              Answer(1040));
+    for (DWORD w = 0; w < 5000 && Contents(L"C:\\Dst\\b.txt") != "new b"; w += 50)
+        wt::Pump(50);
+    EXPECT_EQ("new a", Contents(L"C:\\Dst\\a.txt"));
+    EXPECT_EQ("new b", Contents(L"C:\\Dst\\b.txt"));
+    EXPECT_EQ("new a", Contents(L"C:\\Src\\a.txt")); // copied, not moved
+}
+
+TEST_F(ExplorerOps, PasteWithNoToAllReplacesNothingAndAsksNoMore) {
+    Write(L"C:\\Dst\\a.txt", "old a");
+    Write(L"C:\\Dst\\b.txt", "old b");
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 3, {L"a.txt", L"b.txt", L"c.txt"});
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 2));
+    e.Post(1186);
+    EXPECT_EQ(L"The file a.txt already exists! Are you sure that you want to write over it?",
+              Answer(1728));
+    EXPECT_TRUE(e.WaitCount(3)); // c.txt arrives, nothing is asked about b.txt
+    EXPECT_EQ("old a", Contents(L"C:\\Dst\\a.txt"));
+    EXPECT_EQ("old b", Contents(L"C:\\Dst\\b.txt"));
+    EXPECT_EQ("new c", Contents(L"C:\\Dst\\c.txt"));
+}
+
+TEST_F(ExplorerOps, PastingIntoTheSourceFolderIsRefusedForEveryItem) {
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 3, {L"a.txt", L"b.txt"}, 1184); // Cut
+    e.Post(1186);
+    EXPECT_EQ(L"The destination and the source are the same!", Refusal());
+    EXPECT_EQ(L"The destination and the source are the same!", Refusal());
+    EXPECT_EQ("new a", Contents(L"C:\\Src\\a.txt"));
+    EXPECT_EQ("new b", Contents(L"C:\\Src\\b.txt"));
+}
+
+TEST_F(ExplorerOps, CopyingAFolderIsReported) {
+    CreateDirectoryW(L"C:\\Src\\sub", NULL);
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 4, {L"sub"});
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    e.Post(1186);
+    EXPECT_EQ(L"There was some problem with copying the file.", Refusal());
+}
+
+TEST_F(ExplorerOps, APasteWhoseCopyFailsKeepsTheOldFile) {
+    Write(L"C:\\Dst\\a.txt", "old a");
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 3, {L"a.txt"});
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 1));
+    // The source cannot be read while this handle holds it.
+    HANDLE lock = CreateFileW(L"C:\\Src\\a.txt", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    e.Post(1186);
+    EXPECT_EQ(L"The file a.txt already exists! Are you sure that you want to write over it?",
+              Answer(1608));
+    EXPECT_EQ(L"There was some problem with copying the file.", Refusal());
+    CloseHandle(lock);
+    EXPECT_EQ("old a", Contents(L"C:\\Dst\\a.txt"));
+    EXPECT_TRUE(e.WaitCount(1)); // no temporary file is left behind
+}
+
+TEST_F(ExplorerOps, CutThenPasteMovesOnceAndASecondPasteDoesNothing) {
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 3, {L"a.txt"}, 1184);
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    ASSERT_TRUE(Quietly(1186));
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Src\\a.txt"));
+    Write(L"C:\\Src\\a.txt", "again");
+    ASSERT_TRUE(Quietly(1186));
+    ASSERT_TRUE(Quietly(1187));
+    EXPECT_EQ(1, (int)SendMessageW(e.list, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ("new a", Contents(L"C:\\Dst\\a.txt"));
+    EXPECT_EQ("again", Contents(L"C:\\Src\\a.txt"));
+}
+
+TEST_F(ExplorerOps, PasteShortcutWritesTheCountedTargetText) {
+    CreateDirectoryW(L"C:\\My Documents", NULL);
+    Write(L"C:\\My Documents\\a.txt", "a");
+    ASSERT_TRUE(e.Start(L"\\My Documents\\"));
+    CopyFrom(L"\\My Documents\\", 1, {L"a.txt"});
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    ASSERT_TRUE(Quietly(1187));
+    EXPECT_EQ("21#\"\\My Documents\\a.txt\"", Contents(L"C:\\Dst\\a.lnk"));
+    CopyFrom(L"\\My Documents\\", 1, {L"a.txt"});
+    ASSERT_TRUE(e.Show(L"\\Src\\", 3));
+    ASSERT_TRUE(Quietly(1188));
+    EXPECT_EQ("23#\"\\Windows\\Cardwait.exe\" \\My Documents\\a.txt", Contents(L"C:\\Src\\a.lnk"));
+}
+
+TEST_F(ExplorerOps, FiltersThatExcludeEachOtherSwitchEachOtherOff) {
+    Write(L"C:\\Src\\tool.exe", "MZ");
+    Write(L"C:\\Src\\tool.exe.txt", "t");
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    ASSERT_TRUE(e.WaitCount(5));
+    e.Command(1203); // Hide Apps
+    e.Command(1209); // Refresh
+    EXPECT_TRUE(e.WaitCount(4));
+    EXPECT_EQ(-1, e.IndexOf(L"tool.exe"));
+    EXPECT_NE(-1, e.IndexOf(L"tool.exe.txt")); // a name ending in ".exe" only is a program
+    e.Command(1204);                           // Hide Docs turns Hide Apps off
+    e.Command(1209);
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"tool.exe", wt::ListViewItemText(e.list, 0, 0));
+    e.Command(1205); // Hide Rom
+    e.Command(1206); // Hide Ram turns Hide Rom off
+    ASSERT_TRUE(e.Close());
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, ex::kExplorerKey, L"riRegInfo", &record));
+    ASSERT_EQ(20u, record.size());
+    EXPECT_EQ(0x0100 | 0x0400, wt::Word(record, 2) & 0x0780);
+}
+
+TEST_F(ExplorerOps, RenameTakesANameButNeverAPath) {
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    ASSERT_TRUE(e.WaitCount(3));
+    struct {
+        const wchar_t *typed;
+        const wchar_t *expectFile;
+    } cases[] = {
+        {L"..\\Dst\\moved.txt", L"C:\\Src\\a.txt"},
+        {L"C:elsewhere.txt", L"C:\\Src\\a.txt"},
+        {L"renamed.txt", L"C:\\Src\\renamed.txt"},
+    };
+    for (const auto &c : cases) {
+        int at = e.IndexOf(L"a.txt");
+        ASSERT_GE(at, 0);
+        e.Select({at});
+        e.Post(1656);
+        HWND edit = NULL;
+        for (DWORD w = 0; w < 5000 && !edit; w += 50) {
+            edit = (HWND)SendMessageW(e.list, LVM_GETEDITCONTROL, 0, 0);
+            if (!edit)
+                wt::Pump(50);
+        }
+        ASSERT_NE(nullptr, edit);
+        SendMessageW(edit, WM_SETTEXT, 0, (LPARAM)c.typed);
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(wt::WaitWindowGone(edit));
+        ASSERT_TRUE(Quietly(WM_NULL));
+        EXPECT_TRUE(wt::FileExists(c.expectFile))
+            << std::string(c.typed, c.typed + wcslen(c.typed));
+    }
+    EXPECT_FALSE(wt::FileExists(L"C:\\Dst\\moved.txt"));
+    EXPECT_TRUE(e.WaitCount(3));
+}
+
+TEST_F(ExplorerOps, NewFolderTwiceMakesOneFolder) {
+    ASSERT_TRUE(e.Start(L"\\Dst\\"));
+    ASSERT_TRUE(e.WaitCount(0));
+    ASSERT_TRUE(Quietly(1175));
+    ASSERT_TRUE(Quietly(1175));
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"New Folder", wt::ListViewItemText(e.list, 0, 0));
+}
+
+TEST_F(ExplorerOps, FoldersDoNotMoveOnOrOffTheStorageCardButFilesDo) {
+    CreateDirectoryW(L"C:\\Card", NULL);
+    CreateDirectoryW(L"C:\\Card\\x", NULL);
+    Write(L"C:\\Card\\f.txt", "f");
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, ex::kSuiteKey, L"szStorageCard", L"\\Card"));
+    ASSERT_TRUE(e.Start(L"\\Card\\"));
+    CopyFrom(L"\\Card\\", 2, {L"x"}, 1184);
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    e.Post(1186);
+    EXPECT_EQ(L"You can't move a directory to or from a Storage Card, but you can move individual "
+              L"files.",
+              Refusal());
+    CopyFrom(L"\\Card\\", 2, {L"f.txt"}, 1184);
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    ASSERT_TRUE(Quietly(1186));
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Card\\x"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Dst\\f.txt"));
+}

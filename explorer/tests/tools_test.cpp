@@ -1,0 +1,263 @@
+// Explorer's tools in a device: Zip 'Em! checked by Info-ZIP's own test, the Edit Shortcut
+// Link dialog's counts, a drop onto a program, and sending and receiving by infrared.
+#include "explorer_fixture.h"
+#include <commctrl.h>
+
+using ex::Explorer;
+
+namespace {
+
+std::string DeviceUnixPath(const std::string &inDriveC);
+
+// Runs a command line of the host's shell; its exit code, which the shell leaves in a file
+// (Wine gives no exit code of a host program).
+DWORD RunHost(const std::string &command) {
+    DeleteFileW(L"C:\\host.rc");
+    std::string rc = DeviceUnixPath("host.rc");
+    std::string script = command + "; echo $? > '" + rc + ".tmp'; mv '" + rc + ".tmp' '" + rc + "'";
+    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    std::vector<wchar_t> buf(line.begin(), line.end());
+    buf.push_back(0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(L"Z:\\bin\\sh", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        return 0xFFFFFFFF;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    std::string text;
+    for (DWORD w = 0; w < 30000 && !wt::ReadFileBytes(L"C:\\host.rc", &text); w += 50)
+        wt::Pump(50);
+    return text.empty() ? 0xFFFFFFFF : (DWORD)atoi(text.c_str());
+}
+
+std::string DeviceUnixPath(const std::string &inDriveC) {
+    char dev[MAX_PATH] = {};
+    GetEnvironmentVariableA("WREN_DEVICE", dev, MAX_PATH);
+    return std::string(dev) + "/drive_c/" + inDriveC;
+}
+
+bool Idle(const Explorer &e) {
+    DWORD_PTR r;
+    return SendMessageTimeoutW(e.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r) != 0;
+}
+
+} // namespace
+
+TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
+    ex::MakeTree(L"C:\\Zip\\", {{L"top.txt", 100, 0},
+                                {L"sub\\", 0, 0},
+                                {L"sub\\mid.txt", 5000, 0},
+                                {L"sub\\deep\\", 0, 0},
+                                {L"sub\\deep\\.low", 9000, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Zip\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    e.Command(1189); // Select All
+    e.Post(1621);
+    HWND browse = e.WaitDialog(L"Select Zip File:");
+    ASSERT_NE(nullptr, browse);
+    SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)L"out");
+    ex::Press(browse, 1606);
+    for (DWORD w = 0; w < 10000 && !wt::FileExists(L"C:\\out.zip"); w += 50)
+        wt::Pump(50);
+    ASSERT_TRUE(Idle(e));
+    HWND faulty = wt::FindProcessWindow(e.program.pi.dwProcessId, NULL, L"I Don't Think So!");
+    EXPECT_EQ(nullptr, faulty);
+    std::string zip = DeviceUnixPath("out.zip"), listing = DeviceUnixPath("listing.txt");
+    EXPECT_EQ(0u, RunHost("unzip -t '" + zip + "'"));
+    ASSERT_EQ(0u, RunHost("unzip -Z1 '" + zip + "' | LC_ALL=C sort > '" + listing + "'"));
+    std::string names;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\listing.txt", &names));
+    EXPECT_EQ("sub/\nsub/deep/\nsub/deep/.low\nsub/mid.txt\ntop.txt\n", names);
+}
+
+TEST(ExplorerEditShortcut, TheCountIsTheLeadingPartOfTheTypedCommand) {
+    CreateDirectoryW(L"C:\\Lnk", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Lnk\\a.lnk", "13#\"\\Windows\\a\""));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Lnk\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    struct {
+        const wchar_t *typed;
+        const char *bytes;
+    } cases[] = {
+        {L"\"\\Program Files\\x.exe\" arg", "22#\"\\Program Files\\x.exe\" arg"},
+        {L"\\Windows\\a.exe b c", "14#\\Windows\\a.exe b c"},
+        {L"\\Windows\\a.exe", "14#\\Windows\\a.exe"},
+        {L" \\Windows\\a.exe", "0# \\Windows\\a.exe"},
+    };
+    for (const auto &c : cases) {
+        e.Select({0});
+        e.Post(1176);
+        HWND d = e.WaitDialog(L"Edit Shortcut Link");
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(L"\\Lnk\\a.lnk\r\nPoints to:", ex::ControlText(GetDlgItem(d, 1047)));
+        SendMessageW(GetDlgItem(d, 2089), WM_SETTEXT, 0, (LPARAM)c.typed);
+        if (c.typed == cases[0].typed)
+            ex::Shot(L"editshortcut.bmp");
+        ex::Press(d, 1606);
+        ASSERT_TRUE(wt::WaitWindowGone(d));
+        std::string bytes;
+        ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Lnk\\a.lnk", &bytes));
+        EXPECT_EQ(c.bytes, bytes);
+        ASSERT_TRUE(e.WaitCount(1));
+    }
+}
+
+TEST(ExplorerInfrared, SendCopiesToThePeerAndReceiveMovesOnlyWhatArrived) {
+    CreateDirectoryW(L"C:\\Ir", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Ir\\beam.txt", "beam"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\resident.txt", "stays"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Ir\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    e.Select({0});
+    e.Post(1180);
+    for (DWORD w = 0; w < 10000 && !wt::FileExists(L"C:\\Infrared Peer\\beam.txt"); w += 50)
+        wt::Pump(50);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Infrared Peer\\beam.txt"));
+    // Something arrives from the other side.
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Infrared Peer\\gift.txt", "gift"));
+    DeleteFileW(L"C:\\Infrared Peer\\beam.txt");
+    e.Post(1181);
+    for (DWORD w = 0; w < 10000 && !wt::FileExists(L"C:\\Ir\\gift.txt"); w += 50)
+        wt::Pump(50);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Ir\\gift.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\resident.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\gift.txt"));
+}
+
+namespace {
+
+// The screen point in the middle of a list item's label.
+POINT ItemPoint(HWND list, int item) {
+    wt::RemoteBuffer remote(list, sizeof(RECT));
+    RECT r = {LVIR_LABEL, 0, 0, 0};
+    remote.Write(&r, sizeof(r));
+    SendMessageW(list, LVM_GETITEMRECT, item, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    POINT p = {r.left + 10, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+} // namespace
+
+TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
+    CreateDirectoryW(L"C:\\Drop", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Drop\\doc.txt", "d"));
+    ASSERT_TRUE(CopyFileW(L"C:\\Windows\\launchprobe.exe", L"C:\\Drop\\probe.exe", FALSE));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Drop\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(Idle(e));
+    wt::Pump(500); // the icon worker, which holds drags back, finishes
+    POINT from = ItemPoint(e.list, e.IndexOf(L"doc.txt"));
+    POINT to = ItemPoint(e.list, e.IndexOf(L"probe.exe"));
+    ex::DragTo(from, to);
+    std::string record;
+    for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\launchprobe.txt", &record); w += 50)
+        wt::Pump(50);
+    EXPECT_NE(std::string::npos, record.find("probe.exe")) << record;
+    EXPECT_NE(std::string::npos, record.find("\\Drop\\doc.txt")) << record;
+    EXPECT_TRUE(wt::FileExists(L"C:\\Drop\\doc.txt")); // opened, not moved
+}
+
+TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
+    ex::MakeTree(L"C:\\Move\\", {{L"box\\", 0, 0}, {L"item.txt", 4, 0}});
+    ex::WriteViewRecord(0, 0x0020); // ask before a drop
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Move\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(Idle(e));
+    wt::Pump(500); // the icon worker, which holds drags back, finishes
+    POINT from = ItemPoint(e.list, e.IndexOf(L"item.txt"));
+    POINT to = ItemPoint(e.list, e.IndexOf(L"box"));
+    ex::DragTo(from, to);
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    EXPECT_EQ(L"Do you want to perform the Drag and Drop operation?", ex::DialogText(ask));
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Move\\box\\item.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Move\\item.txt"));
+}
+
+namespace {
+
+std::wstring NodeText(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(TVITEMW) + 256 * sizeof(wchar_t));
+    TVITEMW it = {};
+    it.mask = TVIF_TEXT;
+    it.hItem = node;
+    it.cchTextMax = 256;
+    it.pszText = (wchar_t *)((char *)remote.address + sizeof(TVITEMW));
+    remote.Write(&it, sizeof(it));
+    SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)remote.address);
+    wchar_t text[256] = {};
+    remote.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
+    return text;
+}
+
+HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name) {
+    for (HTREEITEM c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
+         c; c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
+        if (NodeText(tree, c) == name)
+            return c;
+    return NULL;
+}
+
+POINT NodePoint(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(RECT));
+    RECT r = {};
+    *(HTREEITEM *)&r = node;
+    remote.Write(&r, sizeof(r));
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree, &p);
+    return p;
+}
+
+} // namespace
+
+TEST(ExplorerDrop, ATreeFolderDraggedOntoAnotherMovesIntoIt) {
+    ex::MakeTree(L"C:\\Nest\\", {{L"one\\", 0, 0}, {L"one\\inside.txt", 1, 0}, {L"two\\", 0, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Nest\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(Idle(e));
+    wt::Pump(500);
+    HTREEITEM root = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    HTREEITEM nest = Child(e.tree, root, L"Nest");
+    ASSERT_NE(nullptr, nest);
+    SendMessageW(e.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)nest);
+    HTREEITEM one = Child(e.tree, nest, L"one"), two = Child(e.tree, nest, L"two");
+    ASSERT_NE(nullptr, one);
+    ASSERT_NE(nullptr, two);
+    ex::DragTo(NodePoint(e.tree, one), NodePoint(e.tree, two));
+    for (DWORD w = 0; w < 5000 && !wt::FileExists(L"C:\\Nest\\two\\one\\inside.txt"); w += 50)
+        wt::Pump(50);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Nest\\two\\one\\inside.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Nest\\one"));
+    ASSERT_TRUE(Idle(e));
+    EXPECT_EQ(nullptr, Child(e.tree, nest ? Child(e.tree, root, L"Nest") : NULL, L"one"));
+}
+
+TEST(ExplorerDelete, TheCurrentFolderGoesFromTheTreeAndItsParentIsShown) {
+    ex::MakeTree(L"C:\\Gone\\", {{L"empty\\", 0, 0}, {L"keep.txt", 1, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Gone\\empty\\"));
+    ASSERT_TRUE(e.WaitCount(0));
+    ASSERT_TRUE(Idle(e));
+    POINT p = NodePoint(e.tree, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    wt::RealTap(p.x, p.y); // the tree has the focus
+    wt::Pump(100);
+    e.Post(1174);
+    for (DWORD w = 0; w < 5000 && wt::FileExists(L"C:\\Gone\\empty"); w += 50)
+        wt::Pump(50);
+    EXPECT_FALSE(wt::FileExists(L"C:\\Gone\\empty"));
+    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_EQ(L"keep.txt", wt::ListViewItemText(e.list, 0, 0));
+}

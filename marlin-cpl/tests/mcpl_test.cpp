@@ -1,0 +1,462 @@
+// The shell-properties applet in a device: opened through the control-panel host, its pages
+// driven through the sheet and their controls, the settings record, the StartUp shortcuts,
+// the picture types and the notices to the shell and the tray-icon program read back.
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include "records.h"
+#include "stubrecord.h"
+#include "storagecard.h"
+#include <commctrl.h>
+#include <string>
+
+namespace {
+
+using namespace stubtest;
+
+const wchar_t kHost[] = L"C:\\Windows\\CtlPnl.exe";
+const wchar_t kVoltmindLink[] = L"C:\\Windows\\StartUp\\Voltmind.lnk";
+const wchar_t kMarlinLink[] = L"C:\\Windows\\StartUp\\Marlin.lnk";
+
+enum { kShortcuts, kImages, kTray, kStartup };
+
+template <typename Pred> bool WaitFor(Pred pred, DWORD ms = 10000) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
+        if (pred())
+            return true;
+        wt::Pump(50);
+    }
+    return pred();
+}
+
+ShellSettings BaseSettings() {
+    ShellSettings s = {};
+    s.iconLeft = 21;
+    s.iconTop = 2;
+    s.iconSpacingX = 75;
+    s.iconSpacingY = 80;
+    s.flags = 0x0004;
+    s.trayActions = 0x0082;
+    return s;
+}
+
+void StoreSettings(const ShellSettings &s) {
+    ASSERT_TRUE(
+        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
+}
+
+ShellSettings StoredSettings() {
+    ShellSettings s = {};
+    std::string bytes;
+    if (wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &bytes) &&
+        bytes.size() == sizeof(s))
+        memcpy(&s, bytes.data(), sizeof(s));
+    return s;
+}
+
+std::wstring ItemText(HWND window, int id) {
+    wchar_t text[512] = L"";
+    GetDlgItemTextW(window, id, text, 512);
+    return text;
+}
+
+// Windows of the test itself that stand for the programs the applet tells: they count the
+// commands they are sent.
+struct Listener {
+    HWND window = NULL;
+    int reloads = 0;  // WM_COMMAND 43015
+    int oldTasks = 0; // WM_COMMAND 46009
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        Listener *self = (Listener *)GetWindowLongPtrW(w, GWLP_USERDATA);
+        if (m == WM_COMMAND && self) {
+            if (LOWORD(wp) == 43015)
+                self->reloads++;
+            if (LOWORD(wp) == 46009)
+                self->oldTasks++;
+            return 0;
+        }
+        return DefWindowProcW(w, m, wp, lp);
+    }
+    void Create(const wchar_t *cls, const wchar_t *title) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(NULL);
+        wc.lpszClassName = cls;
+        RegisterClassW(&wc);
+        window = CreateWindowW(cls, title, WS_POPUP, 0, 0, 1, 1, NULL, NULL, wc.hInstance, NULL);
+        SetWindowLongPtrW(window, GWLP_USERDATA, (LONG_PTR)this);
+    }
+    ~Listener() {
+        if (window)
+            DestroyWindow(window);
+    }
+};
+
+class McplTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StoreSettings(BaseSettings());
+        WriteStub(0, 0);
+    }
+    void TearDown() override {
+        if (host.Running())
+            host.Kill();
+    }
+    HWND Open(int page = -1) {
+        EXPECT_TRUE(wt::Start(kHost, L"marlin.cpl", &host));
+        sheet = NULL;
+        WaitFor([&] {
+            sheet = wt::FindProcessWindow(host.pi.dwProcessId, NULL, L"Marlin Properties");
+            return sheet && IsWindowVisible(sheet);
+        });
+        EXPECT_NE(nullptr, sheet);
+        if (sheet && page >= 0)
+            SendMessageW(sheet, PSM_SETCURSEL, page, 0);
+        return sheet;
+    }
+    HWND Page() { return (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0); }
+    int PageIndex() {
+        HWND tab = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
+        return (int)SendMessageW(tab, TCM_GETCURSEL, 0, 0);
+    }
+    void Click(int id) { SendMessageW(GetDlgItem(Page(), id), BM_CLICK, 0, 0); }
+    bool Checked(int id) { return IsDlgButtonChecked(Page(), id) == BST_CHECKED; }
+    bool Active(int id) { return IsWindowEnabled(GetDlgItem(Page(), id)) != 0; }
+    // Presses a button of the sheet and waits (handling the messages the applet sends to
+    // this test's windows) until the host has ended.
+    void Press(int button) {
+        PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
+        EXPECT_TRUE(WaitFor([&] { return !host.Running(); }, 15000));
+    }
+    void Shot(const wchar_t *name) {
+        wt::Pump(300);
+        wt::Screenshot(std::wstring(L"C:\\") + name + L".bmp");
+    }
+    wt::Program host;
+    HWND sheet = NULL;
+};
+
+} // namespace
+
+TEST_F(McplTest, OpensOnTheLastPageAndKeepsOneSheet) {
+    ShellSettings s = BaseSettings();
+    s.lastPage = kImages;
+    StoreSettings(s);
+    ASSERT_NE(nullptr, Open());
+    EXPECT_EQ(kImages, PageIndex());
+    RECT r;
+    GetWindowRect(sheet, &r);
+    EXPECT_LE(r.right - r.left, 240);
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(kHost, L"marlin.cpl", &second));
+    EXPECT_EQ(0u, second.Wait(10000));
+    EXPECT_TRUE(IsWindow(sheet));
+    SendMessageW(sheet, PSM_SETCURSEL, kTray, 0);
+    Press(PSBTN_OK);
+    EXPECT_EQ(kTray, StoredSettings().lastPage);
+}
+
+TEST_F(McplTest, WithoutTheSettingsRecordTheAppletDoesNothing) {
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_WRITE, &key));
+    RegDeleteValueW(key, L"riRegInfo");
+    RegCloseKey(key);
+    ASSERT_TRUE(wt::Start(kHost, L"marlin.cpl", &host));
+    EXPECT_EQ(0u, host.Wait(10000));
+    std::string bytes;
+    EXPECT_FALSE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &bytes));
+}
+
+// The icon layout typed in is stored with its limits; spacing 0 and 0 is free positioning,
+// shown as 0 and 0 at the next opening.
+TEST_F(McplTest, LayoutIsStoredWithItsLimits) {
+    const struct {
+        const wchar_t *left, *top, *x, *y;
+        int16_t wantLeft, wantTop, wantX, wantY;
+        bool free;
+    } cases[] = {
+        {L"10", L"2", L"75", L"80", 21, 2, 75, 80, false},
+        {L"300", L"400", L"75", L"80", 187, 230, 75, 80, false},
+        {L"40", L"5", L"0", L"50", 40, 5, 32, 50, false},
+        {L"40", L"5", L"0", L"0", 40, 5, 75, 80, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wantLeft << " " << c.free);
+        StoreSettings(BaseSettings());
+        ASSERT_NE(nullptr, Open(kShortcuts));
+        SetDlgItemTextW(Page(), 2106, c.left);
+        SetDlgItemTextW(Page(), 2107, c.top);
+        SetDlgItemTextW(Page(), 2108, c.x);
+        SetDlgItemTextW(Page(), 2109, c.y);
+        Press(PSBTN_OK);
+        ShellSettings s = StoredSettings();
+        EXPECT_EQ(c.wantLeft, s.iconLeft);
+        EXPECT_EQ(c.wantTop, s.iconTop);
+        EXPECT_EQ(c.wantX, s.iconSpacingX);
+        EXPECT_EQ(c.wantY, s.iconSpacingY);
+        EXPECT_EQ(c.free, (s.viewFlags & 0x0010) != 0);
+    }
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    EXPECT_EQ(L"0", ItemText(Page(), 2108));
+    EXPECT_EQ(L"0", ItemText(Page(), 2109));
+    EXPECT_EQ(L"40", ItemText(Page(), 2106));
+    EXPECT_EQ(L"asterisk", ItemText(Page(), 2245));
+    Shot(L"mcpl-shortcuts");
+    Press(PSBTN_CANCEL);
+}
+
+// The shortcut-tap sound is picked with the Browse dialog and shown by its name.
+TEST_F(McplTest, TheSoundIsPickedWithBrowse) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\chime.wav", "RIFF"));
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    PostMessageW(GetDlgItem(Page(), 1027), BM_CLICK, 0, 0);
+    HWND browse = NULL;
+    ASSERT_TRUE(WaitFor([&] {
+        browse = wt::FindProcessWindow(host.pi.dwProcessId, NULL, L"Browse for Sounds");
+        return browse && IsWindowVisible(browse);
+    }));
+    Shot(L"mcpl-browse");
+    SetDlgItemTextW(browse, 2229, L"chime.wav");
+    PostMessageW(browse, WM_COMMAND, MAKEWPARAM(1606, BN_CLICKED), 0);
+    ASSERT_TRUE(wt::WaitWindowGone(browse, 5000));
+    EXPECT_TRUE(WaitFor([&] { return ItemText(Page(), 2245) == L"chime"; }));
+    std::wstring sound;
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kSuiteKey, L"szShortSound", &sound));
+    EXPECT_EQ(L"\\chime.wav", sound);
+    Press(PSBTN_CANCEL);
+}
+
+// "View Img" registers the picture types for the viewer when it is turned on, and only then.
+TEST_F(McplTest, ViewImgRegistersThePictureTypesWhenTurnedOn) {
+    ASSERT_NE(nullptr, Open(kImages));
+    EXPECT_FALSE(Checked(1014));
+    Shot(L"mcpl-images");
+    Click(1014);
+    Press(PSBTN_OK);
+    EXPECT_TRUE(StoredSettings().flags & 0x0040);
+    for (const wchar_t *type : {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg"}) {
+        std::wstring kind;
+        EXPECT_TRUE(wt::RegReadString(HKEY_CLASSES_ROOT, type, L"", &kind)) << type;
+        EXPECT_EQ(L"ImageFile", kind) << type;
+    }
+    std::wstring command;
+    EXPECT_TRUE(
+        wt::RegReadString(HKEY_CLASSES_ROOT, L"ImageFile\\Shell\\Open\\Command", L"", &command));
+    EXPECT_EQ(L"\"\\Program Files\\Marlin\\Pictor.exe\" %1", command);
+    // Already on: an Apply registers nothing again.
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CLASSES_ROOT, L".jpg"));
+    ASSERT_NE(nullptr, Open(kImages));
+    EXPECT_TRUE(Checked(1014));
+    Press(PSBTN_OK);
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CLASSES_ROOT, L".jpg"));
+}
+
+TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szWallPaper",
+                                   L"\\My Documents\\sea.side.bmp"));
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szSlide", L"\\My Documents\\first.jpg"));
+    ASSERT_NE(nullptr, Open(kImages));
+    EXPECT_EQ(L"Show: sea", ItemText(Page(), 1008));
+    EXPECT_EQ(L"Start with: first", ItemText(Page(), 1708));
+    EXPECT_TRUE(Checked(1008));
+    EXPECT_TRUE(Checked(1010));
+    SetDlgItemTextW(Page(), 2255, L"7");
+    Click(1009);
+    Press(PSBTN_OK);
+    ShellSettings s = StoredSettings();
+    EXPECT_EQ(7, s.slidePause);
+    EXPECT_TRUE(s.flags & 0x0020);
+}
+
+// The tap actions: the older form shown as actions, a choice stored in the current form at
+// OK, and left as stored at Cancel.
+TEST_F(McplTest, TapActionsAreStoredAtOkAndKeptAtCancel) {
+    for (int button : {PSBTN_CANCEL, PSBTN_OK}) {
+        SCOPED_TRACE(button);
+        StoreSettings(BaseSettings());
+        ASSERT_NE(nullptr, Open(kTray));
+        HWND taps = GetDlgItem(Page(), 2083), actions = GetDlgItem(Page(), 2084);
+        EXPECT_EQ(L"Single Tap: Next Task", ItemText(Page(), 2083));
+        EXPECT_EQ(8, SendMessageW(actions, CB_GETCOUNT, 0, 0));
+        SendMessageW(taps, CB_SETCURSEL, 1, 0);
+        SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(2083, CBN_SELCHANGE), (LPARAM)taps);
+        SendMessageW(actions, CB_SETCURSEL, 6, 0);
+        SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(2084, CBN_SELCHANGE), (LPARAM)actions);
+        EXPECT_EQ(L"Double Tap: Snippet", ItemText(Page(), 2083));
+        if (button == PSBTN_OK)
+            Shot(L"mcpl-tray");
+        Press(button);
+        EXPECT_EQ(button == PSBTN_OK ? 0x8061 : 0x0082, StoredSettings().trayActions);
+    }
+}
+
+// The battery gauge needs the battery watch: without it the box is greyed and cleared.
+TEST_F(McplTest, TheBatteryGaugeNeedsTheWatch) {
+    ShellSettings s = BaseSettings();
+    s.startFlags = 0x0018;
+    StoreSettings(s);
+    ASSERT_NE(nullptr, Open(kTray));
+    EXPECT_FALSE(Checked(1087));
+    EXPECT_FALSE(Active(1087));
+    EXPECT_TRUE(Checked(1086));
+    Press(PSBTN_OK);
+    EXPECT_EQ(0x0010, StoredSettings().startFlags & 0x0018);
+    WriteStub(0, STUB_FLAG_ENABLED);
+    ASSERT_NE(nullptr, Open(kTray));
+    EXPECT_TRUE(Active(1087));
+    Press(PSBTN_CANCEL);
+}
+
+// With hibernate and the battery watch on, Enable and Minimized are checked and greyed;
+// without hibernate, Minimized is cleared and greyed.
+TEST_F(McplTest, HibernateWithTheWatchChecksAndGreysTheStartBoxes) {
+    WriteStub(0, STUB_FLAG_ENABLED);
+    ASSERT_NE(nullptr, Open(kStartup));
+    EXPECT_FALSE(Checked(1016));
+    EXPECT_FALSE(Active(1085));
+    Click(1016);
+    EXPECT_TRUE(Checked(1084));
+    EXPECT_TRUE(Checked(1085));
+    EXPECT_FALSE(Active(1084));
+    EXPECT_FALSE(Active(1085));
+    Shot(L"mcpl-startup");
+    Click(1016);
+    EXPECT_TRUE(Checked(1084));
+    EXPECT_FALSE(Checked(1085));
+    EXPECT_TRUE(Active(1084));
+    EXPECT_FALSE(Active(1085));
+    Press(PSBTN_CANCEL);
+}
+
+// The StartUp shortcuts written at Apply, byte for byte.
+TEST_F(McplTest, StartupShortcutsByteForByte) {
+    cardtest::StorageCard card;
+    ASSERT_TRUE(card.Make());
+    // The suite installed on the card: the host binds the applet's library from there.
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\Storage Card\\Marlin", NULL));
+    ASSERT_TRUE(CopyFileW(L"C:\\Program Files\\Marlin\\wrennls.dll",
+                          L"C:\\Storage Card\\Marlin\\wrennls.dll", FALSE));
+    const struct {
+        const char *name;
+        int hibernate, enable, watch;
+        const wchar_t *installFolder;
+        const char *marlin;   // null: no such file
+        const char *voltmind; // null: no such file
+    } cases[] = {
+        {"plain", 0, 1, 0, L"\\Program Files\\Marlin\\",
+         "34#\"\\Program Files\\Marlin\\Marlin.exe\"", nullptr},
+        {"through the watch", 1, 1, 1, L"\\Program Files\\Marlin\\", nullptr,
+         "23#\"\\Windows\\Voltmind.exe\""},
+        {"none", 0, 0, 0, L"\\Program Files\\Marlin\\", nullptr, nullptr},
+        {"on the card", 0, 1, 1, L"\\Storage Card\\Marlin\\",
+         "23#\"\\Windows\\Cardwait.exe\" \\Storage Card\\Marlin\\Marlin.exe",
+         "23#\"\\Windows\\Voltmind.exe\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(wt::WriteFileBytes(kMarlinLink, "old"));
+        ASSERT_TRUE(wt::WriteFileBytes(kVoltmindLink, "23#\"\\Windows\\Voltmind.exe\""));
+        ASSERT_TRUE(
+            wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szExePath", c.installFolder));
+        ShellSettings s = BaseSettings();
+        s.flags |= c.hibernate ? 0x0080 : 0;
+        s.startFlags = c.enable ? 0x0002 : 0;
+        StoreSettings(s);
+        WriteStub(0, c.watch ? STUB_FLAG_ENABLED : 0);
+        ASSERT_NE(nullptr, Open(kStartup));
+        Press(PSBTN_OK);
+        std::string bytes;
+        EXPECT_EQ(c.marlin != nullptr, wt::ReadFileBytes(kMarlinLink, &bytes));
+        if (c.marlin) {
+            EXPECT_EQ(c.marlin, bytes);
+        }
+        EXPECT_EQ(c.voltmind != nullptr, wt::ReadFileBytes(kVoltmindLink, &bytes));
+        if (c.voltmind) {
+            EXPECT_EQ(c.voltmind, bytes);
+        }
+        EXPECT_TRUE(StoredSettings().viewerFlags & 0x0080);
+    }
+    std::wstring stored;
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kSuiteKey, L"szStorageCard", &stored));
+    EXPECT_EQ(L"\\Storage Card", stored);
+}
+
+// Apply stores the record and tells the older task program; the close tells the shell and
+// the tray-icon program to reload it.
+TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
+    Listener shell, tray, oldTasks;
+    shell.Create(L"Mrl", L"Marlin");
+    tray.Create(L"MrlTrayglyph", L"Wren Trayglyph");
+    oldTasks.Create(L"WrenTask", L"");
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    SetDlgItemTextW(Page(), 2106, L"60");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    ASSERT_TRUE(WaitFor([&] { return StoredSettings().iconLeft == 60; }));
+    EXPECT_TRUE(WaitFor([&] { return oldTasks.oldTasks > 0; }));
+    EXPECT_EQ(0, shell.reloads);
+    EXPECT_EQ(0, tray.reloads);
+    Press(PSBTN_OK);
+    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }, 5000));
+    EXPECT_EQ(0, oldTasks.reloads);
+}
+
+// The running desktop reloads the record when the sheet closes: what the applet stored is
+// what the desktop writes back when it ends, not its own older copy.
+TEST_F(McplTest, TheRunningDesktopKeepsWhatTheAppletStored) {
+    ShellSettings s = BaseSettings();
+    s.viewFlags = 0x0008; // no first-run colours
+    s.viewerFlags = 0xFE00;
+    StoreSettings(s);
+    wt::Program desktop;
+    ASSERT_TRUE(wt::Start(L"C:\\Program Files\\Marlin\\Marlin.exe", L"", &desktop));
+    HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(WaitFor([&] {
+        HWND list = GetDlgItem(main, 2114);
+        return list && IsWindowVisible(list);
+    }));
+    ASSERT_NE(nullptr, Open(kShortcuts));
+    SetDlgItemTextW(Page(), 2106, L"60");
+    SetDlgItemTextW(Page(), 2108, L"100");
+    Press(PSBTN_OK);
+    EXPECT_EQ(60, StoredSettings().iconLeft);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, desktop.Wait(10000));
+    ShellSettings after = StoredSettings();
+    EXPECT_EQ(60, after.iconLeft);
+    EXPECT_EQ(100, after.iconSpacingX);
+}
+
+// With hibernate on, an Apply on the tray page restarts the older stub program: its window
+// is closed and the program started anew with "/b". A copy of the control-panel host stands
+// in for the program here; it shows its own page naming what it was given.
+TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
+    std::string stub;
+    ASSERT_TRUE(wt::ReadFileBytes(kHost, &stub));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\WrenStub.exe", stub));
+    for (bool hibernate : {false, true}) {
+        SCOPED_TRACE(hibernate);
+        ShellSettings s = BaseSettings();
+        s.flags |= hibernate ? 0x0080 : 0;
+        StoreSettings(s);
+        Listener oldTasks;
+        oldTasks.Create(L"WrenTask", L"");
+        ASSERT_NE(nullptr, Open(kTray));
+        Press(PSBTN_OK);
+        EXPECT_EQ(!hibernate, IsWindow(oldTasks.window) != 0);
+        HWND started = NULL;
+        bool shown = WaitFor(
+            [&] {
+                started = FindWindowW(L"Dialog", L"Control Panel");
+                return started != NULL;
+            },
+            hibernate ? 10000 : 0);
+        EXPECT_EQ(hibernate, shown);
+        if (started) {
+            EXPECT_NE(std::wstring::npos, ItemText(started, 101).find(L"/b"))
+                << ItemText(started, 101);
+            PostMessageW(started, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(wt::WaitWindowGone(started, 5000));
+        }
+    }
+}

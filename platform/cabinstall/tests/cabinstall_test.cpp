@@ -1,0 +1,143 @@
+// The device's cabinet installer with the suite's setup library: a package is installed,
+// installed again (the old version goes first) and removed, and the device is then as it was
+// before; a program that does not close stops the installation before anything is copied;
+// the suite's own package starts the desktop and goes again.
+#include "cabinstall_fixture.h"
+#include "devicesnapshot.h"
+#include "wrentest.h"
+#include "windowthread.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const wchar_t kPack[] = L"C:\\Pack";
+const wchar_t kFolder[] = L"C:\\Program Files\\Wren Check";
+const wchar_t kSuite[] = L"Software\\Quillmoor\\Marlin";
+
+// A package of this test: the setup library, a program and a folder for the installation
+// folder, a program for "\Windows".
+void MakePackage(bool withSecondFile) {
+    std::wstring pack = kPack;
+    CreateDirectoryW(pack.c_str(), NULL);
+    CreateDirectoryW((pack + L"\\setup").c_str(), NULL);
+    CreateDirectoryW((pack + L"\\files").c_str(), NULL);
+    CreateDirectoryW((pack + L"\\files\\Icons").c_str(), NULL);
+    CreateDirectoryW((pack + L"\\windows").c_str(), NULL);
+    ASSERT_TRUE(CopyFileW(wt::DevicePathOfHostFile(WRENSET_DLL).c_str(),
+                          (pack + L"\\setup\\wrenset.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(wt::SuitePath(L"Pictor.exe").c_str(),
+                          (pack + L"\\files\\Pictor.exe").c_str(), FALSE));
+    ASSERT_TRUE(wt::WriteFileBytes(pack + L"\\files\\Icons\\one.txt", "one"));
+    if (withSecondFile)
+        ASSERT_TRUE(wt::WriteFileBytes(pack + L"\\files\\two.txt", "two"));
+    else
+        DeleteFileW((pack + L"\\files\\two.txt").c_str());
+    ASSERT_TRUE(CopyFileW(L"C:\\windows\\Cardwait.exe",
+                          (pack + L"\\windows\\CheckWait.exe").c_str(), FALSE));
+    ASSERT_TRUE(wt::WriteFileBytes(pack + L"\\Check.pkg",
+                                   "; a package of the installer's tests\r\n"
+                                   "Name=WrenCheck\r\n"
+                                   "InstallDir=\\Program Files\\Wren Check\r\n"
+                                   "Setup=setup\\wrenset.dll\r\n"
+                                   "InstallDirFiles=files\\*\r\n"
+                                   "WindowsFiles=windows\\CheckWait.exe\r\n"));
+}
+
+void StoreStartFlags() {
+    unsigned char settings[132] = {}, stub[104] = {};
+    settings[26] = 0x02; // start the shell with the device
+    stub[28] = 0x01;     // the battery watch is enabled
+    ASSERT_TRUE(
+        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuite, L"riRegInfo", REG_BINARY, settings, 132));
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kSuite, L"siStubInfo", REG_BINARY, stub, 104));
+}
+
+std::string Joined(const std::vector<std::wstring> &lines) {
+    std::string out;
+    for (const std::wstring &l : lines)
+        out += std::string(l.begin(), l.end()) + "\n";
+    return out;
+}
+
+TEST(CabInstall, RemovalLeavesTheDeviceAsItWasBeforeInstalling) {
+    StoreStartFlags();
+    MakePackage(true);
+    snap::Snapshot before = snap::TakeSnapshot();
+
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    std::wstring folder = kFolder;
+    EXPECT_TRUE(wt::FileExists(folder + L"\\Pictor.exe"));
+    EXPECT_TRUE(wt::FileExists(folder + L"\\Icons\\one.txt"));
+    EXPECT_TRUE(wt::FileExists(folder + L"\\two.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\CheckWait.exe"));
+    std::wstring command;
+    EXPECT_TRUE(
+        wt::RegReadString(HKEY_CLASSES_ROOT, L"ZipFile\\Shell\\Open\\Command", L"", &command));
+    EXPECT_EQ(command, L"\"\\Program Files\\Wren Check\\UnZip.exe\" %1");
+    std::string link;
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\windows\\StartUp\\Marlin.lnk", &link));
+    EXPECT_EQ(link, "38#\"\\Program Files\\Wren Check\\Marlin.exe\"");
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\StartUp\\Voltmind.lnk"));
+
+    // A newer version without one of the files: the old version goes first.
+    MakePackage(false);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    EXPECT_FALSE(wt::FileExists(folder + L"\\two.txt"));
+    EXPECT_TRUE(wt::FileExists(folder + L"\\Pictor.exe"));
+
+    ASSERT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    // The package's source folder is this test's, changed for the second version.
+    snap::Snapshot after = snap::TakeSnapshot();
+    EXPECT_EQ(Joined(snap::Without(snap::Differences(before, after), {L"file C:\\Pack"})), "");
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u) << "removed twice";
+}
+
+TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
+    MakePackage(true);
+    snap::Snapshot before = snap::TakeSnapshot();
+    // The image viewer ignores requests to close.
+    wt::WindowThread viewer;
+    ASSERT_TRUE(viewer.Open({{L"MrlPictor", L"Wren Pictor", true}}));
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
+    EXPECT_EQ(Joined(snap::Differences(before, snap::TakeSnapshot())), "");
+}
+
+TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
+    ci::RemoveStagedWindowsFiles();
+    snap::Snapshot before = snap::TakeSnapshot();
+    std::wstring args = L"/install \"" + wt::DevicePathOfHostFile(SUITE_PACKAGE) +
+                        L"\" \"\\Program Files\\Wren Suite\"";
+    ASSERT_EQ(ci::RunInstaller(args), 0u);
+    HWND desktop = wt::WaitForWindow(L"Mrl", L"Marlin", 20000);
+    ASSERT_TRUE(desktop) << "the desktop did not start";
+    EXPECT_TRUE(wt::FileExists(L"C:\\Program Files\\Wren Suite\\Marlin.exe"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\Cardwait.exe"));
+
+    ASSERT_EQ(ci::RunInstaller(L"/remove Marlin"), 0u);
+    EXPECT_FALSE(IsWindow(desktop)) << "the desktop was not closed";
+    // Every file the package brought into the folder is gone.
+    std::wstring staged = wt::DevicePathOfHostFile(SUITE_PACKAGE);
+    staged = staged.substr(0, staged.find_last_of(L'\\')) + L"\\drive_c\\Program Files\\Marlin\\*";
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW(staged.c_str(), &f);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do {
+        if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        files++;
+        EXPECT_FALSE(wt::FileExists(std::wstring(L"C:\\Program Files\\Wren Suite\\") + f.cFileName))
+            << f.cFileName;
+    } while (FindNextFileW(find, &f));
+    FindClose(find);
+    EXPECT_GT(files, 1);
+    // What the desktop itself wrote while it ran is the user's: its settings and the files it
+    // made in its folder (which therefore stays); and the platform keeps state of its own.
+    std::vector<std::wstring> left =
+        snap::Without(snap::Differences(before, snap::TakeSnapshot()),
+                      {L"reg HKCU\\Software\\Quillmoor", L"file C:\\Program Files\\Wren Suite",
+                       L"reg HKCU\\Software\\Wine"});
+    EXPECT_EQ(Joined(left), "");
+}
+
+} // namespace

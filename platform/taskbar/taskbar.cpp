@@ -1,0 +1,135 @@
+// taskbar.exe, the platform task bar: a topmost strip across the top of the screen with the
+// Start button, the title of the program in front, the notification area and the time. It
+// takes the icons programs hand it (WM_COPYDATA, see notifyrecord.h).
+#include "taskbar.h"
+#include "ceplatform.h"
+
+#define IDC_START 100
+#define TITLE_GAP 4
+
+TaskbarState g_bar;
+
+static void UpdateTime(void) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t text[16];
+    if (!GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS | TIME_NOTIMEMARKER, &now, NULL, text,
+                        16))
+        text[0] = 0;
+    if (lstrcmpW(text, g_bar.time) != 0) {
+        lstrcpynW(g_bar.time, text, 16);
+        InvalidateRect(g_bar.bar, NULL, TRUE);
+    }
+}
+
+// The title of the program in front, as the handheld's bar shows it.
+static void UpdateTitle(void) {
+    HWND front = GetForegroundWindow();
+    wchar_t text[64] = L"";
+    if (front && front != g_bar.bar)
+        GetWindowTextW(front, text, 64);
+    if (!front || front == g_bar.bar || !text[0])
+        return;
+    if (lstrcmpW(text, g_bar.title) != 0) {
+        lstrcpynW(g_bar.title, text, 64);
+        InvalidateRect(g_bar.bar, NULL, TRUE);
+    }
+}
+
+// A program that brings its windows to the front may pass over the bar's topmost place.
+static void KeepOnTop(void) {
+    SetWindowPos(g_bar.bar, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+static void OnTick(void) {
+    KeepOnTop();
+    SipKeepOnTop();
+    UpdateTime();
+    UpdateTitle();
+    TrayDropOrphans();
+}
+
+static void OnPaint(HWND bar) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(bar, &ps);
+    RECT r;
+    GetClientRect(bar, &r);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    RECT edge = {r.left, r.bottom - 1, r.right, r.bottom};
+    FillRect(dc, &edge, GetSysColorBrush(COLOR_BTNSHADOW));
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int clockRight = r.right - TASKBAR_SIP_WIDTH;
+    RECT clock = {clockRight - TASKBAR_CLOCK_WIDTH, 0, clockRight, TASKBAR_HEIGHT - 1};
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(dc, g_bar.time, -1, &clock, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    int trayLeft = clock.left - TRAY_SLOT_WIDTH * TrayIconCount();
+    RECT title = {TASKBAR_START_WIDTH + TITLE_GAP, 0, trayLeft - TITLE_GAP, TASKBAR_HEIGHT - 1};
+    DrawTextW(dc, g_bar.title, -1, &title,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, oldFont);
+    EndPaint(bar, &ps);
+}
+
+static LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
+    switch (message) {
+    case WM_COPYDATA:
+        return TrayHandleRecord((const COPYDATASTRUCT *)lp);
+    case WM_TIMER:
+        if (wp == TASKBAR_TIMER_CLOCK)
+            OnTick();
+        return 0;
+    case WM_PAINT:
+        OnPaint(bar);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDC_START && HIWORD(wp) == BN_CLICKED)
+            StartMenuOpen();
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(bar, message, wp, lp);
+}
+
+static int CreateBar(void) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = BarProc;
+    wc.hInstance = g_bar.instance;
+    wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
+    wc.lpszClassName = TASKBAR_CLASS;
+    if (!RegisterClassW(&wc) || !TrayRegisterClass(g_bar.instance))
+        return 0;
+    g_bar.bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, TASKBAR_CLASS,
+                                L"", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN), TASKBAR_HEIGHT,
+                                NULL, NULL, g_bar.instance, NULL);
+    if (!g_bar.bar)
+        return 0;
+    g_bar.start = CreateWindowW(L"Button", L"Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 1, 1,
+                                TASKBAR_START_WIDTH - 2, TASKBAR_HEIGHT - 3, g_bar.bar,
+                                (HMENU)IDC_START, g_bar.instance, NULL);
+    SendMessageW(g_bar.start, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), 0);
+    SipCreateWindows();
+    OnTick();
+    SetTimer(g_bar.bar, TASKBAR_TIMER_CLOCK, TASKBAR_TICK_MS, NULL);
+    ShowWindow(g_bar.bar, SW_SHOWNOACTIVATE);
+    return 1;
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    if (FindWindowW(TASKBAR_CLASS, NULL))
+        return 0;
+    g_bar.instance = instance;
+    if (!CreateBar())
+        return 1;
+    MSG msg;
+    while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}

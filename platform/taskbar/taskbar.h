@@ -1,0 +1,58 @@
+// The platform task bar across the top of the device screen (window class "HHTaskBar"): the
+// Start button, the title of the program in front, the notification area with the programs'
+// icons, and the time.
+#pragma once
+#include <windows.h>
+#include "notifyrecord.h"
+
+#define TASKBAR_CLASS L"HHTaskBar"
+#define TRAY_ICON_CLASS L"WrenTrayIcon"
+#define TASKBAR_HEIGHT 26
+#define TASKBAR_TIMER_CLOCK 1
+#define TASKBAR_TICK_MS 1000
+
+// The bar's parts, from the left and from the right edge.
+#define TASKBAR_START_WIDTH 44
+#define TASKBAR_SIP_WIDTH 24
+#define TASKBAR_CLOCK_WIDTH 38
+#define TRAY_SLOT_WIDTH 20
+#define TRAY_MAX_ICONS 12
+
+struct TrayIcon {
+    HWND control; // the icon's own child window on the bar; NULL when the slot is free
+    HWND owner;
+    UINT id;
+    UINT callback;
+    int hasCallback;
+    uint32_t pixels[NOTIFY_ICON_SIZE * NOTIFY_ICON_SIZE];
+};
+
+struct TaskbarState {
+    HINSTANCE instance;
+    HWND bar;
+    HWND start;
+    TrayIcon icons[TRAY_MAX_ICONS];
+    wchar_t time[16];
+    wchar_t title[64];
+};
+
+extern TaskbarState g_bar;
+
+// startmenu.cpp: the Start menu under the Start button; its commands start here.
+#define START_FIRST_COMMAND 1000
+void StartMenuOpen(void);
+
+// sippanel.cpp: the input panel and its button ("MS_SIPBUTTON") on the bar's right end.
+int SipCreateWindows(void);
+// The panel and the button back over windows brought to the front above them.
+void SipKeepOnTop(void);
+
+// trayicons.cpp: the notification area.
+int TrayRegisterClass(HINSTANCE instance);
+// A NotifyRecord handed over by WM_COPYDATA; 1 when it was carried out.
+int TrayHandleRecord(const COPYDATASTRUCT *copy);
+// Icons whose window is gone leave the bar.
+void TrayDropOrphans(void);
+// Places the icons right to left, ending where the clock begins.
+void TrayLayout(void);
+int TrayIconCount(void);

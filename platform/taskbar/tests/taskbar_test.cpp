@@ -1,0 +1,255 @@
+// The platform task bar in a device: the Start menu with the Start Menu folder's shortcuts,
+// the input panel raised and lowered through SHSipInfo and by its button, a program laying
+// itself out anew, and keys of the panel typing into the focused edit control; all taps go
+// through the input queue.
+#include <gtest/gtest.h>
+#include "wrentest.h"
+#include "aygshell.h"
+#include "ceplatform.h"
+#include "shortcutfile.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kTaskBar[] = L"C:\\Windows\\taskbar.exe";
+
+// The visible pop-up menus, the first opened first.
+std::vector<HWND> VisibleMenus() {
+    std::vector<HWND> menus;
+    for (HWND w : wt::TopLevelWindows())
+        if (wt::ClassName(w) == L"#32768" && IsWindowVisible(w))
+            menus.push_back(w);
+    return menus;
+}
+
+HWND VisibleMenu() {
+    std::vector<HWND> menus = VisibleMenus();
+    return menus.empty() ? nullptr : menus.back();
+}
+
+template <typename Check> bool WaitFor(Check check, DWORD ms = 5000) {
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        if (check())
+            return true;
+        wt::Pump(50);
+    }
+    return check();
+}
+
+std::string ProbeLog() {
+    std::string log;
+    wt::ReadFileBytes(L"\\launchprobe.txt", &log);
+    return log;
+}
+
+BOOL Sip(UINT action, SIPINFO *info) {
+    static SHSipInfoProc proc;
+    if (!proc) {
+        HMODULE ayg = LoadLibraryW(L"aygshell.dll");
+        proc = ayg ? (SHSipInfoProc)(void *)GetProcAddress(ayg, "SHSipInfo") : NULL;
+    }
+    return proc && proc(action, 0, info, 0);
+}
+
+bool SetSip(bool on) {
+    SIPINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!Sip(SPI_GETSIPINFO, &info))
+        return false;
+    info.fdwFlags = on ? (info.fdwFlags | SIPF_ON) : (info.fdwFlags & ~SIPF_ON);
+    return Sip(SPI_SETSIPINFO, &info) != 0;
+}
+
+HWND Panel() {
+    return FindWindowW(L"SipWndClass", NULL);
+}
+
+bool PanelUp() {
+    HWND p = Panel();
+    return p && IsWindowVisible(p);
+}
+
+// The centre of key index of row on the panel (ten units a row, four rows).
+POINT KeyCentre(int row, int unitFromLeft, int units = 1) {
+    RECT r;
+    GetWindowRect(Panel(), &r);
+    int unit = (r.right - r.left) / 10, height = (r.bottom - r.top) / 4;
+    POINT p = {r.left + unit * unitFromLeft + unit * units / 2, r.top + height * row + height / 2};
+    return p;
+}
+
+class TaskBar : public ::testing::Test {
+  protected:
+    wt::Program bar;
+    HWND window = nullptr;
+    void TearDown() override {
+        SetSip(false);
+        bar.Kill();
+    }
+    void StartBar() {
+        ASSERT_TRUE(wt::Start(kTaskBar, L"", &bar));
+        window = wt::WaitForWindow(L"HHTaskBar", NULL);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(WaitFor([] { return FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON"); }));
+    }
+    void TapStart() {
+        RECT r;
+        GetWindowRect(FindWindowExW(window, NULL, L"Button", L"Start"), &r);
+        wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+};
+
+TEST_F(TaskBar, SpansTheTopOfTheScreen) {
+    StartBar();
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(0, r.top);
+    EXPECT_EQ(240, r.right);
+    EXPECT_EQ(26, r.bottom);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // The visible desktop begins below it.
+    SIPINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(Sip(SPI_GETSIPINFO, &info));
+    EXPECT_EQ(26, info.rcVisibleDesktop.top);
+    EXPECT_EQ(320, info.rcVisibleDesktop.bottom);
+    wt::Screenshot(L"C:\\taskbar.bmp");
+}
+
+TEST_F(TaskBar, StartMenuStartsAShortcutOfTheStartMenuFolder) {
+    ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Alpha Probe.lnk",
+                                    L"\\Windows\\launchprobe.exe", L"alpha"));
+    ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Beta Probe.lnk",
+                                    L"\\Windows\\launchprobe.exe", L"beta"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"\\Windows\\Start Menu\\notes.txt", "not a shortcut"));
+    StartBar();
+    TapStart();
+    ASSERT_TRUE(WaitFor([] { return VisibleMenu() != nullptr; }));
+    RECT r;
+    GetWindowRect(VisibleMenu(), &r);
+    EXPECT_EQ(26, r.top);
+    wt::Screenshot(L"C:\\startmenu.bmp");
+    // Alpha, Beta, then the Programs folder (empty folders have no entry): the second row.
+    int rows = 2, rowHeight = (r.bottom - r.top) / rows;
+    wt::RealTap(r.left + 20, r.top + rowHeight + rowHeight / 2);
+    ASSERT_TRUE(WaitFor([] { return !ProbeLog().empty(); }, 10000));
+    std::string log = ProbeLog();
+    EXPECT_NE(std::string::npos, log.find("|beta")) << log;
+    EXPECT_EQ(std::string::npos, log.find("alpha")) << log;
+}
+
+TEST_F(TaskBar, ShortcutsOfASubFolderAreOnItsSubMenu) {
+    ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Programs\\Gamma Probe.lnk",
+                                    L"\\Windows\\launchprobe.exe", L"gamma"));
+    StartBar();
+    TapStart();
+    ASSERT_TRUE(WaitFor([] { return VisibleMenu() != nullptr; }));
+    RECT r;
+    GetWindowRect(VisibleMenu(), &r);
+    // The only row is "Programs"; its sub-menu opens to the right with "Gamma Probe".
+    wt::RealTap(r.left + 20, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(WaitFor([] { return VisibleMenus().size() == 2; }));
+    RECT s = {};
+    for (HWND m : VisibleMenus()) {
+        RECT mr;
+        GetWindowRect(m, &mr);
+        if (mr.left > r.left)
+            s = mr;
+    }
+    wt::Screenshot(L"C:\\submenu.bmp");
+    ASSERT_GT(s.right, s.left);
+    wt::RealTap((s.left + s.right) / 2, (s.top + s.bottom) / 2);
+    ASSERT_TRUE(WaitFor([] { return !ProbeLog().empty(); }, 10000));
+    EXPECT_NE(std::string::npos, ProbeLog().find("|gamma"));
+}
+
+TEST_F(TaskBar, InputPanelFollowsSHSipInfo) {
+    StartBar();
+    EXPECT_FALSE(PanelUp());
+    ASSERT_TRUE(SetSip(true));
+    ASSERT_TRUE(WaitFor(PanelUp));
+    RECT r;
+    GetWindowRect(Panel(), &r);
+    EXPECT_EQ(240, r.top);
+    EXPECT_EQ(320, r.bottom);
+    SIPINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(Sip(SPI_GETSIPINFO, &info));
+    EXPECT_EQ(240, info.rcVisibleDesktop.bottom);
+    wt::Screenshot(L"C:\\sippanel.bmp");
+    ASSERT_TRUE(SetSip(false));
+    ASSERT_TRUE(WaitFor([] { return !PanelUp(); }));
+}
+
+TEST_F(TaskBar, ButtonRaisesAndLowersThePanel) {
+    StartBar();
+    RECT b;
+    GetWindowRect(FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON"), &b);
+    EXPECT_EQ(0, b.top);
+    EXPECT_EQ(240, b.right);
+    wt::RealTap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    ASSERT_TRUE(WaitFor(PanelUp));
+    SIPINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(Sip(SPI_GETSIPINFO, &info));
+    EXPECT_TRUE(info.fdwFlags & SIPF_ON);
+    wt::RealTap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    ASSERT_TRUE(WaitFor([] { return !PanelUp(); }));
+    ASSERT_TRUE(Sip(SPI_GETSIPINFO, &info));
+    EXPECT_FALSE(info.fdwFlags & SIPF_ON);
+}
+
+TEST_F(TaskBar, DesktopMakesRoomForThePanel) {
+    StartBar();
+    wt::Program marlin;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Marlin.exe"), L"", &marlin));
+    HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    ASSERT_NE(nullptr, main);
+    HWND list = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (list = GetDlgItem(main, 2114)) && IsWindowVisible(list); }, 10000));
+    auto listBottom = [&] {
+        RECT r;
+        GetWindowRect(list, &r);
+        return r.bottom;
+    };
+    LONG before = listBottom();
+    EXPECT_GT(before, 240);
+    ASSERT_TRUE(SetSip(true));
+    ASSERT_TRUE(WaitFor(PanelUp));
+    EXPECT_TRUE(WaitFor([&] { return listBottom() == 240; })) << listBottom();
+    wt::Screenshot(L"C:\\desksip.bmp");
+    ASSERT_TRUE(SetSip(false));
+    ASSERT_TRUE(WaitFor([] { return !PanelUp(); }));
+    EXPECT_TRUE(WaitFor([&] { return listBottom() == before; })) << listBottom();
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    marlin.Wait();
+}
+
+TEST_F(TaskBar, PanelKeysTypeIntoTheFocusedEdit) {
+    StartBar();
+    HWND host = CreateWindowExW(0, L"Static", L"Typing", WS_POPUP | WS_VISIBLE, 0, 40, 240, 60,
+                                NULL, NULL, NULL, NULL);
+    HWND edit = CreateWindowExW(0, L"Edit", L"", WS_POPUP | WS_VISIBLE | WS_BORDER, 10, 50, 200, 24,
+                                host, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, edit);
+    SetForegroundWindow(edit);
+    SetFocus(edit);
+    ASSERT_TRUE(SetSip(true));
+    ASSERT_TRUE(WaitFor(PanelUp));
+    // Shift, h, i, space, o, k, backspace: "Hi o".
+    const POINT keys[] = {KeyCentre(3, 0, 2), KeyCentre(1, 5), KeyCentre(0, 7), KeyCentre(3, 2, 6),
+                          KeyCentre(0, 8),    KeyCentre(1, 7), KeyCentre(1, 9)};
+    for (const POINT &k : keys) {
+        wt::RealTap(k.x, k.y);
+        wt::Pump(30);
+    }
+    EXPECT_TRUE(WaitFor([&] { return wt::WindowText(edit) == L"Hi o"; }))
+        << std::string(wt::WindowText(edit).begin(), wt::WindowText(edit).end());
+    EXPECT_EQ(edit, GetFocus());
+    DestroyWindow(host);
+}
+
+} // namespace

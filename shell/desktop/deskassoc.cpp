@@ -1,0 +1,95 @@
+// Shortcut targets and file associations, as the Start-Menu import and the Button Properties
+// dialog take programs from them.
+#include "deskassoc.h"
+#include <wchar.h>
+
+#define ASSOC_CLASS_BYTES 64
+#define ASSOC_COMMAND_BYTES 520
+
+static void RemoveQuotes(WCHAR *text) {
+    WCHAR *out = text;
+    for (WCHAR *c = text; *c; c++)
+        if (*c != L'"')
+            *out++ = *c;
+    *out = 0;
+}
+
+static int CountQuotes(const WCHAR *text) {
+    int n = 0;
+    for (; *text; text++)
+        n += *text == L'"';
+    return n;
+}
+
+void SplitShortcutTarget(const WCHAR *target, WCHAR *path, WCHAR *params) {
+    const WCHAR *end = target;
+    if (*end == L'"') {
+        end++;
+        while (*end && *end != L'"')
+            end++;
+    }
+    while (*end && *end != L' ')
+        end++;
+    size_t length = (size_t)(end - target);
+    if (length >= MAX_PATH)
+        length = MAX_PATH - 1;
+    wmemcpy(path, target, length);
+    path[length] = 0;
+    lstrcpynW(params, *end ? end + 1 : L"", MAX_PATH);
+    if (CountQuotes(path) == 2) {
+        WCHAR *open = wcschr(path, L'"'), *close = wcschr(open + 1, L'"');
+        size_t inner = (size_t)(close - open - 1);
+        wmemmove(path, open + 1, inner);
+        path[inner] = 0;
+    }
+    RemoveQuotes(path);
+}
+
+// The default value of a key of HKEY_CLASSES_ROOT, at most bytes long.
+static int ReadClassValue(const WCHAR *key, WCHAR *out, DWORD bytes) {
+    HKEY k;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &k) != ERROR_SUCCESS)
+        return 0;
+    DWORD type = 0, size = bytes - sizeof(WCHAR);
+    LONG rc = RegQueryValueExW(k, NULL, NULL, &type, (BYTE *)out, &size);
+    RegCloseKey(k);
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return 0;
+    out[size / sizeof(WCHAR)] = 0;
+    return out[0] != 0;
+}
+
+int ProgramForDocument(const WCHAR *document, WCHAR *program, WCHAR *params) {
+    const WCHAR *dot = wcsrchr(document, L'.');
+    const WCHAR *slash = wcsrchr(document, L'\\');
+    if (!dot || (slash && dot < slash) || wcslen(dot) > 32)
+        return 0;
+    WCHAR cls[ASSOC_CLASS_BYTES / sizeof(WCHAR) + 1];
+    if (!ReadClassValue(dot, cls, sizeof(cls)))
+        return 0;
+    WCHAR key[ASSOC_CLASS_BYTES / sizeof(WCHAR) + 32];
+    wcscpy(key, cls);
+    wcscat(key, L"\\Shell\\Open\\Command");
+    WCHAR command[ASSOC_COMMAND_BYTES / sizeof(WCHAR) + 1];
+    if (!ReadClassValue(key, command, sizeof(command)))
+        return 0;
+    int quoted = wcsstr(command, L"\"%") != NULL;
+    RemoveQuotes(command);
+    WCHAR *cut = wcschr(command, L'%');
+    if (cut) {
+        while (cut > command && cut[-1] == L' ')
+            cut--;
+        *cut = 0;
+    }
+    if (!command[0] || wcslen(document) + 3 > MAX_PATH)
+        return 0;
+    lstrcpynW(program, command, MAX_PATH);
+    if (quoted) {
+        wcscpy(params, L"\"");
+        wcscat(params, document);
+        wcscat(params, L"\"");
+    } else {
+        wcscpy(params, document);
+    }
+    return 1;
+}

@@ -1,0 +1,17 @@
+// The shell's folder walker: every entry of a folder tree, depth first, with the folders
+// still to visit kept on one bounded text stack instead of the call stack.
+#pragma once
+#include <windows.h>
+
+// Units of the walk stack: a folder whose path would not fit is not visited.
+#define WALK_STACK_UNITS 4096
+
+// Called for every entry; folder is the path of the entry's folder with its trailing "\".
+// Answering 0 ends the walk.
+typedef int (*WalkAction)(void *ctx, const WCHAR *folder, const WIN32_FIND_DATAW *entry);
+
+// Walks the tree below start (with or without its trailing "\"): the entries of a folder
+// first, then its subfolders, the last found first. Pending messages are processed after each
+// entry when asked. At most folderLimit folders are listed. 1 when the walk ran to its end.
+int WalkFolderTree(const WCHAR *start, WalkAction action, void *ctx, int pumpMessages,
+                   int folderLimit);

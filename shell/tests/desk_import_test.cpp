@@ -1,0 +1,246 @@
+// The Start-Menu import in the real desktop: shortcuts written into the device's Start Menu,
+// the import dialog driven with taps, the button file read back after the desktop closed.
+#include "desk_fixture.h"
+#include "btndisk.h"
+#include "btnwalk.h"
+#include <shellapi.h>
+#include <map>
+
+using desk::Desktop;
+
+namespace {
+
+const wchar_t kStartMenu[] = L"C:\\Windows\\Start Menu\\";
+const wchar_t kImportTitle[] = L"Import from Start Menu";
+const int kEverything = 1732, kSince = 1733, kPreserve = 1734, kOk = 1606;
+
+std::string Narrow(const std::wstring &w) {
+    return std::string(w.begin(), w.end());
+}
+
+// A shortcut as the platform writes it: the quoted program's length, "#", the quoted program.
+void MakeShortcut(const std::wstring &relative, const std::string &program) {
+    std::wstring path = kStartMenu + relative;
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), NULL);
+    std::string text = std::to_string(program.size() + 2) + "#\"" + program + "\"";
+    ASSERT_TRUE(wt::WriteFileBytes(path, text)) << Narrow(path);
+}
+
+void SetWriteTime(const std::wstring &relative, WORD year) {
+    HANDLE h = CreateFileW((kStartMenu + relative).c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL,
+                           OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    SYSTEMTIME t = {year, 1, 0, 1, 12, 0, 0, 0};
+    FILETIME f;
+    SystemTimeToFileTime(&t, &f);
+    EXPECT_TRUE(SetFileTime(h, NULL, NULL, &f));
+    CloseHandle(h);
+}
+
+// Every item below the root as "Folder/Sub/Name" with its string 1 (folders: "/").
+void ReadFolder(ButtonFile *bf, uint32_t folder, const std::wstring &prefix,
+                std::multimap<std::wstring, std::wstring> *items, int depth) {
+    ButtonNode node;
+    BtnWalk w;
+    if (depth > 8 || !BtnReadNode(bf, folder, &node) || !BtnWalkFirst(&w, bf, &node))
+        return;
+    do {
+        static ButtonRecord rec;
+        rec.node = w.node;
+        if (!BtnReadRecord(bf, &rec))
+            continue;
+        const wchar_t *s[4];
+        BtnStringTable(&rec, bf->colour, s);
+        if (w.node.link == BTN_KIND_PARENT)
+            continue;
+        std::wstring name = prefix + s[3];
+        if (!BtnIsFolder(&w.node)) {
+            items->insert({name, s[0]});
+            continue;
+        }
+        items->insert({name, L"/"});
+        ReadFolder(bf, w.node.self, name + L"/", items, depth + 1);
+    } while (BtnWalkNext(&w));
+}
+
+std::multimap<std::wstring, std::wstring> ReadButtons() {
+    static ButtonFile bf;
+    BtnHost host = {};
+    BtnInit(&bf, &host, 1);
+    std::multimap<std::wstring, std::wstring> items;
+    if (BtnOpenFile(&bf, wt::SuiteDir().c_str())) {
+        ReadFolder(&bf, BTN_ROOT_OFFSET, L"", &items, 0);
+        BtnCloseFile(&bf);
+        BtnPosFree(&bf);
+    }
+    return items;
+}
+
+// The items the import made: everything inside the root's "Start Menu" folder.
+std::multimap<std::wstring, std::wstring> Imported() {
+    std::multimap<std::wstring, std::wstring> all = ReadButtons(), imported;
+    for (const auto &item : all)
+        if (item.first.compare(0, 10, L"Start Menu") == 0)
+            imported.insert(item);
+    return imported;
+}
+
+// The test's own Start Menu in place of the device's.
+void MakeStartMenu() {
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = L"C:\\Windows\\Start Menu\0";
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&op);
+    ASSERT_FALSE(wt::FileExists(L"C:\\Windows\\Start Menu"));
+    MakeShortcut(L"Programs\\Games\\Solitaire.lnk", "\\Windows\\solitaire.exe");
+    MakeShortcut(L"Programs\\Calc.lnk", "\\Windows\\calc.exe");
+    MakeShortcut(L"Notes v1.2.lnk", "\\Windows\\notepad.exe");
+    MakeShortcut(L"icon.lnk", "\\Windows\\calc.exe");
+    ASSERT_TRUE(wt::WriteFileBytes(kStartMenu + std::wstring(L"readme.txt"), "not a shortcut"));
+}
+
+// Opens the import dialog, sets its choices with taps and answers OK.
+void RunImportDialog(const Desktop &d, int choice, bool preserve, int expectedChoice = 0) {
+    d.Command(1730);
+    HWND dialog = wt::WaitForWindow(L"#32770", kImportTitle);
+    ASSERT_TRUE(dialog != NULL);
+    for (int i = 0; i < 100 && !IsWindowVisible(dialog); i++)
+        wt::Pump(20);
+    if (expectedChoice) {
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, expectedChoice));
+    }
+    SetForegroundWindow(dialog);
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, choice), &r);
+    wt::RealTap(r.left + 6, (r.top + r.bottom) / 2);
+    for (int i = 0; i < 100 && IsDlgButtonChecked(dialog, choice) != BST_CHECKED; i++)
+        wt::Pump(20);
+    ASSERT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, choice));
+    if ((IsDlgButtonChecked(dialog, kPreserve) == BST_CHECKED) != preserve) {
+        GetWindowRect(GetDlgItem(dialog, kPreserve), &r);
+        wt::RealTap(r.left + 6, (r.top + r.bottom) / 2);
+        for (int i = 0;
+             i < 100 && (IsDlgButtonChecked(dialog, kPreserve) == BST_CHECKED) != preserve; i++)
+            wt::Pump(20);
+    }
+    ASSERT_EQ(preserve, IsDlgButtonChecked(dialog, kPreserve) == BST_CHECKED);
+    wt::Pump(200);
+    wt::Screenshot(L"\\importdialog.bmp");
+    GetWindowRect(GetDlgItem(dialog, kOk), &r);
+    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+}
+
+bool ReadLastImport(FILETIME *t) {
+    std::string bytes;
+    if (!wt::RegReadBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"ftLastImport", &bytes) ||
+        bytes.size() != 8)
+        return false;
+    memcpy(t, bytes.data(), 8);
+    return true;
+}
+
+const std::multimap<std::wstring, std::wstring> kPreserved = {
+    {L"Start Menu", L"/"},
+    {L"Start Menu/Notes v1.2", L"\\Windows\\notepad.exe"},
+    {L"Start Menu/Programs", L"/"},
+    {L"Start Menu/Programs/Calc", L"\\Windows\\calc.exe"},
+    {L"Start Menu/Programs/Games", L"/"},
+    {L"Start Menu/Programs/Games/Solitaire", L"\\Windows\\solitaire.exe"},
+};
+
+} // namespace
+
+TEST(DeskImport, EverythingTwiceAddsNothingAndPreserveFoldersMirrorsTheStartMenu) {
+    MakeStartMenu();
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kEverything, true, kEverything);
+    for (int i = 0; i < 250 && d.Find(L"Start Menu") < 0; i++)
+        wt::Pump(20);
+    ASSERT_GE(d.Find(L"Start Menu"), 0) << Narrow(desk::Labels(d));
+    wt::Screenshot(L"\\import.bmp");
+    RunImportDialog(d, kEverything, true, kSince); // the stored time selects "Just since"
+    ASSERT_EQ(0u, d.Close());
+    EXPECT_EQ(kPreserved, Imported());
+}
+
+TEST(DeskImport, WithoutPreserveFoldersTheShortcutsGoIntoOneFolder) {
+    MakeStartMenu();
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kEverything, false);
+    ASSERT_EQ(0u, d.Close());
+    const std::multimap<std::wstring, std::wstring> expected = {
+        {L"Start Menu", L"/"},
+        {L"Start Menu/Calc", L"\\Windows\\calc.exe"},
+        {L"Start Menu/Notes v1.2", L"\\Windows\\notepad.exe"},
+        {L"Start Menu/Solitaire", L"\\Windows\\solitaire.exe"},
+    };
+    EXPECT_EQ(expected, Imported());
+}
+
+TEST(DeskImport, JustSinceAfterEveryShortcutImportsNothingAndStillStoresTheTime) {
+    MakeStartMenu();
+    for (const wchar_t *f :
+         {L"Programs\\Games\\Solitaire.lnk", L"Programs\\Calc.lnk", L"Notes v1.2.lnk"})
+        SetWriteTime(f, 2020);
+    SYSTEMTIME t = {2024, 6, 0, 1, 12, 0, 0, 0};
+    FILETIME since;
+    SystemTimeToFileTime(&t, &since);
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"ftLastImport", REG_BINARY,
+                                  &since, 8));
+    FILETIME before;
+    GetSystemTimeAsFileTime(&before);
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kSince, true, kSince);
+    FILETIME stored = {};
+    for (int i = 0; i < 100 && !(ReadLastImport(&stored) && CompareFileTime(&stored, &before) >= 0);
+         i++)
+        wt::Pump(20);
+    EXPECT_GE(CompareFileTime(&stored, &before), 0);
+    ASSERT_EQ(0u, d.Close());
+    EXPECT_TRUE(Imported().empty());
+}
+
+// With "Auto Update" the desktop imports when it is activated, at most once a minute.
+TEST(DeskImport, TheAutomaticImportRunsOnActivationAtMostOnceAMinute) {
+    MakeStartMenu();
+    desk::StoreSettings({{58, 0x0060}}); // Auto Update and Preserve Folders
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    SendMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0);
+    FILETIME first = {};
+    ASSERT_TRUE(ReadLastImport(&first));
+    MakeShortcut(L"Later.lnk", "\\Windows\\later.exe");
+    SendMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0); // within the minute: nothing happens
+    FILETIME second = {};
+    ASSERT_TRUE(ReadLastImport(&second));
+    EXPECT_EQ(0, CompareFileTime(&first, &second));
+    ASSERT_EQ(0u, d.Close());
+    EXPECT_EQ(kPreserved, Imported());
+}
+
+// A fresh device's Start Menu holds the suite's programs and the platform's own.
+TEST(DeskImport, AFreshDevicesStartMenuBringsTheSuitesPrograms) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kEverything, true, kEverything);
+    ASSERT_EQ(0u, d.Close());
+    std::multimap<std::wstring, std::wstring> imported = Imported();
+    const std::pair<const wchar_t *, const wchar_t *> expected[] = {
+        {L"Start Menu/Marlin", L"\\Program Files\\Marlin\\Marlin.exe"},
+        {L"Start Menu/Programs/Explorer", L"\\Program Files\\Marlin\\Explorer.exe"},
+        {L"Start Menu/Programs/Tasks", L"\\Program Files\\Marlin\\WrenTasks.exe"},
+        {L"Start Menu/Programs/Help", L"\\Windows\\PegHelp.exe"},
+        {L"Start Menu/Settings/Control Panel", L"\\Windows\\ctlpnl.exe"},
+    };
+    for (const auto &e : expected) {
+        auto found = imported.find(e.first);
+        ASSERT_TRUE(found != imported.end()) << Narrow(e.first);
+        EXPECT_EQ(e.second, found->second) << Narrow(e.first);
+    }
+}

@@ -1,0 +1,372 @@
+// themes.cpl opened through the control-panel host in a device: its three pages, a theme
+// picked in the combo and applied, the platform's colours and the settings record written,
+// and the platform's own colour table taking the theme's desktop colour.
+#include <gtest/gtest.h>
+#include "theme_fixture.h"
+#include "themerecord.h"
+#include "records.h"
+#include <commctrl.h>
+#include <string.h>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace {
+
+const wchar_t kHost[] = L"C:\\Windows\\CtlPnl.exe";
+const wchar_t kSuiteKey[] = L"Software\\Quillmoor\\Marlin";
+const uint32_t kGreen = 0x008000; // red in the low byte
+
+void WriteSettings(uint16_t elements) {
+    ShellSettings s = {};
+    s.viewerFlags = elements;
+    s.colors[0] = 0x0000C0;
+    ASSERT_TRUE(
+        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
+}
+
+void WriteTheme(const std::wstring &name) {
+    ThemeLook look;
+    memset(&look, 0, sizeof(look));
+    for (int i = 0; i < THEME_FONT_COUNT; i++) {
+        lstrcpyW((wchar_t *)look.fonts[i].face, L"Tahoma");
+        look.fonts[i].height = 13;
+        look.fonts[i].weight = 400;
+    }
+    for (int i = 0; i < THEME_COLOR_COUNT; i++)
+        look.colors[i] = GetSysColor(i < 25 ? i : COLOR_BTNFACE);
+    look.colors[1] = kGreen;
+    look.colors[27] = 0x123456;
+    lstrcpyW((wchar_t *)look.shortSound, L"\\Windows\\asterisk.wav");
+    lstrcpyW((wchar_t *)look.slide, L"(none)");
+    uint8_t bytes[THEME_READ_MAX];
+    uint32_t n = ThemeWriteRecord(&look, bytes, sizeof(bytes));
+    ASSERT_GT(n, 0u);
+    CreateDirectoryW(wt::SuitePath(L"Themes").c_str(), NULL);
+    ASSERT_TRUE(
+        wt::WriteFileBytes(wt::SuitePath(L"Themes\\" + name), std::string((const char *)bytes, n)));
+}
+
+HWND WaitShown(const wchar_t *cls, const wchar_t *title) {
+    HWND w = wt::WaitForWindow(cls, title);
+    for (int i = 0; w && !IsWindowVisible(w) && i < 100; i++)
+        wt::Pump(50);
+    return w;
+}
+
+HWND CurrentPage(HWND sheet) {
+    return (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+}
+
+class ThemeAppletTest : public ThemeDeviceTest {
+  protected:
+    // OK on the sheet: the theme is applied, the soft-reset note is acknowledged, the host ends.
+    void PressOk(HWND sheet) {
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        HWND fyi = WaitShown(L"#32770", L"FYI");
+        ASSERT_NE(nullptr, fyi);
+        PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(0u, host.Wait());
+    }
+    HWND Open() {
+        // The applet's place on the handheld, where the host finds it by its bare name.
+        CopyFileW(wt::SuitePath(L"themes.cpl").c_str(), L"C:\\Windows\\themes.cpl", FALSE);
+        EXPECT_TRUE(wt::Start(kHost, L"themes.cpl", &host));
+        HWND sheet = WaitShown(L"#32770", L"Marlin Properties");
+        EXPECT_NE(nullptr, sheet);
+        return sheet;
+    }
+    wt::Program host;
+};
+
+} // namespace
+
+TEST_F(ThemeAppletTest, OpensThroughTheHostWithThreePagesThatFitTheScreen) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Green.thm");
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_NE(nullptr, FindWindowW(L"ThmProps", L"Theme Properties"));
+    const wchar_t *pages[3] = {L"\\themes-page-themes.bmp", L"\\themes-page-fonts.bmp",
+                               L"\\themes-page-system.bmp"};
+    for (int i = 0; i < 3; i++) {
+        SendMessageW(sheet, PSM_SETCURSEL, i, 0);
+        HWND page = CurrentPage(sheet);
+        ASSERT_NE(nullptr, page);
+        RECT r;
+        GetWindowRect(page, &r);
+        EXPECT_LE(r.right, 240) << i;
+        EXPECT_LE(r.bottom, 320) << i;
+        wt::Pump(300);
+        wt::Screenshot(pages[i]);
+    }
+    SendMessageW(sheet, PSM_SETCURSEL, 0, 0);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234);
+    EXPECT_EQ(L"Current Theme", wt::WindowText(themes));
+    ASSERT_EQ(1, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(L"Desktop", wt::WindowText(GetDlgItem(page, 2231)));
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
+}
+
+TEST_F(ThemeAppletTest, AChosenThemeIsAppliedToThePlatformAndTheSettings) {
+    WriteSettings(0x0200); // colours only
+    WriteTheme(L"Green.thm");
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234);
+    ASSERT_EQ(1, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0));
+    SendMessageW(themes, CB_SETCURSEL, 0, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+    EXPECT_EQ(L"Save", wt::WindowText(GetDlgItem(page, 1091)));
+    EXPECT_EQ(L"0\r\n128\r\n0", wt::WindowText(GetDlgItem(page, 2232)));
+    wt::Screenshot(L"\\themes-chosen.bmp");
+    PressOk(sheet);
+    std::string colours;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &colours));
+    ASSERT_EQ(108u, colours.size());
+    EXPECT_EQ(kGreen, wt::Dword(colours, 4));
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    ASSERT_EQ(132u, record.size());
+    EXPECT_EQ(kGreen, wt::Dword(record, 64));
+    EXPECT_EQ(0x123456u, wt::Dword(record, 68));
+    // The platform's own colour table took the desktop colour, for every program started
+    // from now on.
+    std::wstring background;
+    ASSERT_TRUE(
+        wt::RegReadString(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background", &background));
+    EXPECT_EQ(L"0 128 0", background);
+    wt::Screenshot(L"\\themes-applied.bmp");
+}
+
+namespace {
+
+// A point of a page control, in the page's client coordinates.
+POINT ControlPoint(HWND page, int id, int fx, int fy) {
+    RECT r;
+    GetWindowRect(GetDlgItem(page, id), &r);
+    MapWindowPoints(NULL, page, (POINT *)&r, 2);
+    POINT p = {r.left + (r.right - r.left - 1) * fx / 100,
+               r.top + (r.bottom - r.top - 1) * fy / 100};
+    return p;
+}
+
+bool WaitText(HWND window, const std::wstring &text) {
+    for (int i = 0; i < 100; i++) {
+        if (wt::WindowText(window) == text)
+            return true;
+        wt::Pump(50);
+    }
+    return false;
+}
+
+void ChooseColourName(HWND page, int index) {
+    HWND names = GetDlgItem(page, 2231);
+    SendMessageW(names, CB_SETCURSEL, index, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2231, CBN_SELCHANGE), (LPARAM)names);
+}
+
+} // namespace
+
+// The strips set saturation and value from their ends; "Jobtray" edits entry 30, which goes
+// to the settings record and not to the platform's table.
+TEST_F(ThemeAppletTest, StripTapsEditTheEntryAndJobtrayLandsInTheSettings) {
+    WriteSettings(0x0200);
+    std::string before;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &before));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND rgb = GetDlgItem(page, 2232);
+    uint32_t desktop = wt::Dword(before, 4);
+    int v = (int)std::max({desktop & 0xFF, (desktop >> 8) & 0xFF, (desktop >> 16) & 0xFF});
+    std::wstring grey =
+        std::to_wstring(v) + L"\r\n" + std::to_wstring(v) + L"\r\n" + std::to_wstring(v);
+    POINT top = ControlPoint(page, 2238, 50, 0);
+    wt::PostTap(page, top.x, top.y); // saturation 0: the grey of the colour's value
+    EXPECT_TRUE(WaitText(rgb, grey)) << std::string(grey.begin(), grey.end());
+    POINT box = ControlPoint(page, 2240, 84, 21); // the task box in the preview
+    wt::PostTap(page, box.x, box.y);
+    EXPECT_TRUE(WaitText(GetDlgItem(page, 2231), L"Jobtray"));
+    ChooseColourName(page, 30); // "Jobtray" again, through the combo
+    POINT bottom = ControlPoint(page, 2239, 50, 100);
+    wt::PostTap(page, bottom.x, bottom.y); // value 0: black
+    EXPECT_TRUE(WaitText(rgb, L"0\r\n0\r\n0"));
+    wt::Screenshot(L"\\themes-strips.bmp");
+    PressOk(sheet);
+    std::string record, after;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(0u, wt::Dword(record, 80));
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &after));
+    EXPECT_EQ(v, (int)(wt::Dword(after, 4) & 0xFF)) << "the desktop entry took the grey";
+    EXPECT_EQ(before.substr(8), after.substr(8)) << "no other platform colour changed";
+}
+
+// Typing a name turns the button into Save, which saves the current look under that name;
+// a package turns it into Info, which shows the package's text.
+TEST_F(ThemeAppletTest, SaveAndInfoFollowTheThemeCombo) {
+    WriteSettings(0xFE00);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234), button = GetDlgItem(page, 1091);
+    SetWindowTextW(themes, L"Mine");
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_EDITCHANGE), (LPARAM)themes);
+    EXPECT_EQ(L"Save", wt::WindowText(button));
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+    std::string saved;
+    for (int i = 0; i < 100 && !wt::ReadFileBytes(wt::SuitePath(L"Themes\\Mine.thm"), &saved); i++)
+        wt::Pump(50);
+    ASSERT_GT(saved.size(), 1790u);
+    ThemeLook look;
+    EXPECT_EQ(THEME_READ_OK, ThemeReadRecord((const uint8_t *)saved.data(), saved.size(), &look));
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), look.colors[1]);
+    for (int i = 0; i < 100 && SendMessageW(themes, CB_GETCOUNT, 0, 0) != 1; i++)
+        wt::Pump(50);
+    ASSERT_EQ(1, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0)) << "the new theme is listed";
+    // A name with a path is refused with a message and writes nothing.
+    SetWindowTextW(themes, L"..\\Outside");
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+    HWND refused = WaitShown(L"#32770", L"I Don't Think So!");
+    ASSERT_NE(nullptr, refused);
+    PostMessageW(refused, WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Outside.thm")));
+    EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"Themes\\..\\Outside.thm")));
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
+}
+
+// With the Fonts page current, OK stores the settings record but applies no theme; the
+// System page's scroll width goes to both of its metrics.
+TEST_F(ThemeAppletTest, AnotherPageCurrentAppliesNoThemeAndTheSystemPageWritesItsMetrics) {
+    WriteSettings(0x0200);
+    WriteTheme(L"Green.thm");
+    std::string before;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &before));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234);
+    SendMessageW(themes, CB_SETCURSEL, 0, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+    SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
+    HWND system = CurrentPage(sheet);
+    SetDlgItemTextW(system, 2091, L"16");
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::string after, record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"SysColor", &after));
+    EXPECT_EQ(before, after);
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(3, wt::Word(record, 56)) << "the Fonts page was the last one shown";
+    DWORD cx = 0, cy = 0;
+    EXPECT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cxVScr", &cx));
+    EXPECT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cyHScr", &cy));
+    EXPECT_EQ(16u, cx);
+    EXPECT_EQ(16u, cy);
+}
+
+// A package in the combo turns the button into Info, which shows the package's text.
+TEST_F(ThemeAppletTest, APackageShowsItsInformation) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Plain.thm");
+    std::string record;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Plain.thm"), &record));
+    HANDLE a = Zip.ZipCreate(wt::SuitePath(L"Themes\\Boxed.zip").c_str(), GENERIC_WRITE, 0, NULL,
+                             CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, a);
+    const std::pair<const wchar_t *, std::string> members[] = {
+        {L"Marlin.thm", record}, {L"Info.txt", "Boxed theme, made for the tests."}};
+    for (const auto &m : members) {
+        HANDLE f = Zip.ZipCreateFile(a, m.first, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD put = 0;
+        ASSERT_TRUE(Zip.ZipWriteFile(f, m.second.data(), (DWORD)m.second.size(), &put, NULL));
+        Zip.ZipCloseHandle(f);
+    }
+    Zip.ZipCloseHandle(a);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234), button = GetDlgItem(page, 1091);
+    ASSERT_EQ(2, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0));
+    int boxed = (int)SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Boxed");
+    ASSERT_GE(boxed, 0);
+    SendMessageW(themes, CB_SETCURSEL, boxed, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_SELCHANGE), (LPARAM)themes);
+    EXPECT_EQ(L"Info", wt::WindowText(button));
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    EXPECT_EQ(L"Boxed theme, made for the tests.", wt::WindowText(GetDlgItem(fyi, 0xFFFF)));
+    wt::Screenshot(L"\\themes-info.bmp");
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
+}
+
+namespace {
+
+void Choose(HWND page, int id, int index) {
+    HWND combo = GetDlgItem(page, id);
+    SendMessageW(combo, CB_SETCURSEL, index, 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+}
+
+DWORD FontValue(const wchar_t *usage, const wchar_t *name) {
+    DWORD v = 0xFFFFFFFF;
+    wt::RegReadDword(HKEY_CURRENT_USER, std::wstring(L"Software\\Quillmoor\\Fonts\\") + usage, name,
+                     &v);
+    return v;
+}
+
+} // namespace
+
+// The Fonts page edits a usage at once and writes all seventeen on OK; Defaults gives the
+// task box its own size and weight. No move is chosen, and the restart is still offered.
+TEST_F(ThemeAppletTest, TheFontsPageWritesTheUsagesAndOffersTheRestart) {
+    WriteSettings(0xFE00);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    HWND page = CurrentPage(sheet);
+    ASSERT_NE(nullptr, page);
+    ASSERT_GT((int)SendDlgItemMessageW(page, 2100, CB_GETCOUNT, 0, 0), 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1116, BN_CLICKED),
+                 (LPARAM)GetDlgItem(page, 1116)); // Defaults
+    Choose(page, 2102, 4);                        // "Wren Explorer List"
+    Choose(page, 2100, 0);                        // the first face listed
+    wchar_t face[64] = L"";
+    SendDlgItemMessageW(page, 2100, CB_GETLBTEXT, 0, (LPARAM)face);
+    Choose(page, 2103, 2); // Bold
+    CheckDlgButton(page, 1117, BST_CHECKED);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1117, BN_CLICKED), (LPARAM)GetDlgItem(page, 1117));
+    int height = (int)SendDlgItemMessageW(page, 2101, CB_GETITEMDATA,
+                                          SendDlgItemMessageW(page, 2101, CB_GETCURSEL, 0, 0), 0);
+    wt::Screenshot(L"\\themes-fonts.bmp");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::wstring written;
+    ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Fonts\\ExpLFnt", L"Nm",
+                                  &written));
+    EXPECT_EQ(std::wstring(face), written);
+    EXPECT_EQ(700u, FontValue(L"ExpLFnt", L"Wt"));
+    EXPECT_EQ(1u, FontValue(L"ExpLFnt", L"It"));
+    EXPECT_EQ((DWORD)height, FontValue(L"ExpLFnt", L"Ht"));
+    ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Fonts\\TaskFnt", L"Nm",
+                                  &written));
+    EXPECT_EQ(L"Tahoma", written);
+    EXPECT_EQ(16u, FontValue(L"TaskFnt", L"Ht"));
+    EXPECT_EQ(700u, FontValue(L"TaskFnt", L"Wt"));
+    EXPECT_EQ(13u, FontValue(L"DeskFnt", L"Ht"));
+    EXPECT_EQ(400u, FontValue(L"DeskFnt", L"Wt"));
+}

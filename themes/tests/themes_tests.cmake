@@ -1,0 +1,15 @@
+# The theme record, the skin files and the colour model.
+wren_test(theme_record_test tests/theme_record_test.cpp tests/skin_format_test.cpp
+    tests/hsv_test.cpp LIBS themerecord)
+
+# Gathering, saving, loading and applying themes in a device.
+if(TARGET themelook)
+    wren_test(theme_look_test tests/theme_look_test.cpp tests/theme_package_test.cpp
+        LIBS themelook DEPENDS wrennls cezip)
+endif()
+
+# The applet through the control-panel host.
+if(TARGET themes)
+    wren_test(theme_applet_test tests/theme_applet_test.cpp LIBS themelook
+        DEPENDS themes CtlPnl wrennls aygshell cezip)
+endif()

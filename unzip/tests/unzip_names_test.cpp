@@ -1,0 +1,101 @@
+// The name checks that keep extracted entries inside their folder, the list of refused
+// stored names, and the selection list's record layout.
+#include <gtest/gtest.h>
+#include <string.h>
+#include "unzipname.h"
+#include "unzipsellist.h"
+
+TEST(UnzipNames, RelativeNamesThatLeaveTheFolderAreUnsafe) {
+    struct Case {
+        const wchar_t *name;
+        int safe;
+    };
+    const Case cases[] = {
+        {L"readme.txt", 1},
+        {L"sub\\one.txt", 1},
+        {L"a..b.txt", 1},
+        {L"..a", 1},
+        {L"My Notes.txt", 1},
+        {L"sub\\", 1},
+        {L"..", 0},
+        {L"..\\evil.txt", 0},
+        {L"sub\\..\\..\\x", 0},
+        {L".\\x", 0},
+        {L"\\Windows\\x", 0},
+        {L"/Windows/x", 0},
+        {L"C:\\evil.txt", 0},
+        {L"C:evil.txt", 0},
+        {L"a:stream", 0},
+        {L"...\\x", 0},
+        {L".. \\x", 0},
+        {L"sub\\\\x", 0},
+        {L"", 0},
+        {L"sub\\ . \\x", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.safe, UnzipNameIsSafe(c.name))
+            << (const char *)std::string(c.name, c.name + wcslen(c.name)).c_str();
+}
+
+TEST(UnzipNames, StoredNamesAreCheckedAsTheirBytesStand) {
+    struct Case {
+        const char *name;
+        int safe;
+    };
+    const Case cases[] = {
+        {"readme.txt", 1},
+        {"sub/", 1},
+        {"sub/one.txt", 1},
+        {"Caf\xc3\xa9/x", 1},
+        {"../evil.txt", 0},
+        {"/Windows/e", 0},
+        {"\\Windows\\e", 0},
+        {"C:/evil.txt", 0},
+        {"sub/../../e", 0},
+        {"sub//e", 0},
+        {"", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.safe, UnzipStoredNameIsSafe((const uint8_t *)c.name, strlen(c.name))) << c.name;
+}
+
+TEST(UnzipNames, RefusedPathsMatchInTheLibrarysFormWithoutRegardToCase) {
+    UnzipRefused refused = {};
+    ASSERT_EQ(1, UnzipRefuseAdd(&refused, L"/Windows/evil.txt"));
+    ASSERT_EQ(1, UnzipRefuseAdd(&refused, L"../x.txt"));
+    EXPECT_EQ(2u, refused.count);
+    EXPECT_EQ(1, UnzipIsRefused(&refused, L"\\Windows\\evil.txt"));
+    EXPECT_EQ(1, UnzipIsRefused(&refused, L"windows\\EVIL.TXT"));
+    EXPECT_EQ(1, UnzipIsRefused(&refused, L"\\..\\x.txt"));
+    EXPECT_EQ(0, UnzipIsRefused(&refused, L"\\Windows"));
+    EXPECT_EQ(0, UnzipIsRefused(&refused, L"\\Windows\\evil.txt2"));
+    EXPECT_EQ(0, UnzipIsRefused(&refused, L"evil.txt"));
+    UnzipRefuseFree(&refused);
+    EXPECT_EQ(0, UnzipIsRefused(&refused, L"\\Windows\\evil.txt"));
+}
+
+TEST(UnzipNames, SelectionRecordsArePaddedToFourAndEndWithSizeZero) {
+    SelectionBuffer b = {};
+    ASSERT_EQ(1, SelectionAppend(&b, 7, 1, (const uint16_t *)L"sub"));
+    ASSERT_EQ(1, SelectionAppend(&b, 0, 0, (const uint16_t *)L"sub\\one.txt"));
+    ASSERT_EQ(1, SelectionAppend(&b, 0, 0, (const uint16_t *)L""));
+    uint8_t *block = SelectionFinish(&b);
+    ASSERT_TRUE(block != NULL);
+    EXPECT_TRUE(b.data == NULL);
+    // 10 header bytes and the name with its NUL, padded to 4: "sub" 18 -> 20, "sub\one.txt"
+    // 34 -> 36, "" 12.
+    const uint32_t sizes[] = {20, 36, 12, 0};
+    const uint8_t *r = block;
+    for (uint32_t size : sizes) {
+        EXPECT_EQ(size, (uint32_t)(r[0] | r[1] << 8 | r[2] << 16 | r[3] << 24));
+        EXPECT_EQ(size, SelectionRecordSize(r));
+        if (!size)
+            break;
+        r = SelectionNextRecord(r);
+    }
+    EXPECT_EQ(7, block[4]);
+    EXPECT_EQ(1, SelectionRecordIsFolder(block));
+    EXPECT_EQ(0, SelectionRecordIsFolder(block + 20));
+    EXPECT_EQ(0, memcmp(SelectionRecordName(block + 20), L"sub\\one.txt", 24));
+    free(block);
+}

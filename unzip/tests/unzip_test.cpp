@@ -1,0 +1,541 @@
+// UnZip in a device: started on archives made by Info-ZIP zip and Python's zipfile, its
+// dialogs found by title and driven with taps; what it extracts is compared byte for byte
+// with what Info-ZIP unzip extracted from the same archive on the host.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+#include "listtaps.h"
+#include "unzipfixturedir.h"
+#include "wrentest.h"
+
+namespace {
+
+const wchar_t kArchives[] = L"C:\\Archives\\";
+const wchar_t kOut[] = L"C:\\Out\\";
+const int kList = 2226, kExtract = 1631, kView = 2230, kCancel = 1607;
+const int kAskText = 2111, kYes = 1608, kNo = 1609, kYesToAll = 1040;
+const int kProcessingCancel = 1607;
+const wchar_t kRefusedCaption[] = L"I Don't Think So!";
+
+std::wstring Fixture(const std::wstring &name) {
+    return UNZIP_FIXTURE_DIR + name;
+}
+
+std::string Narrow(const std::wstring &w) {
+    return std::string(w.begin(), w.end());
+}
+
+// Copies an archive of the fixtures onto the device; its device path.
+std::wstring PlaceArchive(const std::wstring &name, const std::wstring &as = L"") {
+    CreateDirectoryW(kArchives, NULL);
+    std::wstring to = kArchives + (as.empty() ? name : as);
+    EXPECT_TRUE(CopyFileW(Fixture(name).c_str(), to.c_str(), FALSE)) << Narrow(name);
+    return to;
+}
+
+HWND WaitVisible(const wt::Program &p, const wchar_t *cls, const std::wstring &title,
+                 DWORD ms = 10000) {
+    for (DWORD waited = 0; waited < ms; waited += 20) {
+        HWND w = wt::FindProcessWindow(p.pi.dwProcessId, cls, title.c_str());
+        if (w && IsWindowVisible(w))
+            return w;
+        wt::Pump(20);
+    }
+    return NULL;
+}
+
+bool WaitGone(const wt::Program &p, const std::wstring &title, DWORD ms = 10000) {
+    for (DWORD waited = 0; waited < ms; waited += 20) {
+        if (!wt::FindProcessWindow(p.pi.dwProcessId, L"#32770", title.c_str()))
+            return true;
+        wt::Pump(20);
+    }
+    return false;
+}
+
+struct Session {
+    wt::Program program;
+    HWND dialog = NULL;
+    HWND List() const { return GetDlgItem(dialog, kList); }
+    HWND Item(int id) const { return GetDlgItem(dialog, id); }
+};
+
+// Starts UnZip on an archive and waits for the Zip Extract dialog, titled by its file name.
+void Open(Session *run, const std::wstring &archive, const std::wstring &title) {
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"UnZip.exe"), archive, &run->program));
+    run->dialog = WaitVisible(run->program, L"#32770", title);
+    ASSERT_TRUE(run->dialog != NULL) << Narrow(title);
+    SetForegroundWindow(run->dialog);
+}
+
+// Selects every row: the first by a tap, then all of them through the list's own message.
+void SelectAll(HWND list) {
+    int count = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    ASSERT_TRUE(lt::TapRow(list, 0));
+    wt::RemoteBuffer remote(list, sizeof(LVITEMW));
+    LVITEMW item = {};
+    item.stateMask = LVIS_SELECTED;
+    item.state = LVIS_SELECTED;
+    remote.Write(&item, sizeof(item));
+    SendMessageW(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)remote.address);
+    ASSERT_EQ(count, lt::SelectedCount(list));
+}
+
+// Extract, then the Browse dialog in folder mode: into the root folder's "Out".
+void ExtractIntoOut(Session *run) {
+    CreateDirectoryW(kOut, NULL);
+    lt::TapWindow(run->Item(kExtract));
+    HWND browse = WaitVisible(run->program, L"#32770", L"Extract To:");
+    ASSERT_TRUE(browse != NULL);
+    HWND list = GetDlgItem(browse, 2228);
+    int out = -1;
+    for (int i = 0; i < 100 && (out = lt::RowOf(list, L"Out")) < 0; i++)
+        wt::Pump(20);
+    ASSERT_GE(out, 0);
+    lt::DoubleTapRow(list, out);
+    for (int i = 0; i < 150 && lt::RowOf(list, L"Parent") != 0; i++)
+        wt::Pump(20);
+    ASSERT_EQ(0, lt::RowOf(list, L"Parent"));
+    lt::TapWindow(GetDlgItem(browse, 1606));
+    ASSERT_TRUE(wt::WaitWindowGone(browse));
+}
+
+// Every file and folder below root (ending in "\"), by relative path; files with their bytes.
+// With withBytes 0 only the names are read: no file is opened while UnZip may still be
+// putting one in place.
+void ReadTree(const std::wstring &root, const std::wstring &relative,
+              std::map<std::wstring, std::string> *tree, int withBytes = 1) {
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((root + relative + L"*").c_str(), &d);
+    for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &d)) {
+        std::wstring name = d.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        std::wstring path = relative + name;
+        if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            (*tree)[path + L"\\"] = "";
+            ReadTree(root, path + L"\\", tree, withBytes);
+        } else {
+            std::string bytes;
+            if (withBytes)
+                wt::ReadFileBytes(root + path, &bytes);
+            (*tree)[path] = bytes;
+        }
+    }
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+}
+
+std::map<std::wstring, std::string> Tree(const std::wstring &root) {
+    std::map<std::wstring, std::string> tree;
+    ReadTree(root, L"", &tree);
+    return tree;
+}
+
+std::vector<std::wstring> Names(const std::map<std::wstring, std::string> &tree);
+
+// Waits until root holds the expected names and the extraction is over, then compares the
+// bytes once.
+bool WaitTree(const wt::Program &p, const std::wstring &root,
+              const std::map<std::wstring, std::string> &expected, DWORD ms = 30000) {
+    std::vector<std::wstring> names = Names(expected);
+    for (DWORD waited = 0;; waited += 50) {
+        std::map<std::wstring, std::string> now;
+        ReadTree(root, L"", &now, 0);
+        if (Names(now) == names)
+            break;
+        if (waited >= ms)
+            return false;
+        wt::Pump(50);
+    }
+    for (DWORD waited = 0; wt::FindProcessWindow(p.pi.dwProcessId, L"#32770", L"Processing");
+         waited += 50) {
+        if (waited >= ms)
+            return false;
+        wt::Pump(50);
+    }
+    return Tree(root) == expected;
+}
+
+std::vector<std::wstring> Names(const std::map<std::wstring, std::string> &tree) {
+    std::vector<std::wstring> names;
+    for (const auto &entry : tree)
+        names.push_back(entry.first);
+    return names;
+}
+
+// Answers the overwrite question: its text, after pressing the button.
+std::wstring Answer(Session *run, int button) {
+    HWND ask = WaitVisible(run->program, L"#32770", L"Are You Sure?");
+    EXPECT_TRUE(ask != NULL);
+    if (!ask)
+        return L"";
+    std::wstring text = wt::WindowText(GetDlgItem(ask, kAskText));
+    lt::TapWindow(GetDlgItem(ask, button));
+    EXPECT_TRUE(wt::WaitWindowGone(ask));
+    return text;
+}
+
+// The refusal box: its text, after OK.
+std::wstring ReadRefusal(Session *run) {
+    HWND box = WaitVisible(run->program, L"#32770", kRefusedCaption);
+    EXPECT_TRUE(box != NULL);
+    if (!box)
+        return L"";
+    std::wstring text = wt::WindowText(GetDlgItem(box, 0xFFFF));
+    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(box));
+    return text;
+}
+
+void CloseRun(Session *run) {
+    lt::TapWindow(run->Item(kCancel));
+    EXPECT_EQ(0u, run->program.Wait(10000));
+}
+
+const std::vector<std::wstring> kRootNames = {L"emptyfolder",  L"sub",        L"Zoo",
+                                              L"A.txt",        L"b.txt",      L"empty.dat",
+                                              L"My Notes.txt", L"random.bin", L"readme.txt"};
+const std::vector<std::wstring> kRootSizes = {L"Fold", L"Fold", L"Fold", L"14b", L"42b",
+                                              L"0b",   L"880b", L"70K",  L"20b"};
+
+} // namespace
+
+TEST(UnZip, WithoutAnArchiveEndsAtOnce) {
+    wt::Program p;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"UnZip.exe"), L"", &p));
+    EXPECT_EQ(0u, p.Wait(10000));
+}
+
+TEST(UnZip, ASecondUnZipBringsTheFirstForwardAndOpensNothing) {
+    std::wstring first = PlaceArchive(L"python-deflate.zip");
+    std::wstring second = PlaceArchive(L"infozip-deflate.zip");
+    Session run;
+    Open(&run, first, L"python-deflate.zip");
+    wt::Program other;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"UnZip.exe"), second, &other));
+    EXPECT_EQ(0u, other.Wait(10000));
+    EXPECT_EQ(NULL, wt::WaitForWindow(L"#32770", L"infozip-deflate.zip", 300));
+    EXPECT_TRUE(IsWindow(run.dialog));
+    CloseRun(&run);
+}
+
+TEST(UnZip, ListsTheRootThenAFolderBelowAParentRow) {
+    struct Case {
+        const wchar_t *archive;
+        bool emptyFolder; // the archive keeps the empty folder's entry
+    };
+    const Case cases[] = {{L"infozip-deflate.zip", true},
+                          {L"infozip-nodirs.zip", false},
+                          {L"python-stream.zip", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Narrow(c.archive));
+        Session run;
+        Open(&run, PlaceArchive(c.archive), c.archive);
+        HWND list = run.List();
+        std::vector<std::wstring> names = kRootNames, sizes = kRootSizes;
+        if (!c.emptyFolder) {
+            names.erase(names.begin());
+            sizes.erase(sizes.begin());
+        }
+        EXPECT_EQ(names, lt::Rows(list));
+        EXPECT_EQ(sizes, lt::Rows(list, 1));
+        EXPECT_EQ(0, lt::RowImage(list, 0));
+        EXPECT_EQ(1, lt::RowImage(list, (int)names.size() - 1));
+        if (&c == &cases[0]) {
+            wt::Pump(300);
+            wt::Screenshot(L"\\unzip.bmp");
+        }
+        lt::DoubleTapRow(list, lt::RowOf(list, L"sub"));
+        ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"deeper", L"one.txt"}));
+        EXPECT_EQ((std::vector<std::wstring>{L"Fold", L"Fold", L"5b"}), lt::Rows(list, 1));
+        EXPECT_EQ(2, lt::RowImage(list, 0));
+        lt::DoubleTapRow(list, 1);
+        ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"small.bin", L"zeros.bin"}));
+        EXPECT_EQ((std::vector<std::wstring>{L"Fold", L"300b", L"100K"}), lt::Rows(list, 1));
+        lt::DoubleTapRow(list, 2); // a file: nothing happens
+        wt::Pump(300);
+        EXPECT_EQ((std::vector<std::wstring>{L"Parent", L"small.bin", L"zeros.bin"}),
+                  lt::Rows(list));
+        lt::DoubleTapRow(list, 0);
+        ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"deeper", L"one.txt"}));
+        lt::DoubleTapRow(list, 0);
+        ASSERT_TRUE(lt::WaitRows(list, names));
+        CloseRun(&run);
+    }
+}
+
+// The Modified column shows the time the archive stores for the entry, in local time.
+TEST(UnZip, TheModifiedColumnShowsTheStoredTime) {
+    std::string stamp;
+    ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"python-time.txt"), &stamp));
+    SYSTEMTIME t = {};
+    int y, mo, d, h, mi, s;
+    ASSERT_EQ(6, sscanf(stamp.c_str(), "%d %d %d %d %d %d", &y, &mo, &d, &h, &mi, &s));
+    t.wYear = (WORD)y, t.wMonth = (WORD)mo, t.wDay = (WORD)d, t.wHour = (WORD)h,
+    t.wMinute = (WORD)mi, t.wSecond = (WORD)s;
+    wchar_t date[64], time[64];
+    GetDateFormatW(LOCALE_SYSTEM_DEFAULT, DATE_SHORTDATE, &t, NULL, date, 64);
+    GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS | TIME_NOTIMEMARKER, &t, NULL, time, 64);
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    int row = lt::RowOf(run.List(), L"readme.txt");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(std::wstring(date) + L" " + time, wt::ListViewItemText(run.List(), row, 2));
+    CloseRun(&run);
+}
+
+TEST(UnZip, ExtractingEverythingGivesWhatUnzipGives) {
+    for (const wchar_t *archive : {L"infozip-deflate", L"infozip-nodirs", L"infozip-stream",
+                                   L"python-deflate", L"python-store", L"python-stream"}) {
+        SCOPED_TRACE(Narrow(archive));
+        std::wstring name = std::wstring(archive) + L".zip";
+        std::map<std::wstring, std::string> expected =
+            Tree(Fixture(L"expected\\" + std::wstring(archive) + L"\\"));
+        ASSERT_GT(expected.size(), 8u);
+        Session run;
+        Open(&run, PlaceArchive(name), name);
+        SelectAll(run.List());
+        ExtractIntoOut(&run);
+        EXPECT_TRUE(WaitTree(run.program, kOut, expected));
+        EXPECT_EQ(Names(expected), Names(Tree(kOut)));
+        EXPECT_TRUE(WaitGone(run.program, L"Processing"));
+        EXPECT_TRUE(IsWindowEnabled(run.dialog));
+        CloseRun(&run);
+        SHFILEOPSTRUCTW op = {};
+        op.wFunc = FO_DELETE;
+        op.pFrom = L"C:\\Out\0";
+        op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+        SHFileOperationW(&op);
+        ASSERT_FALSE(wt::FileExists(kOut));
+    }
+}
+
+TEST(UnZip, ExtractingAFolderMakesItThenItsFilesEvenWithoutFolderEntries) {
+    std::map<std::wstring, std::string> all = Tree(Fixture(L"expected\\infozip-nodirs\\"));
+    std::map<std::wstring, std::string> expected;
+    for (const auto &entry : all)
+        if (entry.first.compare(0, 4, L"sub\\") == 0)
+            expected.insert(entry);
+    ASSERT_EQ(5u, expected.size()); // sub\, sub\deeper\ and three files
+    Session run;
+    Open(&run, PlaceArchive(L"infozip-nodirs.zip"), L"infozip-nodirs.zip");
+    ASSERT_TRUE(lt::TapRow(run.List(), lt::RowOf(run.List(), L"sub")));
+    ExtractIntoOut(&run);
+    EXPECT_TRUE(WaitTree(run.program, kOut, expected));
+    EXPECT_TRUE(WaitGone(run.program, L"Processing"));
+    EXPECT_EQ(Names(expected), Names(Tree(kOut)));
+    CloseRun(&run);
+}
+
+// Existing A.txt, b.txt and readme.txt: No keeps A.txt, Yes To All replaces b.txt and
+// readme.txt without asking again; the next Extract asks again. Commands that arrive while
+// the question is up start nothing and close nothing.
+TEST(UnZip, OverwriteAnswersAndCommandsDuringAnExtraction) {
+    std::map<std::wstring, std::string> expected = Tree(Fixture(L"expected\\python-store\\"));
+    CreateDirectoryW(kOut, NULL);
+    for (const wchar_t *f : {L"A.txt", L"b.txt", L"readme.txt"})
+        ASSERT_TRUE(wt::WriteFileBytes(kOut + std::wstring(f), "old"));
+    Session run;
+    Open(&run, PlaceArchive(L"python-store.zip"), L"python-store.zip");
+    SelectAll(run.List());
+    ExtractIntoOut(&run);
+    PostMessageW(run.dialog, WM_COMMAND, kExtract, 0);
+    PostMessageW(run.dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(L"The file A.txt already exists! Are you sure that you want to write over it?",
+              Answer(&run, kNo));
+    EXPECT_EQ(L"The file b.txt already exists! Are you sure that you want to write over it?",
+              Answer(&run, kYesToAll));
+    std::map<std::wstring, std::string> once = expected;
+    once[L"A.txt"] = "old";
+    EXPECT_TRUE(WaitTree(run.program, kOut, once));
+    EXPECT_TRUE(WaitGone(run.program, L"Processing"));
+    EXPECT_EQ(NULL, wt::FindProcessWindow(run.program.pi.dwProcessId, L"#32770", L"Extract To:"));
+    ASSERT_TRUE(IsWindow(run.dialog));
+    // Yes To All lasts one extraction: now every file is there and each is asked for; Yes
+    // for all but b.txt.
+    ASSERT_TRUE(wt::WriteFileBytes(kOut + std::wstring(L"b.txt"), "old again"));
+    SelectAll(run.List());
+    ExtractIntoOut(&run);
+    std::vector<std::wstring> asked;
+    for (int i = 0; i < 20; i++) {
+        HWND ask = WaitVisible(run.program, L"#32770", L"Are You Sure?", 3000);
+        if (!ask)
+            break;
+        std::wstring text = wt::WindowText(GetDlgItem(ask, kAskText));
+        asked.push_back(text.substr(9, text.find(L" already") - 9));
+        lt::TapWindow(GetDlgItem(ask, asked.back() == L"b.txt" ? kNo : kYes));
+        ASSERT_TRUE(wt::WaitWindowGone(ask));
+    }
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"A.txt", L"My Notes.txt", L"b.txt", L"empty.dat",
+                                         L"one.txt", L"random.bin", L"readme.txt", L"small.bin",
+                                         L"z.txt", L"zeros.bin"}),
+              asked);
+    std::map<std::wstring, std::string> twice = expected;
+    twice[L"b.txt"] = "old again";
+    EXPECT_TRUE(WaitTree(run.program, kOut, twice));
+    EXPECT_TRUE(WaitGone(run.program, L"Processing"));
+    CloseRun(&run);
+}
+
+// Cancel in the Processing dialog stops before the next entry.
+TEST(UnZip, CancelStopsAtTheNextEntry) {
+    CreateDirectoryW(kOut, NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(kOut + std::wstring(L"A.txt"), "old"));
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    SelectAll(run.List());
+    ExtractIntoOut(&run);
+    HWND processing = WaitVisible(run.program, L"#32770", L"Processing");
+    ASSERT_TRUE(processing != NULL);
+    wt::Pump(300);
+    wt::Screenshot(L"\\unzipask.bmp");
+    // The question holds the extraction at A.txt; Cancel is pressed meanwhile.
+    PostMessageW(processing, WM_COMMAND, kProcessingCancel, 0);
+    Answer(&run, kNo);
+    EXPECT_TRUE(WaitGone(run.program, L"Processing"));
+    std::map<std::wstring, std::string> out = Tree(kOut);
+    EXPECT_EQ("old", out[L"A.txt"]);
+    EXPECT_TRUE(out.count(L"sub\\deeper\\zeros.bin")); // folders come first
+    for (const wchar_t *later : {L"b.txt", L"empty.dat", L"readme.txt", L"random.bin"})
+        EXPECT_EQ(0u, out.count(later)) << Narrow(later);
+    CloseRun(&run);
+}
+
+TEST(UnZip, EntriesThatLeaveTheFolderAreRefusedAndReported) {
+    CreateDirectoryW(L"C:\\Deep", NULL);
+    Session run;
+    Open(&run, PlaceArchive(L"evil.zip"), L"evil.zip");
+    std::vector<std::wstring> rows = lt::Rows(run.List());
+    SelectAll(run.List());
+    // Into \Deep\Out, so that "..\" would land in \Deep and "..\..\" in the root.
+    CreateDirectoryW(L"C:\\Deep\\Out", NULL);
+    lt::TapWindow(run.Item(kExtract));
+    HWND browse = WaitVisible(run.program, L"#32770", L"Extract To:");
+    ASSERT_TRUE(browse != NULL);
+    HWND list = GetDlgItem(browse, 2228);
+    lt::DoubleTapRow(list, lt::RowOf(list, L"Deep"));
+    ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"Out"}));
+    lt::DoubleTapRow(list, 1);
+    ASSERT_TRUE(lt::WaitRows(list, {L"Parent"}));
+    lt::TapWindow(GetDlgItem(browse, 1606));
+    std::wstring report = ReadRefusal(&run);
+    EXPECT_EQ(0u, report.find(L"Can't process ")) << Narrow(report);
+    for (const wchar_t *named :
+         {L"..\\evil.txt", L"Windows\\evil.txt", L"sub\\..\\..\\evil2.txt", L"C:\\evil3.txt"})
+        EXPECT_NE(std::wstring::npos, report.find(named)) << Narrow(named) << " " << Narrow(report);
+    std::string good;
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\Deep\\Out\\good.txt", &good));
+    EXPECT_EQ("good\r\n", good);
+    for (const wchar_t *never :
+         {L"C:\\Deep\\evil.txt", L"C:\\evil.txt", L"C:\\evil2.txt", L"C:\\evil3.txt",
+          L"C:\\Windows\\evil.txt", L"C:\\Deep\\Out\\Windows\\evil.txt", L"C:\\Deep\\evil2.txt"})
+        EXPECT_FALSE(wt::FileExists(never)) << Narrow(never);
+    EXPECT_TRUE(IsWindow(run.dialog));
+    CloseRun(&run);
+}
+
+TEST(UnZip, DamagedArchivesAreReportedWithoutACrash) {
+    {
+        Session run;
+        ASSERT_TRUE(
+            wt::Start(wt::SuitePath(L"UnZip.exe"), PlaceArchive(L"truncated.zip"), &run.program));
+        EXPECT_EQ(L"Can't process truncated.zip", ReadRefusal(&run));
+        HWND frame = wt::WaitForWindow(L"MrlUnZip", L"Wren UnZip");
+        ASSERT_TRUE(frame != NULL);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, run.program.Wait(10000));
+    }
+    {
+        Session run;
+        Open(&run, PlaceArchive(L"damaged-crc.zip"), L"damaged-crc.zip");
+        ASSERT_EQ(std::vector<std::wstring>{L"text.txt"}, lt::Rows(run.List()));
+        ASSERT_TRUE(lt::TapRow(run.List(), 0));
+        ExtractIntoOut(&run);
+        EXPECT_EQ(L"Can't process text.txt", ReadRefusal(&run));
+        EXPECT_TRUE(Tree(kOut).empty()); // neither the file nor a part of it
+        CloseRun(&run);
+    }
+}
+
+// View copies the entry into the scratch folder "Tmp" and opens it with its program; a copy
+// that fails (no "Tmp") is reported.
+TEST(UnZip, ViewOpensATextEntryWithItsProgram) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".txt", L"", L"txtfile"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L"txtfile\\shell\\open\\command", L"",
+                                   L"notepad.exe \"%1\""));
+    std::wstring tmp = wt::SuitePath(L"Tmp");
+    RemoveDirectoryW(tmp.c_str());
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    HWND list = run.List();
+    lt::TapWindow(run.Item(kView)); // nothing selected: nothing happens
+    ASSERT_TRUE(lt::TapRow(list, lt::RowOf(list, L"readme.txt")));
+    lt::TapWindow(run.Item(kView));
+    EXPECT_EQ(L"Can't process readme.txt", ReadRefusal(&run));
+    ASSERT_TRUE(CreateDirectoryW(tmp.c_str(), NULL));
+    // A folder, the Parent row: nothing is copied.
+    ASSERT_TRUE(lt::TapRow(list, lt::RowOf(list, L"sub")));
+    lt::TapWindow(run.Item(kView));
+    lt::DoubleTapRow(list, lt::RowOf(list, L"sub"));
+    ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"deeper", L"one.txt"}));
+    ASSERT_TRUE(lt::TapRow(list, 0));
+    lt::TapWindow(run.Item(kView));
+    wt::Pump(300);
+    EXPECT_TRUE(Tree(tmp + L"\\").empty());
+    ASSERT_TRUE(lt::TapRow(list, 2));
+    lt::TapWindow(run.Item(kView));
+    HWND viewer = NULL;
+    for (int i = 0; i < 500 && !viewer; i++) {
+        for (HWND w : wt::TopLevelWindows())
+            if (IsWindowVisible(w) && wt::WindowText(w).find(L"one") != std::wstring::npos &&
+                wt::ClassName(w) != L"#32770")
+                viewer = w;
+        wt::Pump(20);
+    }
+    EXPECT_TRUE(viewer != NULL);
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(tmp + L"\\one.txt", &bytes));
+    EXPECT_EQ("one\r\n", bytes);
+    EXPECT_EQ((std::vector<std::wstring>{L"one.txt"}), Names(Tree(tmp + L"\\")));
+    if (viewer) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(viewer, &pid);
+        HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+        if (p) {
+            TerminateProcess(p, 0);
+            CloseHandle(p);
+        }
+    }
+    CloseRun(&run);
+}
+
+// The device's ".zip" association (made here; the installer writes it on a real device):
+// opening an archive whose name has a blank starts UnZip on it, the quotes taken off.
+TEST(UnZip, AZipOpensInUnZipThroughItsAssociation) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".zip", L"", L"WrenUnZip"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L"WrenUnZip\\shell\\open\\command", L"",
+                                   L"\"" + wt::SuitePath(L"UnZip.exe") + L"\" \"%1\""));
+    std::wstring archive = PlaceArchive(L"python-deflate.zip", L"My Archive.zip");
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = L"open";
+    info.lpFile = archive.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    HWND dialog = wt::WaitForWindow(L"#32770", L"My Archive.zip");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_EQ(kRootNames, lt::Rows(GetDlgItem(dialog, kList)));
+    PostMessageW(dialog, WM_COMMAND, kCancel, 0);
+    if (info.hProcess) {
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, 10000));
+        CloseHandle(info.hProcess);
+    }
+}

@@ -1,0 +1,63 @@
+// A simulated storage card for the tests: a folder of the device's root that is a link onto
+// another volume (a tmpfs of the host), made through the device's Unix side.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "wrentest.h"
+
+namespace cardtest {
+
+class StorageCard {
+  public:
+    bool Make() {
+        wchar_t device[MAX_PATH] = L"";
+        if (!GetEnvironmentVariableW(L"WREN_DEVICE", device, MAX_PATH))
+            return false;
+        target = L"/dev/shm/wren-card-" + std::to_wstring(GetCurrentProcessId());
+        std::wstring dosTarget = L"Z:" + target;
+        for (wchar_t &c : dosTarget)
+            if (c == L'/')
+                c = L'\\';
+        CreateDirectoryW(dosTarget.c_str(), NULL);
+        dosDir = dosTarget;
+        std::wstring line = L"ln -s " + target + L" \"" + device + L"/drive_c/Storage Card\"";
+        std::vector<wchar_t> buf(line.begin(), line.end());
+        buf.push_back(0);
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi;
+        if (!CreateProcessW(L"Z:\\bin\\ln", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+            return false;
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        for (int i = 0; i < 100; i++) {
+            if (GetFileAttributesW(L"C:\\Storage Card") != INVALID_FILE_ATTRIBUTES)
+                return true;
+            wt::Pump(50);
+        }
+        return false;
+    }
+    // The card's volume is the host's: what a test put on it is taken off again.
+    ~StorageCard() {
+        if (dosDir.empty())
+            return;
+        std::wstring line = L"rm -rf " + target;
+        std::vector<wchar_t> buf(line.begin(), line.end());
+        buf.push_back(0);
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi;
+        if (CreateProcessW(L"Z:\\bin\\rm", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si,
+                           &pi)) {
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+        for (int i = 0; i < 100 && GetFileAttributesW(dosDir.c_str()) != INVALID_FILE_ATTRIBUTES;
+             i++)
+            wt::Pump(50);
+    }
+    std::wstring target, dosDir;
+};
+
+} // namespace cardtest
