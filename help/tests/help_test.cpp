@@ -5,6 +5,7 @@
 #include "helppage.h"
 #include "nlsbind.h"
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,48 +58,51 @@ std::wstring Stored(const wchar_t *name) {
     return v;
 }
 
+// Every topic number of the programs, with the page it opens, and the pages opened by name.
+struct Ask {
+    int topic; // -1: the page by name
+    std::wstring page;
+};
+std::vector<Ask> AllAsks() {
+    std::vector<Ask> asks;
+    for (const wchar_t *name : kNamedPages)
+        asks.push_back({-1, name});
+    for (const auto &topics :
+         {std::vector<int>(std::begin(kDesktopTopics), std::end(kDesktopTopics)),
+          std::vector<int>(std::begin(kExplorerTopics), std::end(kExplorerTopics)),
+          std::vector<int>(std::begin(kUnZipTopics), std::end(kUnZipTopics)),
+          std::vector<int>(std::begin(kHivewrightTopics), std::end(kHivewrightTopics)),
+          std::vector<int>(std::begin(kAppletTopics), std::end(kAppletTopics))})
+        for (int t : topics)
+            asks.push_back({t, TopicPage(t)});
+    return asks;
+}
+
 } // namespace
 
 TEST(HelpPages, EveryTopicAndPageOfTheSuiteIsThere) {
-    std::vector<std::wstring> names(std::begin(kNamedPages), std::end(kNamedPages));
-    for (int t : kDesktopTopics)
-        names.push_back(TopicPage(t));
-    for (int t : kExplorerTopics)
-        names.push_back(TopicPage(t));
-    for (int t : kUnZipTopics)
-        names.push_back(TopicPage(t));
-    for (int t : kHivewrightTopics)
-        names.push_back(TopicPage(t));
-    for (int t : kAppletTopics)
-        names.push_back(TopicPage(t));
-    for (const std::wstring &name : names) {
+    for (const Ask &a : AllAsks()) {
         std::wstring title;
-        EXPECT_TRUE(ReadPage(name, &title)) << name;
-        EXPECT_FALSE(title.empty()) << name;
+        EXPECT_TRUE(ReadPage(a.page, &title)) << a.page;
+        EXPECT_FALSE(title.empty()) << a.page;
     }
 }
 
-// The desktop and Hivewright ask for these; the viewer finds and shows each.
-TEST(HelpPages, TheBuiltProgramsTopicsOpenTheirPages) {
+// The programs ask for these through the library; the viewer finds and shows each.
+TEST(HelpPages, EveryTopicOpensItsPageInTheViewer) {
     SetDllDirectoryW(wt::SuiteDir().c_str());
     ASSERT_EQ(1, BindNls());
     SetDllDirectoryW(NULL);
     Nls.InitNLS();
-    struct Ask {
-        int topic;           // -1: the page by name
-        const wchar_t *page; // what the viewer is to show
-    } asks[] = {{8, L"Marlin58.htp"},  {38, L"Marlin88.htp"}, {34, L"Marlin84.htp"},
-                {18, L"Marlin68.htp"}, {19, L"Marlin69.htp"}, {32, L"Marlin82.htp"},
-                {-1, L"Marlin.htc"},   {-1, L"Marlin29.htp"}, {-1, L"Marlin30.htp"}};
     DWORD n = 0;
     HWND viewer = NULL;
-    for (const Ask &a : asks) {
+    for (const Ask &a : AllAsks()) {
         if (a.topic >= 0)
             EXPECT_EQ(1, Nls.ContextHelpD(NULL, a.topic)) << a.page;
         else
-            EXPECT_EQ(1, Nls.HelpGannetD(a.page, NULL)) << a.page;
+            EXPECT_EQ(1, Nls.HelpGannetD(a.page.c_str(), NULL)) << a.page;
         ASSERT_TRUE(WaitRequests(++n)) << a.page;
-        EXPECT_EQ(std::wstring(L"\\Windows\\") + a.page, Stored(L"LastPage")) << a.page;
+        EXPECT_EQ(L"\\Windows\\" + a.page, Stored(L"LastPage")) << a.page;
         viewer = wt::WaitForWindow(L"PegHelp", L"Help");
         ASSERT_TRUE(viewer != NULL);
         std::wstring text = wt::WindowText(GetDlgItem(viewer, 100));
