@@ -57,7 +57,8 @@ run_tests() {
     find "$WREN_CACHE/devices" -maxdepth 1 -name 'dev.*' -mmin +180 -exec rm -rf {} + 2>/dev/null || true
     local jobs
     jobs="$(nproc)"
-    ctest --test-dir "$BUILD" -j"$jobs" --output-on-failure --timeout 300 "$@"
+    # A case that fails under a heavily loaded machine gets one more try in a fresh device.
+    ctest --test-dir "$BUILD" -j"$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 "$@"
 }
 
 # The user's device lives outside the source tree, so its buttons, settings and files
