@@ -30,7 +30,7 @@ std::wstring TopicPage(int topic) {
 // The page as the viewer reads it: its title, and whether it has any text.
 bool ReadPage(const std::wstring &name, std::wstring *title) {
     std::string bytes;
-    if (!wt::ReadFileBytes(L"C:\\Windows\\" + name, &bytes))
+    if (!wt::ReadFileBytes(wt::SuitePath(name), &bytes))
         return false;
     std::wstring wide(bytes.begin(), bytes.end());
     static HelpPage page;
@@ -88,8 +88,11 @@ TEST(HelpPages, EveryTopicAndPageOfTheSuiteIsThere) {
     }
 }
 
-// The programs ask for these through the library; the viewer finds and shows each.
+// The programs ask for these through the library; the viewer finds and shows each in the
+// installation folder, which the desktop stores at its start.
 TEST(HelpPages, EveryTopicOpensItsPageInTheViewer) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"szExePath",
+                                   L"\\Program Files\\Marlin\\"));
     SetDllDirectoryW(wt::SuiteDir().c_str());
     ASSERT_EQ(1, BindNls());
     SetDllDirectoryW(NULL);
@@ -102,7 +105,7 @@ TEST(HelpPages, EveryTopicOpensItsPageInTheViewer) {
         else
             EXPECT_EQ(1, Nls.HelpGannetD(a.page.c_str(), NULL)) << a.page;
         ASSERT_TRUE(WaitRequests(++n)) << a.page;
-        EXPECT_EQ(L"\\Windows\\" + a.page, Stored(L"LastPage")) << a.page;
+        EXPECT_EQ(L"\\Program Files\\Marlin\\" + a.page, Stored(L"LastPage")) << a.page;
         viewer = wt::WaitForWindow(L"PegHelp", L"Help");
         ASSERT_TRUE(viewer != NULL);
         std::wstring text = wt::WindowText(GetDlgItem(viewer, 100));
