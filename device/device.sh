@@ -268,7 +268,8 @@ wren_start_xvfb() {
     Xvfb -displayfd 3 -screen 0 240x320x16 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
     WREN_XVFB_PID=$!
     local i
-    for i in $(seq 1 100); do
+    # A loaded machine can take seconds to start the server: wait up to 30 s for it.
+    for i in $(seq 1 1500); do
         [ -s "$fdfile" ] && break
         sleep 0.02
     done

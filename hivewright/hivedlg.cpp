@@ -9,17 +9,58 @@ void HiveInitDialog(HWND dialog, int number, int lowerInputPanel) {
     Nls.SetNLSDlgText(dialog, number);
 }
 
-void RegFolder(wchar_t *folder) {
-    Nls.GetOurPathD(folder, NULL);
-    lstrcatW(folder, Nls.GetNLS(STR_REG_FOLDER));
-    lstrcatW(folder, L"\\");
+// Appends text behind what the buffer of cap units holds; 0 when it does not fit whole.
+static int AppendText(wchar_t *buffer, int cap, const wchar_t *text) {
+    int used = lstrlenW(buffer), length = lstrlenW(text);
+    if (used + length >= cap)
+        return 0;
+    memcpy(buffer + used, text, (length + 1) * sizeof(wchar_t));
+    return 1;
 }
 
-void RegFilePath(const wchar_t *name, wchar_t *path) {
-    RegFolder(path);
-    lstrcatW(path, name);
-    lstrcatW(path, L".");
-    lstrcatW(path, Nls.GetNLS(STR_REG_EXTENSION));
+int RegFolder(wchar_t *folder, int cap) {
+    wchar_t program[MAX_PATH];
+    Nls.GetOurPathD(program, NULL);
+    folder[0] = 0;
+    if (AppendText(folder, cap, program) && AppendText(folder, cap, Nls.GetNLS(STR_REG_FOLDER)) &&
+        AppendText(folder, cap, L"\\"))
+        return 1;
+    folder[0] = 0;
+    return 0;
+}
+
+int RegFilePath(const wchar_t *name, wchar_t *path, int cap) {
+    if (RegFolder(path, cap) && AppendText(path, cap, name) && AppendText(path, cap, L".") &&
+        AppendText(path, cap, Nls.GetNLS(STR_REG_EXTENSION)))
+        return 1;
+    path[0] = 0;
+    return 0;
+}
+
+int RegFileNameAllowed(const wchar_t *name) {
+    if (!name[0])
+        return 0;
+    for (const wchar_t *c = name; *c; c++) {
+        if (*c == L'\\' || *c == L'/' || *c == L':')
+            return 0;
+        if (c[0] == L'.' && c[1] == L'.')
+            return 0;
+    }
+    return 1;
+}
+
+void HiveFormatName(const wchar_t *format, const wchar_t *name, wchar_t *out, int chars) {
+    int n = 0;
+    for (; *format && n < chars - 1; format++) {
+        if (format[0] == L'%' && format[1] == L's') {
+            for (const wchar_t *c = name; *c && n < chars - 1; c++)
+                out[n++] = *c;
+            format++;
+        } else {
+            out[n++] = *format;
+        }
+    }
+    out[n] = 0;
 }
 
 INT_PTR HiveDialogDefault(HWND dialog, UINT message, int command) {

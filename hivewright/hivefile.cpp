@@ -4,9 +4,8 @@
 
 static void FillFileList(HWND dialog) {
     wchar_t pattern[MAX_PATH + 16];
-    RegFolder(pattern);
-    lstrcatW(pattern, L"*.");
-    lstrcatW(pattern, Nls.GetNLS(STR_REG_EXTENSION));
+    if (!RegFilePath(L"*", pattern, MAX_PATH + 16))
+        return;
     WIN32_FIND_DATAW found;
     HANDLE find = FindFirstFileW(pattern, &found);
     if (find == INVALID_HANDLE_VALUE)
@@ -44,11 +43,20 @@ static void OnFileChosen(HWND dialog) {
     SetDlgItemTextW(dialog, IDC_FILE_NAME, name);
 }
 
-// OK takes the name; an empty name names no file and leaves the dialog open.
+// OK takes the name; an empty name names no file and leaves the dialog open, and so does a
+// name that would lead out of the folder (the user is told).
 static void OnFileOk(HWND dialog) {
     GetDlgItemTextW(dialog, IDC_FILE_NAME, g_hive.fileName, HIVE_FILE_CHARS);
-    if (g_hive.fileName[0])
-        EndDialog(dialog, IDOK);
+    if (!g_hive.fileName[0])
+        return;
+    if (!RegFileNameAllowed(g_hive.fileName)) {
+        wchar_t text[HIVE_FILE_CHARS + 64];
+        HiveFormatName(Nls.GetNLS(STR_CANT_PROCESS), g_hive.fileName, text, HIVE_FILE_CHARS + 64);
+        Nls.ShowMessageD(MSG_KIND_REFUSED, text, dialog);
+        g_hive.fileName[0] = 0;
+        return;
+    }
+    EndDialog(dialog, IDOK);
 }
 
 static INT_PTR OnFileCommand(HWND dialog, int id, int code) {

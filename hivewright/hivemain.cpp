@@ -250,21 +250,6 @@ static void DeleteSelectedValue(void) {
     OnValueSelected();
 }
 
-// The text with the name in place of its "%s".
-static void FormatName(const wchar_t *format, const wchar_t *name, wchar_t *out, int chars) {
-    int n = 0;
-    for (; *format && n < chars - 1; format++) {
-        if (format[0] == L'%' && format[1] == L's') {
-            for (const wchar_t *c = name; *c && n < chars - 1; c++)
-                out[n++] = *c;
-            format++;
-        } else {
-            out[n++] = *format;
-        }
-    }
-    out[n] = 0;
-}
-
 // Deletes the current key with everything below it, after asking once. A root is never
 // emptied whole.
 static void DeleteCurrentKey(void) {
@@ -273,8 +258,8 @@ static void DeleteCurrentKey(void) {
         return;
     }
     wchar_t question[HIVE_NAME_CHARS + 256];
-    FormatName(Nls.GetNLS(STR_DELETE_KEY_ASK), g_hive.names[g_hive.depth - 1], question,
-               HIVE_NAME_CHARS + 256);
+    HiveFormatName(Nls.GetNLS(STR_DELETE_KEY_ASK), g_hive.names[g_hive.depth - 1], question,
+                   HIVE_NAME_CHARS + 256);
     if (Nls.ShowMessageD(MSG_KIND_ARE_YOU_SURE, question, g_hive.dialog) != IDYES)
         return;
     static wchar_t path[kRegTextMaxPath];
@@ -310,7 +295,7 @@ static int ChooseFile(int mode, int topic) {
 // hears of it, by the file's name.
 static void TellNotWhole(const wchar_t *file) {
     wchar_t text[MAX_PATH + 64];
-    FormatName(Nls.GetNLS(STR_CANT_PROCESS), Nls.GetFileName(file), text, MAX_PATH + 64);
+    HiveFormatName(Nls.GetNLS(STR_CANT_PROCESS), Nls.GetFileName(file), text, MAX_PATH + 64);
     Nls.ShowMessageD(MSG_KIND_REFUSED, text, g_hive.dialog);
 }
 
@@ -318,7 +303,11 @@ static void OnImport(void) {
     if (!ChooseFile(FILE_MODE_IMPORT, HELP_IMPORT))
         return;
     wchar_t file[MAX_PATH + HIVE_FILE_CHARS];
-    RegFilePath(g_hive.fileName, file);
+    if (!RegFilePath(g_hive.fileName, file, MAX_PATH + HIVE_FILE_CHARS)) {
+        TellNotWhole(g_hive.fileName);
+        g_hive.helpTopic = HELP_MAIN;
+        return;
+    }
     HCURSOR cursor = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
     CloseAllLevels();
     RegImportCounts counts;
@@ -334,7 +323,11 @@ static void OnExport(void) {
     if (!ChooseFile(FILE_MODE_EXPORT, HELP_EXPORT))
         return;
     wchar_t file[MAX_PATH + HIVE_FILE_CHARS];
-    RegFilePath(g_hive.fileName, file);
+    if (!RegFilePath(g_hive.fileName, file, MAX_PATH + HIVE_FILE_CHARS)) {
+        TellNotWhole(g_hive.fileName);
+        g_hive.helpTopic = HELP_MAIN;
+        return;
+    }
     static wchar_t path[kRegTextMaxPath];
     HCURSOR cursor = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
     RegWalkCounts counts;

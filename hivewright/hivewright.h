@@ -83,7 +83,12 @@ void HiveInitDialog(HWND dialog, int number, int lowerInputPanel);
 // What the New Registry Entry and file dialogs share: help, and Cancel or the close request
 // ending the dialog without effect. TRUE when the message was handled.
 INT_PTR HiveDialogDefault(HWND dialog, UINT message, int command);
-// The registry text file of a name: "<program folder>Reg\<name>.reg".
-void RegFilePath(const wchar_t *name, wchar_t *path);
-// The folder of the registry text files, with its trailing backslash.
-void RegFolder(wchar_t *folder);
+// The registry text file of a name: "<program folder>Reg\<name>.reg", in a buffer of cap
+// units; 0 (path empty) when it does not fit.
+int RegFilePath(const wchar_t *name, wchar_t *path, int cap);
+// The folder of the registry text files, with its trailing backslash; 0 when it does not fit.
+int RegFolder(wchar_t *folder, int cap);
+// 1 when a typed file name stays inside the folder: not empty, and no "\", "/", ":" or "..".
+int RegFileNameAllowed(const wchar_t *name);
+// The text with the name in place of each "%s", cut to chars units with its terminator.
+void HiveFormatName(const wchar_t *format, const wchar_t *name, wchar_t *out, int chars);

@@ -100,6 +100,18 @@ static int IsStringType(unsigned type) {
     return type == 1 || type == 2 || type == 7;
 }
 
+// A hex list of an expandable or multi-string written by a handheld holds the UTF-16 bytes
+// themselves: an even length, every second byte 0, and a UTF-16 NUL at the end. Any other
+// list is text of the ANSI code page.
+static int IsUtf16List(unsigned type, const unsigned char *data, unsigned size) {
+    if ((type != 2 && type != 7) || size < 2 || size % 2)
+        return 0;
+    for (unsigned i = 1; i < size; i += 2)
+        if (data[i])
+            return 0;
+    return data[size - 2] == 0;
+}
+
 static char gAnsi[kRegTextMaxData];
 
 // Data of a string type as text of the ANSI code page, into gAnsi: its length, or -1 when
@@ -197,11 +209,20 @@ int RegTextWriteValue(const TextSink *sink, const RegStore *store, const wchar_t
     int dword = type == 4 && size == 4;
     const unsigned char *bytes = data;
     if (quoted < 0 && !dword && IsStringType(type)) {
+        unsigned wideSize = size;
         int n = DataToAnsi(store, data, size);
         if (n < 0)
             return 0; // text the 8-bit file cannot hold
         bytes = (const unsigned char *)gAnsi;
         size = (unsigned)n;
+        // 8-bit text that a reader would take for UTF-16 bytes goes out as those bytes, when
+        // they read back as themselves; otherwise the file cannot hold it.
+        if (IsUtf16List(type, bytes, size)) {
+            if (!IsUtf16List(type, data, wideSize))
+                return 0;
+            bytes = data;
+            size = wideSize;
+        }
     }
     TextOut out = {sink, {0}, 0, 1};
     OutChar(&out, '"');
@@ -279,12 +300,13 @@ static void CloseKeys(RegImport *im) {
 
 static wchar_t gWide[kRegTextMaxData / 2 + 1];
 
-// Stores the value read; the data of a string type is text of the ANSI code page, and a
-// string in quotes gets its terminator.
+// Stores the value read; the data of a string type is text of the ANSI code page (or the
+// UTF-16 bytes of a handheld's list), and a string in quotes gets its terminator.
 static void StoreValue(RegImport *im) {
     const unsigned char *data = im->data;
     unsigned size = im->size;
-    if (!im->valueRefused && IsStringType(im->type) && (size || im->quoted)) {
+    int utf16 = !im->quoted && IsUtf16List(im->type, data, size);
+    if (!im->valueRefused && IsStringType(im->type) && (size || im->quoted) && !utf16) {
         int n = im->store->FromAnsi(im->store->context, (const char *)im->data, size, gWide,
                                     kRegTextMaxData / 2 + 1);
         if (n < 0 || (im->quoted && 2 * (unsigned)(n + 1) > kRegTextMaxData))
@@ -450,16 +472,15 @@ static int ReadHexTokens(RegImport *im, const char *text, unsigned length) {
 
 // The type of the data by its prefix; answers the prefix's length, or 0 when none matches.
 static unsigned MatchTypePrefix(const char *text, unsigned length, unsigned *type) {
-    static const char *const prefixes[] = {
-        "hex(0):", "\"",      "hex(2):", "hex:",    "dword:",  "hex(5):",
-        "hex(6):", "hex(7):", "hex(8):", "hex(9):", "hex(10):"};
-    static const unsigned types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    static const char *const prefixes[] = {"hex(0):", "\"",      "hex(2):", "hex:",    "dword:",
+                                           "hex(5):", "hex(6):", "hex(7):", "hex(8):", "hex(9):"};
+    static const unsigned types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (unsigned i = 0; i < sizeof(types) / sizeof(types[0]); i++)
         if (StartsWithNoCase(text, length, prefixes[i])) {
             *type = types[i];
             return (unsigned)strlen(prefixes[i]);
         }
-    // Any other type, its number in hexadecimal: "hex(1):", "hex(a):", "hex(b):".
+    // Any other type, its number in hexadecimal: "hex(1):", "hex(a):", "hex(10):" is 16.
     if (!StartsWithNoCase(text, length, "hex("))
         return 0;
     unsigned at = 4, value = 0;

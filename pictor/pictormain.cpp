@@ -1,6 +1,7 @@
 // Pictor's start and end: the single-instance test, the binding of the shared library, the
 // options from the settings record, the main window, and the picture or slide show to view.
 #include "pictor.h"
+#include "cmdline.h"
 #include <commctrl.h>
 
 PictorState g_pic;
@@ -97,11 +98,23 @@ static int ChooseSlide(void) {
     return 1;
 }
 
+// 1 when the command line holds anything but blanks.
+static int HasText(const wchar_t *commandLine) {
+    for (const wchar_t *c = commandLine; c && *c; c++)
+        if (*c != L' ' && *c != L'\t')
+            return 1;
+    return 0;
+}
+
+// The picture of the command line (an association hands it over in quotes), else the slide
+// show. A path too long for any file of the device opens nothing.
 static void View(const wchar_t *commandLine) {
-    if (commandLine && *commandLine)
-        lstrcpynW(g_pic.path, commandLine, MAX_PATH);
-    else if (!ChooseSlide())
+    if (HasText(commandLine)) {
+        if (!PathFromCommandLine(commandLine, g_pic.path, MAX_PATH))
+            return;
+    } else if (!ChooseSlide()) {
         return;
+    }
     if (!PictorLoad())
         return;
     PictorRunView();

@@ -6,6 +6,9 @@
 #include "dlginit.h"
 #include "nlsbind.h"
 
+// The context-help topic of the "Which is it?" question.
+#define BTN_WHICH_HELP_TOPIC 38
+
 static int HostMessage(void *ctx, int kind, uint32_t text) {
     BtnShellHost *h = (BtnShellHost *)ctx;
     if (!Nls.ShowMessageD || !Nls.GetNLS)
@@ -23,9 +26,17 @@ static void PrepareWhich(HWND dialog) {
         Nls.SetContextHelp(dialog);
 }
 
+// The question's help request shows its context-help topic.
+static HINSTANCE g_whichInstance;
+static void HelpWhich(HWND) {
+    if (Nls.ContextHelpD)
+        Nls.ContextHelpD(g_whichInstance, BTN_WHICH_HELP_TOPIC);
+}
+
 static int HostAskRecycleBin(void *ctx) {
     BtnShellHost *h = (BtnShellHost *)ctx;
-    return BtnAskWhichIsIt(h->instance, h->owner, PrepareWhich);
+    g_whichInstance = h->instance;
+    return BtnAskWhichIsIt(h->instance, h->owner, PrepareWhich, HelpWhich);
 }
 
 // The suite key's value first, then the string table; empty leaves the English name.

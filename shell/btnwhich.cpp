@@ -6,6 +6,7 @@
 #include "btnwhich.h"
 
 static void (*g_prepare)(HWND dialog);
+static void (*g_help)(HWND dialog);
 
 static INT_PTR OnInitDialog(HWND dialog) {
     if (g_prepare)
@@ -39,15 +40,22 @@ static INT_PTR CALLBACK WhichProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_CLOSE:
         EndDialog(dialog, BTN_RECYCLE_CANCEL);
         return TRUE;
+    case WM_HELP:
+        if (g_help)
+            g_help(dialog);
+        return TRUE;
     }
     return FALSE;
 }
 
-int BtnAskWhichIsIt(HINSTANCE instance, HWND owner, void (*prepare)(HWND dialog)) {
+int BtnAskWhichIsIt(HINSTANCE instance, HWND owner, void (*prepare)(HWND dialog),
+                    void (*help)(HWND dialog)) {
     g_prepare = prepare;
+    g_help = help;
     INT_PTR answer =
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_BTN_WHICH), owner, WhichProc, 0);
     g_prepare = NULL;
+    g_help = NULL;
     if (answer == BTN_RECYCLE_EMPTY || answer == BTN_RECYCLE_DELETE)
         return (int)answer;
     return BTN_RECYCLE_CANCEL;

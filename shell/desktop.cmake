@@ -38,7 +38,12 @@ wren_stage(Marlin "${WREN_INSTALL_DIR}")
 file(GLOB DESK_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk*.cpp)
 if(DESK_TESTS)
     wren_test(desk_test ${DESK_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/icofile.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/tipfile.cpp DEPENDS Marlin launchprobe)
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/tipfile.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/listimage.cpp DEPENDS Marlin launchprobe)
+    # The translation tests run the registry editor on the desktop's translation too.
+    if("hivewright" IN_LIST WREN_DIRS)
+        add_dependencies(desk_test Hivewright)
+    endif()
     target_include_directories(desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
         ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/common/tests
         ${CMAKE_SOURCE_DIR}/platform/wrenctrl)

@@ -124,17 +124,29 @@ static int HasType(const wchar_t *path, uint32_t type) {
     return want[0] && wcscmp(ext, want + 1) == 0;
 }
 
+// An applet file opened by the control-panel host, with the applet and page of the
+// parameters ("1,2" or ",1,2") behind it as the host reads them: "file,1,2".
+static void OpenApplet(const wchar_t *file, const wchar_t *args) {
+    LaunchText t;
+    LaunchTextSource(&t);
+    wchar_t host[LAUNCH_PATH_MAX], line[LAUNCH_LINE_MAX];
+    LaunchString(&t, LT_CTLPNL, host, LAUNCH_PATH_MAX);
+    if (!LaunchCopy(line, file, LAUNCH_LINE_MAX))
+        return;
+    if (args && args[0] &&
+        ((args[0] != L',' && !LaunchAppend(line, L",", LAUNCH_LINE_MAX)) ||
+         !LaunchAppend(line, args, LAUNCH_LINE_MAX)))
+        return;
+    LaunchProgram(host, line);
+}
+
 // Opens an existing file: a program is started with the arguments, an applet file is opened by
 // the control-panel host, anything else through its association.
 static void OpenFile(const wchar_t *file, const wchar_t *args) {
     if (HasType(file, LT_EXE_EXT)) {
         LaunchProgram(file, args);
     } else if (HasType(file, LT_CPL_EXT)) {
-        LaunchText t;
-        LaunchTextSource(&t);
-        wchar_t host[LAUNCH_PATH_MAX];
-        LaunchString(&t, LT_CTLPNL, host, LAUNCH_PATH_MAX);
-        LaunchProgram(host, file);
+        OpenApplet(file, args);
     } else {
         OpenDocument(file, args);
     }

@@ -3,6 +3,7 @@
 #include "wrennls.h"
 #include "nlsstate.h"
 #include "capturefile.h"
+#include "textfill.h"
 #include <mmsystem.h>
 #include <wchar.h>
 
@@ -16,10 +17,14 @@ static const int kCaptureNumbers = 10000;
 static const int kSoundAttempts = 101;
 #define CAPTURE_NAME_CHARS 64
 
-static int CaptureName(WCHAR *name, int number) {
+// The file name of a capture number; answers 0 when there is none, and *numbered whether the
+// name carries the number at all (a translation's format may not).
+static int CaptureName(WCHAR *name, int number, int *numbered) {
     const WCHAR *format = GetNLS(g_nlsColorFlag ? STR_CAPTURE_BMP : STR_CAPTURE_2BP);
-    int n = _snwprintf(name, CAPTURE_NAME_CHARS, format, number);
-    name[CAPTURE_NAME_CHARS - 1] = 0;
+    long value = number;
+    TextFillValues values = {0, 0, &value, 1, 0, 0};
+    size_t n = FillText(name, CAPTURE_NAME_CHARS, format, &values);
+    *numbered = values.numbersUsed > 0;
     return n > 0;
 }
 
@@ -45,10 +50,13 @@ int WINAPI CaptureScreen(void) {
     int written = 0;
     for (int tries = 0; tries < kCaptureNumbers && !written; tries++) {
         WCHAR name[CAPTURE_NAME_CHARS];
-        if (!CaptureName(name, number))
+        int numbered;
+        if (!CaptureName(name, number, &numbered))
             break;
         // Taken names are passed over before the screen is grabbed.
         if (GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES) {
+            if (!numbered)
+                break;
             number = (number + 1) % kCaptureNumbers;
             continue;
         }

@@ -94,7 +94,7 @@ TEST(PictureStep, ListKeepsItsLimits) {
     int added = 0;
     for (int i = 0; i < 700; i++)
         added += PicListAdd(&list, L"a.gif");
-    EXPECT_EQ(PIC_LIST_MAX_NAMES, added); // 512 names of 6 characters fill it exactly
+    EXPECT_EQ(512, added); // 512 names of 6 characters fill it exactly
     PicListClear(&list);
     wchar_t name[32];
     added = 0;
@@ -102,7 +102,7 @@ TEST(PictureStep, ListKeepsItsLimits) {
         swprintf(name, 32, L"p%03d.jpg", i);
         added += PicListAdd(&list, name);
     }
-    EXPECT_EQ(PIC_LIST_MAX_CHARS / 9, added); // the 6144 bytes end it first
+    EXPECT_EQ(341, added); // the 6,144 bytes (3,072 characters) end it first: 341 x 9
     PicListClear(&list);
     wchar_t longName[200];
     wmemset(longName, L'x', 190);
@@ -110,6 +110,6 @@ TEST(PictureStep, ListKeepsItsLimits) {
     added = 0;
     for (int i = 0; i < 40; i++)
         added += PicListAdd(&list, longName);
-    EXPECT_EQ(PIC_LIST_MAX_CHARS / 195, added);
-    EXPECT_LE(list.used, PIC_LIST_MAX_CHARS);
+    EXPECT_EQ(15, added); // 15 names of 195 characters
+    EXPECT_LE(list.used, 3072);
 }

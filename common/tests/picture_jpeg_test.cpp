@@ -53,7 +53,8 @@ std::string Seg(int marker, const std::string &content) {
 }
 
 const std::string kSoi("\xFF\xD8", 2);
-const std::string kJfif((const char *)kPicJfifSegment, PIC_JFIF_SEGMENT_BYTES);
+// The replacement segment: APP0 "JFIF" 1.1, no units, density 1 x 1, no thumbnail.
+const std::string kJfif("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
 const std::string kDri("\xFF\xDD\x00\x04\x00\x10", 6);
 const std::string kScan = Seg(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
                           std::string("\x12\xFF\x00\x34\xFF\xE1\x00\x02\xFF\xD9", 10);
@@ -106,7 +107,7 @@ TEST(PictureJpeg, FilesThatEndEarlyEndCleanly) {
     const std::string whole = kSoi + kDri + dqt + exif + kScan;
     for (size_t cut = 0; cut < whole.size(); cut++) {
         std::string got = Filter(whole.substr(0, cut), 5);
-        EXPECT_LE(got.size(), whole.size() + PIC_JFIF_SEGMENT_BYTES) << cut;
+        EXPECT_LE(got.size(), whole.size() + 18) << cut;
     }
     // Cut inside the DQT: what was there is delivered, nothing more.
     std::string cut = kSoi + kDri + dqt.substr(0, 30);

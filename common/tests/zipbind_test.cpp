@@ -49,11 +49,6 @@ std::wstring BindAndReadMessage(int *bound) {
     return text;
 }
 
-// Kinds outside the table answer 1 once the shared library's message boxes exist.
-bool MessageBoxesExist() {
-    return Nls.ShowMessageD(99, L"", NULL) == 1;
-}
-
 // What the binding handed to ShowMessageD, for the case the boxes are not there to read.
 int shownKind = -1;
 std::wstring shownText;
@@ -113,8 +108,6 @@ TEST_F(ZipBindTest, BindsEveryCallOnceAndAgainAfterRelease) {
 }
 
 TEST_F(ZipBindTest, AMissingLibraryIsReportedAndRefused) {
-    if (!MessageBoxesExist())
-        GTEST_SKIP() << "the shared library shows no message boxes yet";
     ASSERT_TRUE(MoveFileW(L"\\Windows\\cezip.dll", L"\\Windows\\cezip.gone"));
     int bound = -1;
     EXPECT_EQ(ZIP_MISSING_TEXT, BindAndReadMessage(&bound));
@@ -126,8 +119,6 @@ TEST_F(ZipBindTest, AMissingLibraryIsReportedAndRefused) {
 }
 
 TEST_F(ZipBindTest, ALibraryWithoutEveryCallIsRefusedAndUnloaded) {
-    if (!MessageBoxesExist())
-        GTEST_SKIP() << "the shared library shows no message boxes yet";
     ASSERT_TRUE(MoveFileW(L"\\Windows\\cezip.dll", L"\\Windows\\cezip.gone"));
     ASSERT_TRUE(CopyFileW(L"\\ZipBind\\cezip.dll", L"\\Windows\\cezip.dll", FALSE));
     int bound = -1;

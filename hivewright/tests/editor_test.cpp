@@ -16,7 +16,10 @@ struct Editor {
             return false;
         frame = wt::WaitForWindow(L"MrlHivewright", L"Wren Hivewright");
         dialog = WaitDialog(L"Registry Properties");
-        return frame && dialog;
+        if (!frame || !dialog)
+            return false;
+        Settle(); // the dialog has taken what its start posted
+        return true;
     }
     ~Editor() {
         if (dialog)
@@ -49,9 +52,20 @@ struct Editor {
     }
     // Chooses an entry of a list as the stylus would: the selection, then its notification.
     bool Choose(int id, const std::wstring &entry) {
-        LRESULT at = SendMessageW(Item(id), CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)entry.c_str());
+        LRESULT at = CB_ERR;
+        for (DWORD start = GetTickCount(); at == CB_ERR && GetTickCount() - start < 5000;) {
+            at = SendMessageW(Item(id), CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)entry.c_str());
+            if (at == CB_ERR)
+                wt::Pump(20);
+        }
         if (at == CB_ERR)
             return false;
+        // A list the editor dropped down is closed first, as a tap elsewhere would close it,
+        // so its closing takes no part in the choice.
+        if (SendMessageW(Item(id), CB_GETDROPPEDSTATE, 0, 0)) {
+            SendMessageW(Item(id), CB_SHOWDROPDOWN, FALSE, 0);
+            Settle();
+        }
         SendMessageW(Item(id), CB_SETCURSEL, at, 0);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)Item(id));
         return true;
@@ -66,7 +80,6 @@ struct Editor {
     void Press(int id, HWND in = NULL) {
         HWND d = in ? in : dialog;
         PostMessageW(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(d, id));
-        wt::Pump(50);
     }
     // Types into the data edit and presses Set.
     void TypeAndSet(const wchar_t *text) {
@@ -74,9 +87,21 @@ struct Editor {
         Press(1588);
         Settle();
     }
+    // Returns once the editor has dispatched everything posted to it before: a marker posted
+    // behind it (the value list's horizontal extent, which the editor does not use) is
+    // waited for. A sent message would be answered before the posted ones are taken.
     void Settle() {
-        SendMessageW(dialog, WM_NULL, 0, 0);
-        wt::Pump(30);
+        static unsigned marker = 0;
+        WPARAM mark = 1 + (++marker % 1000);
+        HWND values = Item(2206);
+        PostMessageW(values, CB_SETHORIZONTALEXTENT, mark, 0);
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; wt::Pump(10)) {
+            DWORD_PTR got = 0;
+            if (SendMessageTimeoutW(values, CB_GETHORIZONTALEXTENT, 0, 0, SMTO_NORMAL, 1000,
+                                    &got) &&
+                got == mark)
+                return;
+        }
     }
 };
 
@@ -324,7 +349,10 @@ static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const w
         SetWindowTextW(GetDlgItem(box, 2207), name);
         e.Press(1606, box);
     }
-    return wt::WaitWindowGone(box, 30000);
+    if (!wt::WaitWindowGone(box, 30000))
+        return false;
+    e.Settle(); // the import or export that follows the dialog is over
+    return true;
 }
 
 // Export a key to "Reg\name.reg", delete it, import the file: every value back byte for byte.
@@ -364,4 +392,36 @@ TEST(HiveEditor, ExportDeleteImportBringsEverythingBack) {
     ASSERT_TRUE(RunFileDialog(e, 1592, L"Export Reg File", L"older"));
     ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Reg\\older.reg"), &text));
     EXPECT_EQ(0u, text.find("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\HiveEdit\\Inner]\r\n"));
+}
+
+// A typed name that would lead out of "Reg" is refused, and the dialog stays open for
+// another name; nothing is written anywhere.
+TEST(HiveEditor, FileNamesThatLeaveTheRegFolderAreRefused) {
+    MakeTestKey();
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg").c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg\\sub").c_str(), NULL));
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(e.Walk({L"HKEY_CURRENT_USER", L"Software", L"HiveEdit"}));
+    struct Case {
+        const wchar_t *name;
+        const wchar_t *escape; // where the file would land
+    } cases[] = {
+        {L"..\\out", L"out.reg"}, {L"../out", L"out.reg"},      {L"sub\\in", L"Reg\\sub\\in.reg"},
+        {L"..", L"Reg\\...reg"},  {L"C:\\top", L"C:\\top.reg"}, {L"C:top", L"top.reg"},
+    };
+    for (const Case &c : cases) {
+        e.Press(1592);
+        HWND box = e.WaitDialog(L"Export Reg File");
+        ASSERT_TRUE(box != NULL);
+        SetWindowTextW(GetDlgItem(box, 2207), c.name);
+        e.Press(1606, box);
+        EXPECT_EQ(std::wstring(L"Can't process ") + c.name, Refusal(e)) << c.name;
+        EXPECT_TRUE(IsWindowVisible(box)) << c.name;
+        e.Press(IDCANCEL, box);
+        EXPECT_TRUE(wt::WaitWindowGone(box));
+        std::wstring at = c.escape[1] == L':' ? c.escape : wt::SuitePath(c.escape);
+        EXPECT_FALSE(wt::FileExists(at)) << c.name;
+    }
+    EXPECT_FALSE(wt::FileExists(L"C:\\out.reg"));
 }

@@ -95,6 +95,8 @@ TEST(HiveInterop, RegeditExportReadHere) {
 }
 
 // REGEDIT4 text written by hand, in the forms other writers use, read by both to the same.
+// (A handheld's UTF-16 lists of types 2 and 7 are read as UTF-16 here, which the desktop's
+// reader does not do; the registry text tests hold those.)
 TEST(HiveInterop, HandWrittenRegedit4ReadAlikeByBoth) {
     const std::string body = "\r\n[HKEY_CURRENT_USER\\Software\\HiveInterop\\KEY]\r\n"
                              "@=\"default\"\r\n"
@@ -102,8 +104,8 @@ TEST(HiveInterop, HandWrittenRegedit4ReadAlikeByBoth) {
                              "\"lf\"=\"a\\nb\"\r\n"
                              "\"d\"=dword:0000ff00\r\n"
                              "\"h\"=hex:01,02,03,\\\r\n  04,05\r\n"
-                             "\"x\"=hex(2):25,00,41,00,25,00,00,00\r\n"
-                             "\"m\"=hex(7):61,00,00,00,00,00\r\n"
+                             "\"x\"=hex(2):25,41,25,00\r\n"
+                             "\"m\"=hex(7):61,00,62,00,00\r\n"
                              "\"q\"=hex(b):01,00,00,00,00,00,00,00\r\n"
                              "\"C:\\\\dir\"=\"1\"\r\n"
                              "\r\n[HKEY_CURRENT_USER\\Software\\HiveInterop\\KEY\\Sub Key]\r\n"

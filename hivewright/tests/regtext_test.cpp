@@ -192,6 +192,81 @@ TEST(HiveText, ReaderPrefixesRootsAndLines) {
     EXPECT_FALSE(wt::RegReadBytes(HKEY_CURRENT_USER, L"", L"lost4", &b));
 }
 
+// The number in "hex(N):" is hexadecimal, as the writer writes it: type 16 goes out as
+// "hex(10):" and comes back as 16.
+TEST(HiveText, TypeNumbersOfHexListsAreHexadecimal) {
+    struct Case {
+        const char *prefix;
+        DWORD type;
+    } cases[] = {{"hex(10)", 16}, {"hex(a)", 10}, {"HEX(1F)", 31}, {"hex(9)", 9}, {"hex(0)", 0}};
+    for (const Case &c : cases) {
+        RegImportCounts counts =
+            ImportText(std::string("[HKEY_CURRENT_USER\\Software\\HiveText]\r\n\"v\"=") + c.prefix +
+                       ":01,02\r\n");
+        EXPECT_EQ(1u, counts.values) << c.prefix;
+        RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+        EXPECT_EQ((RegValue{c.type, "\x01\x02"}), got[L""][L"v"]) << c.prefix;
+    }
+    EXPECT_EQ("\"s\"=hex(10):\\\r\n  01\r\n", ValueText(L"s", 16, "\x01"));
+}
+
+// Expandable and multi-strings in hex lists: the 8-bit text this editor writes on the
+// desktop, and the UTF-16 bytes a handheld's editor writes, both read as what they hold.
+TEST(HiveText, StringListsReadAsEightBitTextOrAsUtf16) {
+    struct Case {
+        const char *list;
+        DWORD type;
+        std::string stored;
+    } cases[] = {
+        // UTF-16: even, every second byte 0, a UTF-16 NUL at the end.
+        {"hex(2):25,00,78,00,25,00,00,00", REG_EXPAND_SZ, Bytes(L"%x%")},
+        {"hex(7):61,00,62,00,63,00,00,00,00,00", REG_MULTI_SZ, Bytes(std::wstring(L"abc\0", 4))},
+        {"hex(7):61,00,00,00", REG_MULTI_SZ, Bytes(L"a")},
+        {"hex(2):00,00", REG_EXPAND_SZ, Bytes(L"")},
+        // 8-bit text.
+        {"hex(2):25,78,25,00", REG_EXPAND_SZ, Bytes(L"%x%")},
+        {"hex(7):61,00,62,00,63,00,00", REG_MULTI_SZ, Bytes(std::wstring(L"a\0b\0c\0", 6))},
+        {"hex(7):61,00", REG_MULTI_SZ, Bytes(L"a")},
+        {"hex(2):00", REG_EXPAND_SZ, Bytes(L"")},
+        {"hex(7):61,00,00", REG_MULTI_SZ, Bytes(std::wstring(L"a\0", 2))},
+        {"hex(2):61,01,00,00", REG_EXPAND_SZ, Bytes(std::wstring(L"a\x01\0", 3))},
+        // A plain string's hex list is always 8-bit text.
+        {"hex(1):61,00,00,00", REG_SZ, Bytes(std::wstring(L"a\0\0", 3))},
+    };
+    for (const Case &c : cases) {
+        ImportText(std::string("[HKEY_CURRENT_USER\\Software\\HiveText]\r\n\"v\"=") + c.list +
+                   "\r\n");
+        RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+        EXPECT_EQ((RegValue{c.type, c.stored}), got[L""][L"v"]) << c.list;
+    }
+}
+
+// Text whose 8-bit form looks like UTF-16 bytes is written as those bytes, so it reads back
+// unchanged; when neither form reads back, the value is refused, not written wrong.
+TEST(HiveText, StringListsThatLookLikeUtf16StillRoundTrip) {
+    struct Case {
+        DWORD type;
+        std::wstring text;
+        const char *line; // "" when the value is refused
+    } cases[] = {
+        {REG_MULTI_SZ, std::wstring(L"\0\0", 2), "\"v\"=hex(7):\\\r\n  00,00,00,00\r\n"},
+        {REG_MULTI_SZ, std::wstring(L"a\0\0\0", 4),
+         "\"v\"=hex(7):\\\r\n  61,00,00,00,00,00,00,00\r\n"},
+        {REG_EXPAND_SZ, std::wstring(L"%A%\0", 4), "\"v\"=hex(2):\\\r\n  25,41,25,00\r\n"},
+        {REG_MULTI_SZ, std::wstring(L"\u20ac\0\0\0", 4), ""},
+    };
+    for (const Case &c : cases) {
+        std::string data((const char *)c.text.data(), c.text.size() * 2);
+        std::string line = ValueText(L"v", c.type, data);
+        EXPECT_EQ(c.line, line);
+        if (line.empty())
+            continue;
+        ImportText("[HKEY_CURRENT_USER\\Software\\HiveText]\r\n" + line);
+        RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+        EXPECT_EQ((RegValue{c.type, data}), got[L""][L"v"]) << line;
+    }
+}
+
 // A NUL byte ends a line: behind the last byte pair of a hex block it changes nothing, inside
 // a string it cuts the string and the rest of the line is no value line.
 TEST(HiveText, NulInsideALine) {

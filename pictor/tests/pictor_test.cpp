@@ -4,6 +4,7 @@
 #include "wrentest.h"
 #include "records.h"
 #include "fixturedir.h"
+#include <shellapi.h>
 #include <string>
 
 namespace {
@@ -71,6 +72,20 @@ void ExpectShows(const Reference &ref, int sx, int sy, int px, int py) {
     for (int ch = 0; ch < 3; ch++)
         EXPECT_NEAR(ref.Channel(px, py, ch), got[ch], 24)
             << "screen " << sx << "," << sy << " photo " << px << "," << py;
+}
+
+// Waits until the screen at (sx, sy) shows photo pixel (px, py).
+bool WaitShows(const Reference &ref, int sx, int sy, int px, int py, DWORD ms = 5000) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; wt::Pump(50)) {
+        COLORREF c = wt::ScreenPixel(sx, sy);
+        int got[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+        bool fits = true;
+        for (int ch = 0; ch < 3; ch++)
+            fits = fits && abs(ref.Channel(px, py, ch) - got[ch]) <= 24;
+        if (fits)
+            return true;
+    }
+    return false;
 }
 
 class PictorTest : public ::testing::Test {
@@ -142,8 +157,8 @@ TEST_F(PictorTest, DragPansByTheDraggedDistance) {
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(170, 160));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 160));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(140, 160));
-    wt::Pump(800);
     // 60 window pixels left at half size: the view starts 120 photo pixels further right.
+    EXPECT_TRUE(WaitShows(photo, 100, 160, 320, 240));
     for (int x : {0, 100, 200})
         ExpectShows(photo, x, 160, 2 * x + 120, 240);
 }
@@ -168,7 +183,7 @@ TEST_F(PictorTest, AutoRotateTurnsLandscapePictures) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(WaitGrey(120, 160, false));
-    wt::Pump(300);
+    EXPECT_TRUE(WaitShows(photo, 120, 200, 639 - 400, 240));
     for (int y : {1, 100, 200, 318})
         for (int x : {1, 120, 238})
             ExpectShows(photo, x, y, 639 - 2 * y, 2 * x);
@@ -187,17 +202,25 @@ TEST_F(PictorTest, BestColorBrightnessFollowsTheRightEdge) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(WaitGrey(120, 160, false));
-    wt::Pump(300);
     const int x = 60, y = 150;
+    // The picture is drawn once the pixel holds still.
     COLORREF before = wt::ScreenPixel(x, y);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+        wt::Pump(150);
+        COLORREF now = wt::ScreenPixel(x, y);
+        if (now == before)
+            break;
+        before = now;
+    }
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(230, 300));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 260));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(230, 255));
-    wt::Pump(800);
-    COLORREF after = wt::ScreenPixel(x, y);
-    int sumBefore = GetRValue(before) + GetGValue(before) + GetBValue(before);
-    int sumAfter = GetRValue(after) + GetGValue(after) + GetBValue(after);
-    EXPECT_GT(sumAfter, sumBefore + 30);
+    auto sum = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    int sumAfter = sum(wt::ScreenPixel(x, y));
+    for (DWORD start = GetTickCount();
+         sumAfter <= sum(before) + 30 && GetTickCount() - start < 5000; wt::Pump(50))
+        sumAfter = sum(wt::ScreenPixel(x, y));
+    EXPECT_GT(sumAfter, sum(before) + 30);
     EXPECT_TRUE(wt::FindProcessWindow(program.pi.dwProcessId, nullptr, L"photo.jpg"));
 }
 
@@ -238,6 +261,45 @@ TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
     wt::Pump(300);
     wt::RealKey(VK_ESCAPE);
     EXPECT_EQ(0u, second.Wait(5000));
+}
+
+// A path may come in one pair of quotes: typed so, or handed over by an association whose
+// command quotes "%1". A folder and file name with blanks open all the same.
+TEST_F(PictorTest, APathInQuotesOpensThePicture) {
+    ASSERT_TRUE(CreateDirectoryW(L"\\My Documents\\Sea View", nullptr));
+    CopyFixture(L"photo.jpg", L"\\My Documents\\Sea View\\photo one.jpg");
+    for (const wchar_t *line : {L"\"\\My Documents\\Sea View\\photo one.jpg\"",
+                                L"  \"\\My Documents\\Sea View\\photo one.jpg\"  "}) {
+        wt::Program p;
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), line, &p));
+        EXPECT_NE(nullptr, WaitProcessWindow(p, L"photo one.jpg")) << line;
+        wt::Pump(300);
+        wt::RealKey(VK_ESCAPE);
+        EXPECT_EQ(0u, p.Wait(5000)) << line;
+    }
+    const std::wstring command = L"\"" + wt::SuitePath(L"Pictor.exe") + L"\" \"%1\"";
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".jpg", L"", L"jpegfile"));
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_CLASSES_ROOT, L"jpegfile\\shell\\open\\command", L"", command));
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = L"C:\\My Documents\\Sea View\\photo one.jpg";
+    info.nShow = SW_SHOW;
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    ASSERT_NE(nullptr, info.hProcess);
+    HWND view = nullptr;
+    for (int i = 0; i < 200 && !view; i++, wt::Pump(50)) {
+        view = FindWindowW(nullptr, L"photo one.jpg");
+        if (view && !IsWindowVisible(view))
+            view = nullptr;
+    }
+    EXPECT_NE(nullptr, view);
+    wt::Pump(300);
+    wt::RealKey(VK_ESCAPE);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, 5000));
+    CloseHandle(info.hProcess);
 }
 
 // A visible top-level window of the test, standing for a piece of the platform's shell.
@@ -356,8 +418,16 @@ TEST_F(PictorTest, SlideShowStartsFromTheStoredPicture) {
     EXPECT_EQ(view, WaitProcessWindow(program, L"two.bmp"));
     EXPECT_EQ(view, WaitProcessWindow(program, L"one.gif"));
     wt::PostKey(view, 0x86); // the action key stops it
-    wt::Pump(2500);
-    EXPECT_NE(nullptr, wt::FindProcessWindow(program.pi.dwProcessId, nullptr, L"one.gif"));
+    // A running show would turn to the other picture within its 1-s pause: watched for
+    // more than two pauses, the view keeps showing the same picture.
+    std::wstring seen;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 2500; wt::Pump(50)) {
+        std::wstring title = wt::WindowText(view);
+        if (title != L"one.gif")
+            seen = title;
+    }
+    EXPECT_EQ(L"", seen);
+    EXPECT_TRUE(IsWindow(view));
 }
 
 TEST_F(PictorTest, DoesNotStartWithoutSettingsOrSlide) {

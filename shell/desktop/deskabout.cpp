@@ -4,6 +4,7 @@
 #include "deskparts.h"
 #include "deskdialog.h"
 #include "dlginit.h"
+#include "textfill.h"
 
 #define ABOUT_DIALOG 1019
 #define ABOUT_VERSION 1020
@@ -16,6 +17,7 @@
 #define ABOUT_LAST_OFFSET -320
 #define ABOUT_DOUBLE_TAP_MS 500
 #define ABOUT_TEXT_HEIGHT 600
+#define ABOUT_LINE_CHARS 192
 
 static const WCHAR kVersion[] = L"4.93.06 of 5-14-2001";
 static const WCHAR kAboutText[] =
@@ -34,9 +36,8 @@ static AboutState gAbout;
 
 static void OnAboutInit(HWND d) {
     InitSuiteDialog(d, DLGINIT_SUITE_FLAGS);
-    WCHAR format[128], line[192];
-    Nls.CopyNLS(format, ABOUT_VERSION);
-    wsprintfW(line, format, kVersion);
+    WCHAR line[ABOUT_LINE_CHARS];
+    FillTextWith(line, ABOUT_LINE_CHARS, Nls.GetNLS(ABOUT_VERSION), kVersion);
     SetDlgItemTextW(d, ABOUT_VERSION, line);
     HWND frame = GetDlgItem(d, ABOUT_FRAME);
     RECT r;
@@ -87,6 +88,9 @@ static INT_PTR CALLBACK AboutProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         EndDialog(d, LOWORD(wp));
         return TRUE;
+    case WM_HELP:
+        ShowContextHelp();
+        return TRUE;
     case WM_DESTROY:
         KillTimer(d, ABOUT_TIMER);
         return TRUE;
@@ -95,6 +99,14 @@ static INT_PTR CALLBACK AboutProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void ShowAbout(void) {
-    Nls.ContextHelpD(g.instance, ABOUT_TOPIC);
+    SetHelpTopic(ABOUT_TOPIC);
     DialogBoxParamW(g.instance, MAKEINTRESOURCEW(ABOUT_DIALOG), g.main, AboutProc, 0);
+}
+
+void SetHelpTopic(int topic) {
+    g.helpTopic = topic;
+}
+
+void ShowContextHelp(void) {
+    Nls.ContextHelpD(g.instance, g.helpTopic);
 }

@@ -11,6 +11,14 @@
 #include "launch.h"
 #include "listicon.h"
 
+// A button file that cannot be opened (read-only, or held by another program) is reported
+// with "I'm Sorry.".
+#define BUTTON_FILE_MESSAGE_KIND 2
+#define BUTTON_FILE_MESSAGE                                                                        \
+    L"Marlin cannot open its button file Marlin.btn: it may be read-only or in use by another "    \
+    L"program. Your buttons are left as they are; close the other program or make the file "       \
+    L"writable, then start Marlin again."
+
 ButtonFile gButtons;
 static BtnShellHost gShellHost;
 
@@ -37,6 +45,10 @@ DWORD CurrentFolderOffset(void) {
     return gButtons.io ? gButtons.current.self : 0;
 }
 
+int ButtonFileOpen(void) {
+    return gButtons.io != NULL;
+}
+
 // The saved folder is used when it still is a folder whose first item names it as parent.
 static int SavedFolder(uint32_t offset, ButtonNode *folder) {
     if (offset < BTN_ROOT_OFFSET || !BtnNodeAt(&gButtons, offset, folder, 0) ||
@@ -56,8 +68,10 @@ void OpenButtonFileAtStart(void) {
     BtnInit(&gButtons, &host, g.color);
     StartLaunching();
     FindStorageCard();
-    if (!BtnOpenFile(&gButtons, g.exePath))
+    if (!BtnOpenFile(&gButtons, g.exePath)) {
+        Nls.ShowMessageD(BUTTON_FILE_MESSAGE_KIND, BUTTON_FILE_MESSAGE, g.main);
         return;
+    }
     uint32_t saved =
         (uint16_t)g.settings.shell28[0] | ((uint32_t)(uint16_t)g.settings.shell28[1] << 16);
     ButtonNode folder;

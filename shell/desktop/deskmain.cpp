@@ -145,7 +145,13 @@ static void FirstRunColours(void) {
     Nls.GetSetDelRegData(HKEY_LOCAL_MACHINE, list, colours, &size, REG_BINARY, REGDATA_WRITE);
 }
 
+// The window class and title of the string table, cut to what a class name can hold.
+#define DESK_NAME_CHARS 256
+static WCHAR gDeskClass[DESK_NAME_CHARS], gDeskTitle[DESK_NAME_CHARS];
+
 static int RegisterDeskClass(void) {
+    lstrcpynW(gDeskClass, Nls.GetNLS(DESK_CLASS_STRING), DESK_NAME_CHARS);
+    lstrcpynW(gDeskTitle, Nls.GetNLS(DESK_TITLE_STRING), DESK_NAME_CHARS);
     WNDCLASSW wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = DeskWindowProc;
@@ -153,16 +159,13 @@ static int RegisterDeskClass(void) {
     wc.hIcon = BuiltinIconOf(DESK_ICON);
     wc.hCursor = LoadCursorW(NULL, IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = Nls.GetNLS(DESK_CLASS_STRING);
+    wc.lpszClassName = gDeskClass;
     return RegisterClassW(&wc) != 0;
 }
 
 static int CreateDeskWindow(void) {
-    WCHAR cls[16], title[16];
-    Nls.CopyNLS(cls, DESK_CLASS_STRING);
-    Nls.CopyNLS(title, DESK_TITLE_STRING);
-    g.main = CreateWindowExW(0, cls, title, WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, NULL, NULL, g.instance, NULL);
+    g.main = CreateWindowExW(0, gDeskClass, gDeskTitle, WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, NULL, NULL, g.instance, NULL);
     if (!g.main)
         return 0;
     // The desktop window has no frame: the border it was created with goes, and so does the
@@ -232,6 +235,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     // The list is shown before it is filled: the platform's list places icons of a hidden
     // list anew when it first appears.
     ShowWindow(g.list, SW_SHOW);
+    SetFocus(g.list);
     FillDesktop();
     StartInstalled(L"Trayglyph.exe");
     if (g.showTips)

@@ -15,6 +15,8 @@ void CreateToolControl(void);
 void ShowTapMode(void);
 void ReleaseTapButtons(void);
 void SetTapMode(UINT mode);
+// The tap mode a tap performs now: one chosen while the slide-in runs counts at once.
+UINT CurrentTapMode(void);
 void ToggleToolControl(void);
 void StartSlideIn(int fromList);
 void EndSlideIn(void);
@@ -54,10 +56,15 @@ void OpenButtonFileAtStart(void);
 void CloseButtonFileAtEnd(void);
 void LoadIconPositions(void);
 DWORD CurrentFolderOffset(void);
+int ButtonFileOpen(void);
 
 // Dialogs and messages (desktip.cpp, deskabout.cpp, deskuninst.cpp).
 void ShowTipOfTheDay(void);
 void ShowAbout(void);
+// The context-help topic that a dialog's help request ("?" in its caption) shows: set before
+// the dialog opens, shown only on that request.
+void SetHelpTopic(int topic);
+void ShowContextHelp(void);
 void Uninstall(void);
 void FindStorageCard(void);
 const WCHAR *BandTip(UINT command);

@@ -137,6 +137,7 @@ struct DeskState {
     int cutIndex;
     WNDPROC listProc;
     int sipButtonShown; // -1 unknown, else the remembered SW_ value
+    int helpTopic;      // the context-help topic of the dialog on show
 };
 
 extern DeskState g;

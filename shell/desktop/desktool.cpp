@@ -116,6 +116,10 @@ void SetTapMode(UINT mode) {
     ShowTapMode();
 }
 
+UINT CurrentTapMode(void) {
+    return g.sliding && g.heldTapMode ? g.heldTapMode : g.tapMode;
+}
+
 void ReleaseTapButtons(void) {
     ShowTapButtons(0);
 }

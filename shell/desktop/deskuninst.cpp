@@ -68,6 +68,8 @@ static void DeleteStartupShortcuts(void) {
         lstrcpyW(startUp, L"\\Windows\\StartUp");
     static const WCHAR *const kLinks[] = {L"\\Voltmind.lnk", L"\\Marlin.lnk"};
     for (const WCHAR *link : kLinks) {
+        if (lstrlenW(startUp) + lstrlenW(link) >= MAX_PATH)
+            continue; // a stored folder too long to hold the shortcut's name
         wsprintfW(path, L"%s%s", startUp, link);
         DeleteFileW(path);
     }

@@ -33,6 +33,9 @@ static void OnActivate(WPARAM wp) {
     g.lastActivate = wp;
     if (state == WA_INACTIVE)
         return;
+    // The device keys (arrows, action key, "T", "D") go to the list at once, without a tap.
+    if (g.list && !HIWORD(wp))
+        SetFocus(g.list);
     if (state == WA_CLICKACTIVE) {
         if (g.dragging)
             EndDrag(1);
@@ -70,8 +73,11 @@ static LRESULT OnNotify(NMHDR *n) {
 
 static void OnClose(void) {
     ClearDesktop();
-    g.settings.shell28[0] = (short)(CurrentFolderOffset() & 0xFFFF);
-    g.settings.shell28[1] = (short)(CurrentFolderOffset() >> 16);
+    // Without its button file the desktop showed no folder: the saved one stays.
+    if (ButtonFileOpen()) {
+        g.settings.shell28[0] = (short)(CurrentFolderOffset() & 0xFFFF);
+        g.settings.shell28[1] = (short)(CurrentFolderOffset() >> 16);
+    }
     WriteSettings();
     Nls.SetVars(g.color, &g.settings);
     CheckExePath();

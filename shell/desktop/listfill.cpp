@@ -1,6 +1,7 @@
 // Filling the desktop list with the current folder: the image list, the labels, the label
 // colours, and the computed or hand-placed positions.
 #include "deskstate.h"
+#include "listimage.h"
 #include "deskparts.h"
 #include "deskbtn.h"
 #include "btnwalk.h"
@@ -101,7 +102,7 @@ static void AddItem(int i, const ButtonRecord *rec) {
         DestroyIcon(icon);
         icon = small;
     }
-    ImageList_AddIcon(g.images, icon);
+    int image = AddItemImage(g.images, icon);
     if (icon)
         DestroyIcon(icon);
     WCHAR label[BTN_NAME_CHARS + 1];
@@ -110,7 +111,7 @@ static void AddItem(int i, const ButtonRecord *rec) {
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     item.iItem = i;
     item.pszText = label;
-    item.iImage = i;
+    item.iImage = image;
     item.lParam = i;
     item.stateMask = LVIS_CUT;
     if (gButtons.cutMarker && gButtons.cutMarker == rec->node.self) {

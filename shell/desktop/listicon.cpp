@@ -63,11 +63,13 @@ HICON IconFromIcoFile(const WCHAR *path) {
     return icon;
 }
 
-// An icon of the override file; NULL when there is none.
+// An icon of the override file, checked before use; NULL when there is none.
 static HICON IconFromFile(const WCHAR *name) {
     WCHAR path[MAX_PATH];
     SuitePathOf(path, ICONS_FOLDER_STRING);
     int n = lstrlenW(path);
+    if (n + lstrlenW(name) + 6 > MAX_PATH)
+        return NULL; // "\<name>.ico" does not fit behind a folder so long
     wsprintfW(path + n, L"\\%s.ico", name);
     return IconFromIcoFile(path);
 }

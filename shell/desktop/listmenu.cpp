@@ -128,7 +128,7 @@ void ShowDesktopMenu(UINT command) {
     Check(menu, CMD_SHOW_TIPS, (g.settings.flags & SET8_TIPS) != 0);
     static const UINT kModes[] = {CMD_RUN, CMD_DELETE, CMD_PROPERTIES, CMD_CUT};
     for (UINT mode : kModes)
-        Check(menu, mode, g.tapMode == mode);
+        Check(menu, mode, CurrentTapMode() == mode);
     Check(menu, CMD_LARGE_ICONS, !SmallIcons());
     if (!FreePositions())
         DeleteMenu(menu, CMD_ARRANGE, MF_BYCOMMAND);

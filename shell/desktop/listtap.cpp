@@ -95,7 +95,7 @@ void TapAction(void) {
     if (!BtnItemAt(&gButtons, gButtons.current.self, s, &rec.node, &linker) ||
         !BtnReadRecord(&gButtons, &rec))
         return;
-    UINT mode = g.tapMode;
+    UINT mode = CurrentTapMode();
     SetTapMode(CMD_RUN);
     SetItemState(s, 0, LVIS_SELECTED | LVIS_FOCUSED);
     g.selected = -1;

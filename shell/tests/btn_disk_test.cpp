@@ -181,7 +181,7 @@ Press *g_press;
 int AskTheDialog(TestHost *t) {
     t->asked++;
     PressLater(g_press);
-    int answer = BtnAskWhichIsIt(GetModuleHandleW(NULL), NULL, NULL);
+    int answer = BtnAskWhichIsIt(GetModuleHandleW(NULL), NULL, NULL, NULL);
     Join(g_press);
     return answer;
 }

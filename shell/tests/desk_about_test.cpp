@@ -72,3 +72,58 @@ TEST(DeskAbout, TheHelpCommandsOpenTheirPages) {
         before = now;
     }
 }
+
+static DWORD HelpRequests() {
+    DWORD n = 0;
+    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
+    return n;
+}
+
+// A dialog's help request, as the "?" of its caption sends it.
+static void AskHelp(HWND dialog) {
+    HELPINFO info = {sizeof(info)};
+    info.iContextType = HELPINFO_WINDOW;
+    info.hItemHandle = dialog;
+    SendMessageW(dialog, WM_HELP, 0, (LPARAM)&info);
+}
+
+// Opening a dialog only sets its help topic; the page opens on the dialog's help request.
+TEST(DeskAbout, ItsHelpPageOpensOnlyOnItsHelpRequest) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND about = OpenAbout(d);
+    ASSERT_TRUE(about != NULL);
+    PostMessageW(about, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(about, 3000));
+    // Contents is asked for after About has come and gone: it is the first request.
+    PostMessageW(d.main, WM_COMMAND, 1167, 0);
+    EXPECT_NE(std::wstring::npos, LastHelpRequest(L"").find(L"Marlin.htm#Marlin.htc"));
+    EXPECT_EQ(1u, HelpRequests());
+
+    about = OpenAbout(d);
+    ASSERT_TRUE(about != NULL);
+    AskHelp(about);
+    EXPECT_NE(std::wstring::npos,
+              LastHelpRequest(L"Marlin.htm#Marlin.htc").find(L"Marlin.htm#Marlin58.htp"));
+    EXPECT_EQ(2u, HelpRequests());
+    PostMessageW(about, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(about, 3000));
+}
+
+TEST(DeskAbout, TheRecycleBinQuestionAnswersItsHelpRequest) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    d.Command(1138);
+    int bin = d.Find(L"Recycle");
+    ASSERT_GE(bin, 0);
+    d.TapItem(bin);
+    HWND which = NULL;
+    for (int i = 0; i < 100 && !which; i++, wt::Pump(50))
+        which = desk::FindMessageBox(L"Which is it?");
+    ASSERT_TRUE(which != NULL);
+    AskHelp(which);
+    EXPECT_NE(std::wstring::npos, LastHelpRequest(L"").find(L"Marlin.htm#Marlin88.htp"));
+    PostMessageW(which, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(which, 3000));
+    EXPECT_EQ(bin, d.Find(L"Recycle"));
+}

@@ -10,16 +10,16 @@ using desk::Desktop;
 static POINT DragTo(const Desktop &d, int from, POINT to) {
     POINT p = d.Position(from);
     int x = p.x + 16, y = p.y + 16;
+    // The list watches the stylus for a drag before it takes other messages: the moves come
+    // behind the press at once.
     PostMessageW(d.list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    wt::Pump(50);
-    for (int step = 1; step <= 3; step++) {
+    for (int step = 1; step <= 3; step++)
         PostMessageW(d.list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 4 * step, y + 4 * step));
-        wt::Pump(30);
-    }
+    d.Settle();
     POINT at = to;
     MapWindowPoints(d.list, d.main, &at, 1);
     PostMessageW(d.main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    wt::Pump(50);
+    d.Settle();
     return at;
 }
 
@@ -27,7 +27,7 @@ static POINT DragTo(const Desktop &d, int from, POINT to) {
 static void Drag(const Desktop &d, int from, POINT to) {
     POINT at = DragTo(d, from, to);
     PostMessageW(d.main, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    wt::Pump(400);
+    d.Settle();
 }
 
 static POINT OnIcon(const Desktop &d, int i) {
@@ -42,17 +42,18 @@ static POINT OnIcon(const Desktop &d, int i) {
 TEST(DeskDrag, TheDragImageLeavesTheRestOfTheScreenAlone) {
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(1500);
+    EXPECT_TRUE(desk::WaitSteady());
     const COLORREF corner = wt::ScreenPixel(4, 4) & 0xFFFFFF;
     const COLORREF inside = wt::ScreenPixel(60, 60) & 0xFFFFFF;
     ASSERT_NE(0u, corner);
     POINT clock = d.Position(d.Find(L"Clock"));
     POINT at = DragTo(d, d.Find(L"Clock"), POINT{clock.x + 36, clock.y + 56});
-    wt::Pump(250);
+    EXPECT_TRUE(desk::WaitSteady());
     EXPECT_EQ(corner, wt::ScreenPixel(4, 4) & 0xFFFFFF);
     EXPECT_EQ(inside, wt::ScreenPixel(60, 60) & 0xFFFFFF);
     PostMessageW(d.main, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    wt::Pump(400);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     EXPECT_EQ(corner, wt::ScreenPixel(4, 4) & 0xFFFFFF);
 }
 
@@ -91,7 +92,8 @@ TEST(DeskDrag, OntoTasksIsRefusedAndChangesNothing) {
     EXPECT_EQ(L"You can't drop onto a shortcut like this (Tasks, or Show Tools).",
               desk::MessageText(box));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    wt::Pump(200);
+    EXPECT_TRUE(wt::WaitWindowGone(box));
+    d.Settle();
     EXPECT_TRUE(d.program.Running());
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
 }

@@ -1,5 +1,6 @@
 // The desktop under test, started in the device and driven with real messages.
 #include "desk_fixture.h"
+#include <vector>
 #include <algorithm>
 #include "btndisk.h"
 
@@ -136,12 +137,50 @@ bool Desktop::WaitForLabels(const std::wstring &first, DWORD ms) const {
 void Desktop::TapItem(int i) const {
     POINT p = Position(i);
     wt::PostTap(list, p.x + 16, p.y + 16);
+    Settle();
+    // Tests of the programs a tap starts look for their windows' children as soon as the
+    // main window is there; they are given the time the tap took before.
     wt::Pump(300);
 }
 
 void Desktop::Command(UINT id) const {
     PostMessageW(main, WM_COMMAND, id, 0);
-    wt::Pump(300);
+    Settle();
+}
+
+bool Desktop::Settle(DWORD ms) const {
+    static unsigned marker = 0;
+    LPARAM unused = 0;
+    WPARAM mark = (WPARAM)(++marker & 0x7FFF) << 16; // bits no list state uses
+    PostMessageW(list, LVM_SETCALLBACKMASK, mark, unused);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; wt::Pump(10)) {
+        DWORD_PTR got = 0;
+        if (SendMessageTimeoutW(list, LVM_GETCALLBACKMASK, 0, 0, SMTO_NORMAL, 1000, &got) &&
+            got == mark)
+            return true;
+    }
+    return false;
+}
+
+bool WaitSteady(DWORD ms) {
+    auto sample = []() {
+        std::vector<COLORREF> grid;
+        HDC screen = GetDC(NULL);
+        for (int y = 4; y < 320; y += 16)
+            for (int x = 4; x < 240; x += 16)
+                grid.push_back(GetPixel(screen, x, y));
+        ReleaseDC(NULL, screen);
+        return grid;
+    };
+    std::vector<COLORREF> last = sample();
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
+        wt::Pump(150);
+        std::vector<COLORREF> now = sample();
+        if (now == last)
+            return true;
+        last = now;
+    }
+    return false;
 }
 
 HWND FindMessageBox(const wchar_t *caption) {

@@ -41,10 +41,17 @@ struct Desktop {
     // Waits until the list shows count items (after a refill).
     bool WaitForItems(int count, DWORD ms = 5000) const;
     bool WaitForLabels(const std::wstring &first, DWORD ms = 5000) const;
-    // A tap on item i of the list (its icon square), posted as stylus messages.
+    // A tap on item i of the list (its icon square), posted as stylus messages; a command
+    // posted to the main window. Each returns once the desktop has taken it (Settle).
     void TapItem(int i) const;
     void Command(UINT id) const;
+    // Returns once the desktop has dispatched everything posted to it before: a marker posted
+    // behind it to the list (its callback mask, which the desktop does not use) is waited for.
+    bool Settle(DWORD ms = 10000) const;
 };
+
+// Waits until the screen holds still: two samples of a grid of its pixels, 150 ms apart, alike.
+bool WaitSteady(DWORD ms = 5000);
 
 // A message box of the suite with that caption, or NULL.
 HWND FindMessageBox(const wchar_t *caption);

@@ -5,6 +5,7 @@
 #include <vector>
 #include "icofile.h"
 #include "tipfile.h"
+#include "listimage.h"
 
 struct IcoEntry {
     int side, colours, bits;
@@ -110,4 +111,19 @@ TEST(DeskFormat, TipsStayInsideTheBytesRead) {
     EXPECT_EQ("<none>", Tip("", 5));
     for (unsigned r = 0; r <= 32767; r += 997)
         EXPECT_NE("<none>", Tip(std::string("x\0\0y", 4), r));
+}
+
+// An icon that cannot be added leaves its item without an image; the items after it keep
+// the images that were added for them, not their neighbours'.
+TEST(DeskFormat, AnIconThatCannotBeAddedShiftsNoOtherItemsImage) {
+    HIMAGELIST images = ImageList_Create(32, 32, ILC_MASK | ILC_COLOR24, 3, 3);
+    ASSERT_TRUE(images != NULL);
+    HICON first = LoadIconW(NULL, (LPCWSTR)IDI_APPLICATION);
+    HICON third = LoadIconW(NULL, (LPCWSTR)IDI_QUESTION);
+    EXPECT_EQ(0, AddItemImage(images, first));
+    EXPECT_EQ(I_IMAGENONE, AddItemImage(images, NULL));
+    EXPECT_EQ(1, AddItemImage(images, third));
+    EXPECT_EQ(2, ImageList_GetImageCount(images));
+    EXPECT_EQ(I_IMAGENONE, AddItemImage(NULL, third));
+    ImageList_Destroy(images);
 }

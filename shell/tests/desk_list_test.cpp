@@ -89,7 +89,8 @@ TEST(DeskList, ParentLinksAreNotDeleted) {
     EXPECT_EQ(L"You can't delete a Parent folder! (You can rename it, though.)",
               desk::MessageText(box));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    wt::Pump(200);
+    EXPECT_TRUE(wt::WaitWindowGone(box));
+    d.Settle();
     EXPECT_EQ(before, d.ItemCount());
     EXPECT_GE(d.Find(L"Parent"), 0);
 }
@@ -132,7 +133,7 @@ TEST(DeskList, WithDoubleTapASingleTapOnlySelects) {
     LPARAM at = MAKELPARAM(p.x + 16, p.y + 16);
     PostMessageW(d.list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageW(d.list, WM_LBUTTONUP, 0, at);
-    wt::Pump(400);
+    d.Settle();
     EXPECT_GE(d.Find(L"Parent"), 0) << desk::Labels(d);
 }
 
@@ -158,7 +159,8 @@ TEST(DeskList, HoldingTheStylusOpensTheContextMenu) {
     EXPECT_GE(GetTickCount() - start, 450u);
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     wt::RealKey(VK_ESCAPE);
-    wt::Pump(300);
+    EXPECT_TRUE(wt::WaitWindowGone(menu));
+    d.Settle();
     EXPECT_TRUE(d.program.Running());
     EXPECT_EQ(kRoot, desk::Labels(d));
 }
@@ -178,7 +180,8 @@ TEST(DeskList, DeleteFromTheHoldMenuDeletesTheNextTappedItem) {
     wt::RealKey(VK_DOWN); // Run
     wt::RealKey(VK_DOWN); // Delete
     wt::RealKey(VK_RETURN);
-    wt::Pump(300);
+    EXPECT_TRUE(wt::WaitWindowGone(menu));
+    d.Settle();
     EXPECT_EQ(kRoot, desk::Labels(d)); // the held item stays
     d.TapItem(d.Find(L"Clock"));
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
@@ -202,5 +205,28 @@ TEST(DeskList, TheDesktopMenuOpensAtTheTopLeft) {
     EXPECT_LE(abs(r.left), 1) << r.left; // the menu's frame may stand one pixel out
     EXPECT_LE(abs(r.top - 24), 1) << r.top;
     wt::RealKey(VK_ESCAPE);
-    wt::Pump(200);
+    EXPECT_TRUE(wt::WaitWindowGone(menu));
+}
+
+// With double tap on, a tap-mode button acts at once on the selected item, in its own mode,
+// also while the tool control slides in after an activation.
+TEST(DeskList, ATapModeChosenWhileTheToolControlSlidesInActsInThatMode) {
+    desk::StoreSettings({{26, 0x8000}});
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    int explorer = d.Find(L"Explorer");
+    d.TapItem(explorer);
+    ASSERT_EQ(LVIS_SELECTED, SendMessageW(d.list, LVM_GETITEMSTATE, explorer, LVIS_SELECTED));
+    HWND other = desk::MakeOtherTask();
+    SetForegroundWindow(other);
+    for (int i = 0; i < 100 && GetForegroundWindow() != other; i++)
+        wt::Pump(20);
+    // The activation starts the slide-in (1.2 s); Delete comes while it runs.
+    SetForegroundWindow(d.main);
+    PostMessageW(d.main, WM_COMMAND, 1138, 0);
+    std::wstring left = L"Tasks|Control Panel|Recycle|Clock";
+    for (int i = 0; i < 100 && desk::Labels(d) != left; i++)
+        wt::Pump(30);
+    EXPECT_EQ(left, desk::Labels(d));
+    DestroyWindow(other);
 }

@@ -63,7 +63,8 @@ TEST(DeskPaint, ASmallWallpaperIsCentredAndLiftedWhileTheToolControlShows) {
         desk::StoreSettings({{26, c.toolFlags}});
         Desktop d;
         ASSERT_TRUE(d.Start());
-        wt::Pump(1500);
+        d.Settle();
+        EXPECT_TRUE(desk::WaitSteady());
         EXPECT_NEAR_COLOUR(kRed, Pixel(120, c.bottom)) << c.toolFlags;
         EXPECT_FAR_COLOUR(kRed, Pixel(120, c.bottom + 1)) << c.toolFlags;
         EXPECT_NEAR_COLOUR(kRed, Pixel(70, 170)) << c.toolFlags;
@@ -77,7 +78,8 @@ TEST(DeskPaint, ASmallWallpaperIsCentredAndLiftedWhileTheToolControlShows) {
 TEST(DeskPaint, TheDesktopShowsTheArchiveWallpaperIconsAndTheToolControl) {
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(1500);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     ASSERT_TRUE(wt::Screenshot(L"\\desk.bmp"));
     // The archive's picture (200 x 160) is centred 25 pixels up: its moon at (150, 40).
     EXPECT_NEAR_COLOUR(RGB(248, 224, 160), Pixel(20 + 150, 55 + 40));
@@ -97,7 +99,8 @@ TEST(DeskPaint, WithoutAnyPictureTheBuiltInTileIsTiledButTheSettingStays) {
     ASSERT_TRUE(DeleteFileW(wt::SuitePath(L"Marlin.zip").c_str()));
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(800);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     const COLORREF tile = RGB(0, 128, 128);
     EXPECT_NEAR_COLOUR(tile, Pixel(230, 250));
     EXPECT_NEAR_COLOUR(tile, Pixel(1, 200));
@@ -128,7 +131,8 @@ TEST(DeskPaint, ADamagedArchivePictureIsRefusedForTheBuiltInTile) {
         ASSERT_TRUE(desk::WriteArchive(L"Marlin.bmp", bad)) << c.what;
         Desktop d;
         ASSERT_TRUE(d.Start()) << c.what;
-        wt::Pump(800);
+        d.Settle();
+        EXPECT_TRUE(desk::WaitSteady());
         EXPECT_NEAR_COLOUR(RGB(0, 128, 128), Pixel(230, 250)) << c.what;
         EXPECT_FAR_COLOUR(kRed, Pixel(120, 150)) << c.what;
         EXPECT_EQ(0u, d.Close()) << c.what;
@@ -136,7 +140,8 @@ TEST(DeskPaint, ADamagedArchivePictureIsRefusedForTheBuiltInTile) {
     ASSERT_TRUE(desk::WriteArchive(L"Marlin.bmp", bmp));
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(800);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     EXPECT_NEAR_COLOUR(kRed, Pixel(120, 150)); // the sound picture is used
 }
 
@@ -174,7 +179,8 @@ TEST(DeskPaint, AnIconFileInIconsReplacesABuiltInIconAndADamagedOneIsIgnored) {
         wt::WriteFileBytes(wt::SuitePath(L"Icons\\Tasks.ico"), SolidIco(green, 0x7FFFFFF0)));
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(800);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     POINT clock = d.Position(d.Find(L"Clock"));
     EXPECT_NEAR_COLOUR(green, Pixel(clock.x + 16, clock.y + 16));
     POINT tasks = d.Position(0);
@@ -185,7 +191,8 @@ TEST(DeskPaint, AutoRotateTurnsTheArchivePictureAQuarter) {
     desk::StoreSettings({{54, 0xFE00 | 1}});
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(1000);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     // 200 x 160 turned anticlockwise is 160 x 200 at (40, 35): the moon at (150, 40) moves
     // to (40, 49) of the turned picture.
     EXPECT_NEAR_COLOUR(RGB(248, 224, 160), Pixel(40 + 40, 35 + 49));
@@ -198,14 +205,17 @@ TEST(DeskPaint, AFolderShowsItsOwnWallpaperAndTheRootTheCommonOne) {
     Desktop d;
     ASSERT_TRUE(d.Start());
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock|Pics", desk::Labels(d));
-    wt::Pump(500);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     EXPECT_FAR_COLOUR(kRed, Pixel(120, 184));
     d.TapItem(d.Find(L"Pics"));
-    wt::Pump(500);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     EXPECT_EQ(L"Parent", desk::Labels(d));
     EXPECT_NEAR_COLOUR(kRed, Pixel(120, 184));
     d.TapItem(0);
-    wt::Pump(500);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     EXPECT_FAR_COLOUR(kRed, Pixel(120, 184));
 }
 
@@ -248,7 +258,8 @@ TEST(DeskPaint, AStoredImageShowsWhateverTheOtherFieldsOfItsHeaderSay) {
         desk::AddButton(L"\\Windows\\notepad.exe", L"", L"Green", image);
         Desktop d;
         ASSERT_TRUE(d.Start()) << c.what;
-        wt::Pump(800);
+        d.Settle();
+        EXPECT_TRUE(desk::WaitSteady());
         int item = d.Find(L"Green");
         ASSERT_GE(item, 0) << c.what;
         POINT p = d.Position(item);
@@ -277,15 +288,18 @@ static int Differences(const std::vector<COLORREF> &a, const std::vector<COLORRE
 TEST(DeskPaint, TheRecycleBinLooksFullWhileItHoldsAnItem) {
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(800);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     std::vector<COLORREF> empty = IconTop(d, L"Recycle");
     d.Command(1138);
     d.TapItem(d.Find(L"Clock"));
-    wt::Pump(500);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     ASSERT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
     EXPECT_GT(Differences(empty, IconTop(d, L"Recycle")), 10);
     d.Command(1156);
-    wt::Pump(500);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     ASSERT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
     EXPECT_EQ(0, Differences(empty, IconTop(d, L"Recycle")));
 }

@@ -24,12 +24,14 @@ TEST(DeskStart, SecondStartBringsTheFirstForwardAndEnds) {
     ASSERT_TRUE(d.Start());
     HWND other = desk::MakeOtherTask();
     SetForegroundWindow(other);
-    wt::Pump(200);
+    for (int i = 0; i < 100 && GetForegroundWindow() != other; i++)
+        wt::Pump(20);
     ASSERT_EQ(other, GetForegroundWindow());
     wt::Program second;
     ASSERT_TRUE(wt::Start(desk::kMarlin, L"", &second));
     EXPECT_EQ(0u, second.Wait());
-    wt::Pump(200);
+    for (int i = 0; i < 100 && GetForegroundWindow() != d.main; i++)
+        wt::Pump(20);
     EXPECT_EQ(d.main, GetForegroundWindow());
     EXPECT_TRUE(d.program.Running());
     EXPECT_EQ(d.main, FindWindowW(L"Mrl", L"Marlin"));
@@ -66,7 +68,8 @@ TEST(DeskStart, TheOpenSubFolderReopensAfterARestart) {
         int cpl = d.Find(L"Control Panel");
         ASSERT_GE(cpl, 0);
         d.TapItem(cpl);
-        ASSERT_TRUE(d.WaitForItems((int)SendMessageW(d.list, LVM_GETITEMCOUNT, 0, 0)));
+        for (int i = 0; i < 100 && d.Find(L"Parent") < 0; i++)
+            wt::Pump(50);
         folderLabels = desk::Labels(d);
         ASSERT_EQ(std::wstring::npos, folderLabels.find(L"Tasks|Explorer")) << folderLabels;
         ASSERT_NE(std::wstring::npos, folderLabels.find(L"Parent")) << folderLabels;
@@ -113,10 +116,12 @@ TEST(DeskStart, Message43014SendsTheDesktopBehindTheOtherTasks) {
     Desktop d;
     ASSERT_TRUE(d.Start());
     SetForegroundWindow(d.main);
-    wt::Pump(200);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) > desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     ASSERT_LT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
-    PostMessageW(d.main, WM_COMMAND, 43014, 0);
-    wt::Pump(500);
+    d.Command(43014);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) < desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     EXPECT_TRUE(d.program.Running());
     EXPECT_GT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     DestroyWindow(other);
@@ -148,50 +153,46 @@ static void MakeDesktopBlack() {
     wt::Pump(100);
 }
 
-TEST(DeskStart, FirstRunColoursOnABlackDesktop) {
-    MakeDesktopBlack();
-    std::string colours(108, '\0');
-    colours[8] = 0x11; // entry 2 keeps its value
-    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 108);
-    desk::StoreSettings({{58, 0}, {68, 0x1234}});
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
-    ASSERT_EQ(108u, stored.size());
-    EXPECT_EQ(0x808000u, wt::Dword(stored, 4));
-    EXPECT_EQ(0x11u, wt::Dword(stored, 8));
-    desk::Settings s;
-    ASSERT_TRUE(s.Read());
-    EXPECT_EQ(0x808000u, wt::Dword(s.bytes, 64));
-    EXPECT_EQ(0u, wt::Dword(s.bytes, 68));
-}
-
-TEST(DeskStart, FirstRunColoursLeaveAShortSysColorAlone) {
-    MakeDesktopBlack();
-    std::string colours(100, '\x22');
-    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 100);
-    desk::StoreSettings({{58, 0}});
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
-    EXPECT_EQ(colours, stored);
-    desk::Settings s;
-    ASSERT_TRUE(s.Read());
-    EXPECT_EQ(0x808000u, wt::Dword(s.bytes, 64));
-}
-
-TEST(DeskStart, FirstRunColoursAreSkippedWhenTheSettingsSaySo) {
-    MakeDesktopBlack();
-    std::string colours(108, '\0');
-    wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, colours.data(), 108);
-    desk::StoreSettings({{58, 0x0008}});
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
-    EXPECT_EQ(colours, stored);
+// On a black desktop the first run gives the desktop and the suite their colours: "SysColor"
+// gets the desktop entry when all 27 colours were read, and is left alone otherwise; the
+// settings can skip the step.
+TEST(DeskStart, FirstRunColours) {
+    std::string full(108, '\0');
+    full[8] = 0x11; // entry 2 keeps its value
+    std::string written = full;
+    written[4] = (char)0x00, written[5] = (char)0x80, written[6] = (char)0x80;
+    const std::string shortOne(100, '\x22');
+    struct Case {
+        const char *what;
+        std::string colours;
+        unsigned short flags58;
+        std::string stored;    // "SysColor" afterwards
+        unsigned long desktop; // the settings colour at 64 afterwards, or 0: not looked at
+    } cases[] = {
+        {"27 colours", full, 0, written, 0x808000},
+        {"a short SysColor", shortOne, 0, shortOne, 0x808000},
+        {"skipped by the settings", full, 0x0008, full, 0},
+    };
+    for (const Case &c : cases) {
+        MakeDesktopBlack();
+        wt::RegWriteBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", REG_BINARY, c.colours.data(),
+                          (DWORD)c.colours.size());
+        desk::StoreSettings({{58, c.flags58}, {68, 0x1234}});
+        Desktop d;
+        ASSERT_TRUE(d.Start()) << c.what;
+        std::string stored;
+        ASSERT_TRUE(wt::RegReadBytes(HKEY_LOCAL_MACHINE, kGwe, L"SysColor", &stored));
+        EXPECT_TRUE(c.stored == stored) << c.what;
+        desk::Settings s;
+        ASSERT_TRUE(s.Read());
+        if (c.desktop) {
+            EXPECT_EQ(c.desktop, wt::Dword(s.bytes, 64)) << c.what;
+            EXPECT_EQ(0u, wt::Dword(s.bytes, 68)) << c.what;
+        } else {
+            EXPECT_EQ(0x1234u, wt::Dword(s.bytes, 68)) << c.what;
+        }
+        EXPECT_EQ(0u, d.Close()) << c.what;
+    }
 }
 
 TEST(DeskStart, WithTipsOnATipFromTheArchiveIsShownAtStart) {
@@ -269,8 +270,23 @@ static std::string ProbeRecord() {
     return r;
 }
 
+// Whether the probe's record holds the text within ms.
+static bool RecordHolds(const char *text, DWORD ms) {
+    for (DWORD start = GetTickCount();; wt::Pump(50)) {
+        std::string r;
+        if (wt::ReadFileBytes(L"C:\\launchprobe.txt", &r) && r.find(text) != std::string::npos)
+            return true;
+        if (GetTickCount() - start > ms)
+            return false;
+    }
+}
+
+// The battery watch is started early in the start-up, the tray launcher at its end: once the
+// launcher is in the record, the watch is there too when it was asked for; when it was not,
+// it does not come within the next seconds either.
 TEST(DeskStart, StartsTheBatteryWatchOnlyWhenTheStubRecordAsks) {
     PutProbe(L"C:\\windows\\Voltmind.exe");
+    PutProbe(wt::SuitePath(L"Trayglyph.exe"));
     for (bool enabled : {false, true}) {
         DeleteFileW(L"C:\\launchprobe.txt");
         std::string stub(104, '\0');
@@ -279,9 +295,8 @@ TEST(DeskStart, StartsTheBatteryWatchOnlyWhenTheStubRecordAsks) {
                           stub.data(), 104);
         Desktop d;
         ASSERT_TRUE(d.Start());
-        wt::Pump(500);
-        std::string r = ProbeRecord();
-        EXPECT_EQ(enabled, r.find("Voltmind.exe") != std::string::npos) << r;
+        EXPECT_TRUE(RecordHolds("Trayglyph.exe", 10000));
+        EXPECT_EQ(enabled, RecordHolds("Voltmind.exe", enabled ? 10000 : 2000)) << ProbeRecord();
         EXPECT_EQ(0u, d.Close());
     }
 }
@@ -291,11 +306,41 @@ TEST(DeskStart, StartsTheTrayLauncherAndRunsSysInfoThroughTheControlPanel) {
     PutProbe(L"C:\\windows\\CtlPnl.exe");
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(500);
-    EXPECT_NE(std::string::npos, ProbeRecord().find("Trayglyph.exe"));
+    EXPECT_TRUE(RecordHolds("Trayglyph.exe", 10000));
     DeleteFileW(L"C:\\launchprobe.txt");
     d.Command(1164);
     std::string r = ProbeRecord();
     EXPECT_NE(std::string::npos, r.find("CtlPnl.exe")) << r;
     EXPECT_NE(std::string::npos, r.find("|wrensi.cpl")) << r;
+}
+
+// A button file that cannot be opened (here: held by another program) is reported, and
+// closing the desktop keeps the saved folder and the file as they were.
+TEST(DeskStart, AButtonFileThatCannotBeOpenedIsReportedAndTheSavedFolderKept) {
+    const std::wstring file = wt::SuitePath(L"Marlin.btn");
+    desk::AddFolder(L"Sub", L"");
+    std::string before;
+    ASSERT_TRUE(wt::ReadFileBytes(file, &before));
+    desk::StoreSettings({{28, 0x0123}, {30, 0}});
+    HANDLE holder = CreateFileW(file.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_TRUE(holder != INVALID_HANDLE_VALUE);
+    wt::Program p;
+    ASSERT_TRUE(wt::Start(desk::kMarlin, L"", &p));
+    HWND box = NULL;
+    for (int i = 0; i < 200 && !box; i++, wt::Pump(50))
+        box = desk::FindMessageBox(L"I'm Sorry.");
+    ASSERT_TRUE(box != NULL);
+    EXPECT_NE(std::wstring::npos, desk::MessageText(box).find(L"Marlin.btn"));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND main = wt::WaitForWindow(L"Mrl", L"Marlin");
+    ASSERT_TRUE(main != NULL);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, p.Wait());
+    desk::Settings s;
+    ASSERT_TRUE(s.Read());
+    EXPECT_EQ(0x0123u, wt::Dword(s.bytes, 28));
+    CloseHandle(holder);
+    std::string after;
+    ASSERT_TRUE(wt::ReadFileBytes(file, &after));
+    EXPECT_TRUE(before == after);
 }

@@ -17,19 +17,43 @@ static bool WaitVisible(HWND w, bool visible, DWORD ms = 3000) {
     return true;
 }
 
-TEST(DeskTool, ButtonsSendTheirCommands) {
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    ASSERT_TRUE(d.tool != NULL);
-    // The Delete button (x 43-63 on version-3 platforms), then a tap on Clock deletes it.
-    wt::PostTap(d.tool, 50, 12);
-    wt::Pump(300);
-    d.TapItem(d.Find(L"Clock"));
-    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
-    // Undo (x 143-163).
-    wt::PostTap(d.tool, 150, 12);
-    wt::Pump(300);
-    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
+static bool WaitLabels(const Desktop &d, const std::wstring &labels) {
+    for (int i = 0; i < 100 && desk::Labels(d) != labels; i++)
+        wt::Pump(30);
+    return desk::Labels(d) == labels;
+}
+
+// The buttons send their commands, at the places of each platform: at the bottom of the
+// screen on version-3 platforms (Delete x 43-63, Undo 143-163), at the top on older ones
+// (Delete 51-74, Undo 166-189). Delete, then a tap on Clock, deletes it; Undo brings it back.
+TEST(DeskTool, ButtonsSendTheirCommandsWhereThePlatformPutsThem) {
+    struct Case {
+        const wchar_t *version;
+        int deleteX, undoX;
+        bool atTop;
+    } cases[] = {{L"3.0", 50, 150, false}, {L"2.11", 70, 180, true}};
+    for (const Case &c : cases) {
+        wt::SetPlatformVersion(c.version);
+        Desktop d;
+        ASSERT_TRUE(d.Start()) << c.version;
+        ASSERT_TRUE(d.tool != NULL);
+        RECT tool, list;
+        GetWindowRect(d.tool, &tool);
+        GetWindowRect(d.list, &list);
+        if (c.atTop) {
+            EXPECT_EQ(0, tool.top);
+            EXPECT_EQ(tool.bottom, list.top);
+        } else {
+            EXPECT_EQ(320, tool.bottom);
+            EXPECT_EQ(tool.top, list.bottom);
+        }
+        wt::PostTap(d.tool, c.deleteX, 12);
+        d.TapItem(d.Find(L"Clock"));
+        EXPECT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle")) << c.version;
+        wt::PostTap(d.tool, c.undoX, 12);
+        EXPECT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock")) << c.version;
+        EXPECT_EQ(0u, d.Close());
+    }
 }
 
 TEST(DeskTool, EachOfTheTenButtonsHasATooltip) {
@@ -47,7 +71,7 @@ TEST(DeskTool, EachOfTheTenButtonsHasATooltip) {
 TEST(DeskTool, NoTooltipCoversTheMenuOfTheMenuButton) {
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(1500);
+    EXPECT_TRUE(desk::WaitSteady()); // the slide-in of the start is over
     HWND tip = NULL;
     for (HWND w : wt::TopLevelWindows())
         if (wt::ClassName(w) == TOOLTIPS_CLASSW && GetWindow(w, GW_OWNER) == d.main)
@@ -66,7 +90,7 @@ TEST(DeskTool, NoTooltipCoversTheMenuOfTheMenuButton) {
     EXPECT_FALSE(IsWindowVisible(tip));
     wt::RealKey(VK_ESCAPE);
     wt::RealKey(VK_ESCAPE);
-    wt::Pump(300);
+    EXPECT_TRUE(wt::WaitWindowGone(menu));
 }
 
 TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
@@ -85,12 +109,12 @@ TEST(DeskTool, ATapAtTheBottomEdgeTogglesTheToolControlWhenToolHideIsSet) {
 }
 
 // A hidden tool control leaves the bottom of the screen to the desktop and its wallpaper;
-// shown again, it has its room back.
+// the T key shows it again, with its room back, and hides it once more.
 TEST(DeskTool, AHiddenToolControlLeavesTheWholeHeightToTheList) {
     desk::StoreSettings({{26, 1}});
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(500);
+    d.Settle();
     ASSERT_FALSE(IsWindowVisible(d.tool));
     RECT list;
     GetWindowRect(d.list, &list);
@@ -102,32 +126,32 @@ TEST(DeskTool, AHiddenToolControlLeavesTheWholeHeightToTheList) {
     EXPECT_EQ(295, list.bottom);
     PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
     EXPECT_TRUE(WaitVisible(d.tool, false));
-    wt::Pump(300);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     GetWindowRect(d.list, &list);
     EXPECT_EQ(320, list.bottom);
     EXPECT_NE(RGB(255, 255, 255), wt::ScreenPixel(120, 310) & 0xFFFFFF);
 }
 
+// Without Tool Hide a tap in the bottom edge is a tap like any other: with the widest
+// spacing Control Panel stands in the second row, its name reaching into the edge, and a
+// tap on its name there opens it while the tool control stays.
 TEST(DeskTool, ATapAtTheBottomEdgeRunsTheItemWithoutToolHide) {
+    desk::StoreSettings({{4, 166}, {6, 240}});
     Desktop d;
     ASSERT_TRUE(d.Start());
     RECT r;
     GetClientRect(d.list, &r);
-    wt::PostTap(d.list, 200, r.bottom - 3);
-    wt::Pump(500);
+    int cpl = d.Find(L"Control Panel");
+    ASSERT_GE(cpl, 0);
+    POINT p = d.Position(cpl);
+    ASSERT_EQ(242, p.y);
+    wt::PostTap(d.list, p.x + 16, r.bottom - 5);
+    d.Settle();
+    for (int i = 0; i < 100 && d.Find(L"Parent") < 0; i++)
+        wt::Pump(30);
+    EXPECT_GE(d.Find(L"Parent"), 0) << desk::Labels(d);
     EXPECT_TRUE(IsWindowVisible(d.tool));
-}
-
-TEST(DeskTool, TheTKeyTogglesTheToolControl) {
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    SetForegroundWindow(d.main);
-    SetFocus(d.list);
-    wt::Pump(100);
-    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
-    EXPECT_TRUE(WaitVisible(d.tool, false));
-    PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
-    EXPECT_TRUE(WaitVisible(d.tool, true));
 }
 
 // The desktop's letter keys are its own: typed into the list they select no item by name.
@@ -138,7 +162,7 @@ TEST(DeskTool, TheTKeySelectsNoItemByItsName) {
     PostMessageW(d.list, WM_KEYDOWN, 'T', 1);
     PostMessageW(d.list, WM_CHAR, 't', 1);
     EXPECT_TRUE(WaitVisible(d.tool, false));
-    wt::Pump(300);
+    d.Settle();
     EXPECT_EQ(0, SendMessageW(d.list, LVM_GETSELECTEDCOUNT, 0, 0));
 }
 
@@ -149,32 +173,46 @@ TEST(DeskTool, ArrowKeysWalkTheItems) {
         return (int)SendMessageW(d.list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
     };
     PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(0, selected());
     PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(1, selected());
     PostMessageW(d.list, WM_KEYDOWN, VK_DOWN, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(4, selected()); // Clock, below Explorer
     PostMessageW(d.list, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(d.list, WM_KEYDOWN, VK_RIGHT, 0);
-    wt::Pump(200);
+    d.Settle();
     EXPECT_EQ(2, selected());                // Control Panel
     PostMessageW(d.list, WM_KEYUP, 0x86, 0); // the action key runs it
-    wt::Pump(400);
+    d.Settle();
     EXPECT_GE(d.Find(L"Parent"), 0) << desk::Labels(d);
 }
 
 TEST(DeskTool, ActivationSlidesTheToolControlInAndItEndsShown) {
     Desktop d;
     ASSERT_TRUE(d.Start());
-    wt::Pump(1500);
+    // The start's own slide-in is over once the Run button shows steadily.
     COLORREF before = wt::ScreenPixel(31, 308); // inside the Run button
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; wt::Pump(100)) {
+        COLORREF now = wt::ScreenPixel(31, 308);
+        if (now == before && GetTickCount() - start > 1300)
+            break;
+        before = now;
+    }
     PostMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0);
-    wt::Pump(1800); // the slide ends after 1.2 s
-    EXPECT_TRUE(IsWindowVisible(d.tool));
+    // While it slides in the button is drawn anew (it starts empty), and it ends as it was.
+    bool changed = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; wt::Pump(20)) {
+        COLORREF now = wt::ScreenPixel(31, 308);
+        changed = changed || now != before;
+        if (changed && now == before)
+            break;
+    }
+    EXPECT_TRUE(changed);
     EXPECT_EQ(before, wt::ScreenPixel(31, 308));
+    EXPECT_TRUE(IsWindowVisible(d.tool));
     EXPECT_TRUE(d.program.Running());
 }
 
@@ -197,32 +235,17 @@ TEST(DeskTool, WithoutWrenctrlTheCommandBandsStandIn) {
     EXPECT_EQ(0u, d.Close());
 }
 
-TEST(DeskTool, OnOlderPlatformsTheToolControlIsAtTheTopWithWiderButtons) {
-    wt::SetPlatformVersion(L"2.11");
-    Desktop d;
-    ASSERT_TRUE(d.Start());
-    ASSERT_TRUE(d.tool != NULL);
-    RECT tool, list;
-    GetWindowRect(d.tool, &tool);
-    GetWindowRect(d.list, &list);
-    EXPECT_EQ(0, tool.top);
-    EXPECT_EQ(tool.bottom, list.top);
-    // Delete spans x 51-74 here (43-63 on version-3 platforms).
-    wt::PostTap(d.tool, 70, 12);
-    wt::Pump(300);
-    d.TapItem(d.Find(L"Clock"));
-    EXPECT_EQ(L"Tasks|Explorer|Control Panel|Recycle", desk::Labels(d));
-}
-
 TEST(DeskTool, TheCloseButtonSendsTheDesktopBack) {
     HWND other = desk::MakeOtherTask();
     Desktop d;
     ASSERT_TRUE(d.Start());
     SetForegroundWindow(d.main);
-    wt::Pump(200);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) > desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     ASSERT_LT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     wt::PostTap(d.tool, 190, 12); // Close, 183-203
-    wt::Pump(500);
+    for (int i = 0; i < 100 && desk::ZOrderOf(d.main) < desk::ZOrderOf(other); i++)
+        wt::Pump(20);
     EXPECT_TRUE(d.program.Running());
     EXPECT_GT(desk::ZOrderOf(d.main), desk::ZOrderOf(other));
     DestroyWindow(other);
@@ -238,11 +261,10 @@ TEST(DeskTool, TheInputPanelButtonIsHiddenWhileTheDesktopIsActive) {
                                20, 20, NULL, NULL, GetModuleHandleW(NULL), NULL);
     Desktop d;
     ASSERT_TRUE(d.Start());
+    // The activation is sent: it has been handled when the call returns.
     SendMessageW(d.main, WM_ACTIVATE, WA_ACTIVE, 0);
-    wt::Pump(200);
     EXPECT_FALSE(IsWindowVisible(sip));
     SendMessageW(d.main, WM_ACTIVATE, WA_INACTIVE, 0);
-    wt::Pump(200);
     EXPECT_TRUE(IsWindowVisible(sip));
     DestroyWindow(sip);
 }
@@ -283,4 +305,40 @@ TEST(DeskTool, TheListMakesRoomForTheInputPanel) {
     info.fdwFlags &= ~1u;
     ASSERT_TRUE(sip(SPI_SETSIPINFO, 0, &info, 0));
     EXPECT_EQ(295, ListBottomBecomes(d, 295));
+}
+
+static bool WaitForeground(HWND w) {
+    for (int i = 0; i < 100; i++, wt::Pump(50))
+        if (GetForegroundWindow() == w)
+            return true;
+    return false;
+}
+
+static bool WaitSelected(const Desktop &d, int item) {
+    for (int i = 0; i < 60; i++, wt::Pump(50))
+        if ((int)SendMessageW(d.list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == item)
+            return true;
+    return false;
+}
+
+// The device keys act at once, without a tap first: after start-up and after every
+// activation the list has the keyboard focus. The keys come through the input queue.
+TEST(DeskTool, TheKeysReachTheListAfterStartAndEachActivation) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    ASSERT_TRUE(WaitForeground(d.main));
+    wt::RealKey(VK_RIGHT);
+    EXPECT_TRUE(WaitSelected(d, 0));
+    HWND other = desk::MakeOtherTask();
+    for (int round = 1; round <= 2; round++) {
+        SetForegroundWindow(other);
+        ASSERT_TRUE(WaitForeground(other));
+        SetForegroundWindow(d.main);
+        ASSERT_TRUE(WaitForeground(d.main));
+        wt::RealKey(VK_RIGHT);
+        EXPECT_TRUE(WaitSelected(d, round)) << round;
+    }
+    wt::RealKey('T');
+    EXPECT_TRUE(WaitVisible(d.tool, false));
+    DestroyWindow(other);
 }

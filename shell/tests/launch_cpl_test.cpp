@@ -63,7 +63,6 @@ std::vector<std::wstring> Names(const std::vector<Item> &items) {
 } // namespace
 
 TEST_F(LaunchTest, Version3ControlPanelFolder) {
-    SKIP_WITHOUT_BITMAP_HEADERS();
     ButtonFile bf;
     BtnMemIo io;
     uint32_t cpl = NewFile(&bf, &io, host.colour);
@@ -110,7 +109,6 @@ TEST_F(LaunchTest, Version3ControlPanelFolder) {
 }
 
 TEST_F(LaunchTest, OlderControlPanelFolderHoldsTheAppletsTheDeviceHas) {
-    SKIP_WITHOUT_BITMAP_HEADERS();
     wt::SetPlatformVersion(L"2.11");
     InitHost();
     ASSERT_EQ(0, host.version3);

@@ -168,7 +168,7 @@ TEST_F(LaunchDeskTest, HibernateClosesAfterALaunchButNotAfterAControlPanelEntry)
     ASSERT_TRUE(sheet != NULL);
     PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(wt::WaitWindowGone(sheet));
-    wt::Pump(300);
+    desktop.Settle();
     ASSERT_TRUE(desktop.program.Running()) << "closed after a control-panel entry";
 
     Tap(L"Notes");
@@ -186,7 +186,7 @@ TEST_F(LaunchDeskTest, AMissingSuiteProgramIsReportedAndNothingCloses) {
     ASSERT_TRUE(desktop.Start());
     Tap(L"Explorer");
     ExpectDialogSays(L"#32770", L"I'm Sorry.", 0xFFFF, L"Explorer.exe"); // the box's text
-    wt::Pump(300);
+    desktop.Settle();
     EXPECT_TRUE(desktop.program.Running());
 }
 

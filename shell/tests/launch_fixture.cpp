@@ -12,7 +12,10 @@ static LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(window, msg, wp, lp);
 }
 
+std::vector<int> gBuiltInAsked;
+
 HICON TestBuiltInIcon(int id) {
+    gBuiltInAsked.push_back(id);
     HICON icon =
         (HICON)LoadImageW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0);
     if (!icon) // not one of launching's: the owner icon stands in for it
@@ -26,16 +29,6 @@ HWND WaitShown(const wchar_t *cls, const wchar_t *title) {
     for (int i = 0; window && !IsWindowVisible(window) && i < 100; i++)
         wt::Pump(50);
     return window;
-}
-
-bool BitmapHeadersReady() {
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } info = {};
-    return Nls.SetBmiHead && Nls.SetBmiHead((BITMAPINFO *)&info) == 1 &&
-           info.header.biWidth == 32 && Nls.SetBmiHeadM((BITMAPINFO *)&info) == 1 &&
-           info.header.biBitCount == 1;
 }
 
 void LaunchTest::SetUp() {

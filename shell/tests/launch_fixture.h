@@ -41,13 +41,7 @@ class LaunchTest : public testing::Test {
 // A window found once it is shown: a dialog is found before its WM_INITDIALOG has run.
 HWND WaitShown(const wchar_t *cls, const wchar_t *title);
 
-// Whether the library's bitmap headers (SetBmiHead, SetBmiHeadM, SetBmiPal2) are in place; the
-// icon capture needs them.
-bool BitmapHeadersReady();
-#define SKIP_WITHOUT_BITMAP_HEADERS()                                                              \
-    if (!BitmapHeadersReady())                                                                     \
-    GTEST_SKIP() << "the library has no bitmap headers yet"
-
 // The built-in icons for the tests: the desktop's own icons are not part of this program, so
-// those ids are answered with icons of launching.
+// those ids are answered with icons of launching. Every id asked for is recorded, in order.
 HICON TestBuiltInIcon(int id);
+extern std::vector<int> gBuiltInAsked;

@@ -93,7 +93,6 @@ COLORREF ImagePixel(const ButtonDescriptor &d, int x, int y) {
 } // namespace
 
 TEST_F(LaunchTest, CaptureOfAProgramIconKeepsItsTransparency) {
-    SKIP_WITHOUT_BITMAP_HEADERS();
     ASSERT_EQ(1, host.colour);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\half.ico",
                                    IconFile({{32, LeftHalfRed}, {16, LeftHalfRed}})));
@@ -115,7 +114,6 @@ TEST_F(LaunchTest, CaptureOfAProgramIconKeepsItsTransparency) {
 }
 
 TEST_F(LaunchTest, GreyDisplaysKeepTwoBitsAPixel) {
-    SKIP_WITHOUT_BITMAP_HEADERS();
     Nls.SetVars(0, &settings);
     host.colour = 0;
     LaunchInit(&host);
@@ -136,7 +134,6 @@ TEST_F(LaunchTest, GreyDisplaysKeepTwoBitsAPixel) {
 }
 
 TEST_F(LaunchTest, CaptureOfASmallIconOnlyAndOfFilesWithoutIcons) {
-    SKIP_WITHOUT_BITMAP_HEADERS();
     ButtonDescriptor small = {};
     HICON icon = CaptureIcon(&small, L"\\Windows\\launchsmall.dll", NULL);
     ASSERT_TRUE(icon != NULL);
@@ -154,7 +151,10 @@ TEST_F(LaunchTest, CaptureOfASmallIconOnlyAndOfFilesWithoutIcons) {
                                    IconFile({{32, AllClear}, {16, AllClear}})));
     for (const wchar_t *path : {L"\\Windows\\CtlPnl.exe", L"\\My Documents\\clear.ico"}) {
         ButtonDescriptor d = {};
+        gBuiltInAsked.clear();
         HICON got = CaptureIcon(&d, path, NULL);
+        EXPECT_EQ(std::vector<int>{LAUNCH_ICON_UNKNOWN}, gBuiltInAsked)
+            << std::wstring(path).c_str();
         ASSERT_TRUE(got != NULL) << std::wstring(path).c_str();
         DestroyIcon(got);
         EXPECT_EQ(0, memcmp(unknown.image, d.image, sizeof(d.image))) << std::wstring(path).c_str();
@@ -162,7 +162,6 @@ TEST_F(LaunchTest, CaptureOfASmallIconOnlyAndOfFilesWithoutIcons) {
 }
 
 TEST_F(LaunchTest, SpecialFilesGetTheirOwnIcons) {
-    SKIP_WITHOUT_BITMAP_HEADERS();
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\calc.exe", "x"));
     struct {
         const wchar_t *path;
@@ -179,7 +178,11 @@ TEST_F(LaunchTest, SpecialFilesGetTheirOwnIcons) {
     };
     for (const auto &c : cases) {
         ButtonDescriptor got = {}, want = {};
+        gBuiltInAsked.clear();
         DestroyIcon(CaptureIcon(&got, c.path, NULL));
+        // The stand-ins of some ids look alike in this program: the id asked for tells them apart.
+        ASSERT_FALSE(gBuiltInAsked.empty()) << std::wstring(c.path).c_str();
+        EXPECT_EQ(c.icon, gBuiltInAsked[0]) << std::wstring(c.path).c_str();
         DestroyIcon(CaptureIcon(&want, NULL, TestBuiltInIcon(c.icon)));
         EXPECT_EQ(0, memcmp(want.image, got.image, sizeof(got.image)))
             << std::wstring(c.path).c_str();

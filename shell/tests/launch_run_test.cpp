@@ -138,13 +138,23 @@ TEST_F(LaunchTest, ACplDocumentOpensInTheHostOnTheAskedForPage) {
     EXPECT_EQ(2, (int)SendMessageW(tab, TCM_GETCURSEL, 0, 0));
     PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(wt::WaitWindowGone(sheet));
-    // An applet file as the application, or as the document of a button without one, is
-    // opened by the host as well.
-    for (const wchar_t *app : {L"\\Windows\\cplprobe.cpl", L"Internal"}) {
-        const wchar_t *params = app[0] == L'I' ? L"\\Windows\\cplprobe.cpl" : L"";
-        EXPECT_EQ(0, Run(app, params));
-        sheet = WaitShown(NULL, CPLPROBE_TITLE_0);
-        ASSERT_TRUE(sheet != NULL) << std::wstring(app).c_str();
+    // An applet file as the application, with the applet and page in its parameters or
+    // without them, or as the document of a button without one, is opened by the host too.
+    struct {
+        const wchar_t *app, *params, *title;
+        int page;
+    } cases[] = {
+        {L"\\Windows\\cplprobe.cpl", L"", CPLPROBE_TITLE_0, 0},
+        {L"\\Windows\\cplprobe.cpl", L"1,2", CPLPROBE_TITLE_1, 2},
+        {L"\\Windows\\cplprobe.cpl", L",1,1", CPLPROBE_TITLE_1, 1},
+        {L"Internal", L"\\Windows\\cplprobe.cpl", CPLPROBE_TITLE_0, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(0, Run(c.app, c.params));
+        sheet = WaitShown(NULL, c.title);
+        ASSERT_TRUE(sheet != NULL) << c.app << " " << c.params;
+        tab = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
+        EXPECT_EQ(c.page, (int)SendMessageW(tab, TCM_GETCURSEL, 0, 0)) << c.params;
         PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(wt::WaitWindowGone(sheet));
     }

@@ -401,6 +401,7 @@ namespace {
 struct MessageBoxReader {
     const wchar_t *caption;
     std::wstring text;
+    HWND owner = NULL; // the box's owner, as it was shown
     bool seen = false;
 };
 
@@ -410,6 +411,7 @@ DWORD WINAPI ReadAndCloseMessageBox(void *param) {
     if (!box)
         return 0;
     reader->seen = true;
+    reader->owner = GetWindow(box, GW_OWNER);
     wchar_t text[256] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 256);
     reader->text = text;
@@ -442,6 +444,7 @@ TEST_F(Localize, ShowsItsMessageInABoxOwnedByTheCaller) {
         WaitForSingleObject(thread, 10000);
         CloseHandle(thread);
         EXPECT_TRUE(reader.seen) << c.caption;
+        EXPECT_EQ(owner, reader.owner) << c.caption;
         EXPECT_EQ(std::wstring(c.text), reader.text);
     }
     DestroyWindow(owner);

@@ -218,17 +218,24 @@ TEST_F(Dialogs, FaceListHoldsTheDeviceFaces) {
 TEST_F(Dialogs, MessageKindsChooseCaptionAndButtons) {
     struct Case {
         int kind;
-        UINT caption;
+        const wchar_t *caption;
         int tap; // the button pressed
         int result;
     } cases[] = {
-        {0, 1228, IDOK, 1},   {2, 1230, IDOK, 1},  {5, 1233, IDOK, 1}, {12, 1243, IDOK, 1},
-        {7, 1235, IDYES, 6},  {7, 1235, IDNO, 7},  {8, 1237, IDNO, 7}, {10, 1236, IDYES, 6},
-        {13, 1238, IDYES, 6}, {14, 1239, IDNO, 7},
+        {0, L"I Don't Think So!", IDOK, 1},
+        {2, L"I'm Sorry.", IDOK, 1},
+        {5, L"     About Marlin     ", IDOK, 1},
+        {12, L"FYI", IDOK, 1},
+        {7, L"Are You Sure?", IDYES, 6},
+        {7, L"Are You Sure?", IDNO, 7},
+        {8, L"Restart Marlin?", IDNO, 7},
+        {10, L"Confirm Close Desktop", IDYES, 6},
+        {13, L"Migrate?", IDYES, 6},
+        {14, L"Nuke Marlin? (!)", IDNO, 7},
     };
     bool shot = false;
     for (const Case &c : cases) {
-        std::wstring caption = Nls.GetNLS(c.caption);
+        std::wstring caption = c.caption;
         MessageOnThread box(c.kind, L"Message text");
         HWND w = WaitOwnWindow(L"#32770", caption.c_str());
         ASSERT_TRUE(w != NULL) << c.kind;

@@ -178,7 +178,10 @@ TEST(AygShell, DoneButtonEndsWithOk) {
         SendMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
         wt::Pump(50);
         EXPECT_EQ(c.command, g_lastCommand) << c.flags;
+        // A dialog given the Done button carries its mark while it lives (a window's
+        // properties go with it: nothing can be read of them once it is destroyed).
+        EXPECT_EQ((c.flags & SHIDIF_DONEBUTTON) != 0, GetPropW(dlg, AYG_DONE_BUTTON_PROP) != NULL)
+            << c.flags;
         DestroyWindow(dlg);
-        EXPECT_TRUE(GetPropW(dlg, AYG_DONE_BUTTON_PROP) == NULL);
     }
 }

@@ -103,27 +103,28 @@ TEST(CtlPnlArgs, ParsesFileAppletAndPage) {
     EXPECT_STREQ(L"", a.file);
 }
 
+// The applet and page of the command line, in the forms the suite writes: with a page the
+// applet starts with its parameters, without one it is double-clicked, and the older form
+// "file,x,1,0" opens the first applet on page 1.
 TEST(CtlPnl, OpensTheAskedForAppletOnTheAskedForPage) {
-    EXPECT_EQ(0u, OpenProbe(L"cplprobe.cpl,1,2", CPLPROBE_TITLE_1, 2));
-    std::vector<std::string> expected = {
-        "INIT wrennls",    "GETCOUNT",   "NEWINQUIRE 0", "NEWINQUIRE 1",
-        "STARTWPARMS 1 2", "STOP 0 500", "STOP 1 501",   "EXIT"};
-    EXPECT_EQ(expected, LogLines());
-}
-
-TEST(CtlPnl, WithoutAPageTheAppletIsDoubleClicked) {
-    EXPECT_EQ(0u, OpenProbe(L"\\Windows\\cplprobe.cpl", CPLPROBE_TITLE_0, 0));
-    std::vector<std::string> expected = {"INIT wrennls", "GETCOUNT",     "NEWINQUIRE 0",
-                                         "NEWINQUIRE 1", "DBLCLK 0 500", "STOP 0 500",
-                                         "STOP 1 501",   "EXIT"};
-    EXPECT_EQ(expected, LogLines());
-}
-
-TEST(CtlPnl, OlderFormOpensTheFirstAppletOnPageOne) {
-    EXPECT_EQ(0u, OpenProbe(L"\\Windows\\cplprobe.cpl,x,1,0", CPLPROBE_TITLE_0, 1));
-    std::vector<std::string> lines = LogLines();
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ("STARTWPARMS 0 1,0", lines[4]);
+    struct Case {
+        const wchar_t *args;
+        const wchar_t *title;
+        int page;
+        const char *opening; // the applet's fifth call
+    } cases[] = {
+        {L"cplprobe.cpl,1,2", CPLPROBE_TITLE_1, 2, "STARTWPARMS 1 2"},
+        {L"\\Windows\\cplprobe.cpl", CPLPROBE_TITLE_0, 0, "DBLCLK 0 500"},
+        {L"\\Windows\\cplprobe.cpl,x,1,0", CPLPROBE_TITLE_0, 1, "STARTWPARMS 0 1,0"},
+    };
+    for (const Case &c : cases) {
+        DeleteFileW(L"C:\\cplprobe.log");
+        EXPECT_EQ(0u, OpenProbe(c.args, c.title, c.page)) << c.args;
+        std::vector<std::string> expected = {"INIT wrennls", "GETCOUNT", "NEWINQUIRE 0",
+                                             "NEWINQUIRE 1", c.opening,  "STOP 0 500",
+                                             "STOP 1 501",   "EXIT"};
+        EXPECT_EQ(expected, LogLines()) << c.args;
+    }
 }
 
 TEST(CtlPnl, QuotedPathWithBlanksOnTheHostsDrive) {

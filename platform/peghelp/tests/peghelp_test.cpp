@@ -87,11 +87,11 @@ TEST(PegHelp, ShowsTheAskedForPageAndRecordsTheRequest) {
 
     // A second start hands its request to the open viewer.
     wt::Program second;
-    ASSERT_TRUE(wt::Start(kViewer, L"Marlin.htm#Marlin08.htp", &second));
+    ASSERT_TRUE(wt::Start(kViewer, L"Marlin.htm#Missing.htp", &second));
     EXPECT_EQ(0u, second.Wait());
     EXPECT_EQ(viewer, FindWindowW(L"PegHelp", L"Help"));
-    EXPECT_EQ(L"Cannot find the help page Marlin08.htp.", ViewerText(viewer));
-    EXPECT_EQ(L"Marlin.htm#Marlin08.htp", Stored(L"LastRequest"));
+    EXPECT_EQ(L"Cannot find the help page Missing.htp.", ViewerText(viewer));
+    EXPECT_EQ(L"Marlin.htm#Missing.htp", Stored(L"LastRequest"));
     EXPECT_EQ(L"", Stored(L"LastPage"));
     EXPECT_EQ(2u, Requests());
     PostMessageW(viewer, WM_CLOSE, 0, 0);

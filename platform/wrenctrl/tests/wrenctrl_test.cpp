@@ -139,14 +139,19 @@ TEST_F(MapTest, AnAnimationShowsTheFramesOfItsStripThenTheBitmapAgain) {
     a.frameCount = 2;
     a.startTick = GetTickCount();
     a.flags = 1;
+    auto waitFor = [](COLORREF c) {
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; wt::Pump(20))
+            if (Near(c, wt::ScreenPixel(100, 110)))
+                return true;
+        return false;
+    };
     EXPECT_EQ(1, SendMessageW(map, WMM_ANIMSTART, handle, (LPARAM)&a));
-    wt::Pump(150);
-    EXPECT_TRUE(Near(RGB(248, 0, 0), wt::ScreenPixel(100, 110)));
-    wt::Pump(600);
-    EXPECT_TRUE(Near(RGB(0, 248, 0), wt::ScreenPixel(100, 110))); // the last frame stays
+    EXPECT_TRUE(waitFor(RGB(248, 0, 0)));
+    EXPECT_TRUE(waitFor(RGB(0, 248, 0)));
+    wt::Pump(600); // two frames' time and more: the last frame stays
+    EXPECT_TRUE(Near(RGB(0, 248, 0), wt::ScreenPixel(100, 110)));
     SendMessageW(map, WMM_ANIMSTOP, handle, 0);
-    wt::Pump(100);
-    EXPECT_TRUE(Near(RGB(0, 0, 248), wt::ScreenPixel(100, 110)));
+    EXPECT_TRUE(waitFor(RGB(0, 0, 248)));
     DeleteObject(strip);
 }
 
