@@ -4,6 +4,8 @@
 #include "dlgcommon.h"
 #include "folderwalk.h"
 #include "model/namematch.h"
+#include "datetext.h"
+#include "sizetext.h"
 
 #define DLG_FIND 1055
 #define ID_SCOPE 1056
@@ -82,12 +84,12 @@ static void AddHit(const wchar_t *folder, const WIN32_FIND_DATAW *f) {
     it.lParam = (LPARAM)at;
     int row = (int)SendMessageW(Results(), LVM_INSERTITEMW, 0, (LPARAM)&it);
     wchar_t text[64];
-    SizeTextOf(f->nFileSizeLow, text, 64);
+    SizeText(f->nFileSizeLow, text, 64);
     LVITEMW sub = {};
     sub.iSubItem = 1;
     sub.pszText = text;
     SendMessageW(Results(), LVM_SETITEMTEXTW, row, (LPARAM)&sub);
-    DateTextOf(&f->ftLastWriteTime, text, 64);
+    DateText(&f->ftLastWriteTime, text, 64);
     sub.iSubItem = 2;
     SendMessageW(Results(), LVM_SETITEMTEXTW, row, (LPARAM)&sub);
 }
