@@ -9,6 +9,8 @@ if(TARGET Explorer)
     wren_test(explorer_window_test tests/explorer_fixture.cpp tests/window_test.cpp
         tests/dialogs_test.cpp tests/ops_test.cpp tests/tools_test.cpp tests/open_test.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
     target_include_directories(explorer_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_compile_definitions(explorer_window_test PRIVATE
+        EXPLORER_COMMON_RES="${CMAKE_SOURCE_DIR}/common/res")
 endif()
 if(TARGET wrencommon)
     wren_test(explorer_assoc_test tests/assoc_test.cpp open/assoc.cpp open/assocwrite.cpp

@@ -2,6 +2,7 @@
 // hand-over to a running Explorer, the view kept over a restart, and the pane arrangements.
 #include "explorer_fixture.h"
 #include <commctrl.h>
+#include <algorithm>
 
 using ex::Explorer;
 using Names = std::vector<std::wstring>;
@@ -149,6 +150,76 @@ TEST_F(ExplorerWindow, Screenshot) {
     ASSERT_TRUE(e.WaitCount(7));
     wt::Pump(1000); // the icons arrive from the worker
     EXPECT_TRUE(ex::Shot(L"explorer.bmp"));
+}
+
+namespace {
+
+struct IconGroup {
+    int id;
+    std::vector<int> images; // the icon images the group names
+};
+
+BOOL CALLBACK CollectGroup(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR param) {
+    if (!IS_INTRESOURCE(name))
+        return TRUE;
+    IconGroup g = {(int)(UINT_PTR)name, {}};
+    HRSRC found = FindResourceW(module, name, (LPCWSTR)RT_GROUP_ICON);
+    const BYTE *dir = found ? (const BYTE *)LockResource(LoadResource(module, found)) : NULL;
+    if (dir) {
+        int count = *(const WORD *)(dir + 4);
+        for (int i = 0; i < count; i++)
+            g.images.push_back(*(const WORD *)(dir + 6 + i * 14 + 12));
+    }
+    ((std::vector<IconGroup> *)param)->push_back(g);
+    return TRUE;
+}
+
+// The bytes of the one image of an icon file.
+std::string IconFileImage(const std::string &bytes) {
+    if (bytes.size() < 22)
+        return "";
+    DWORD size = *(const DWORD *)(bytes.data() + 14), at = *(const DWORD *)(bytes.data() + 18);
+    return at + size <= bytes.size() ? bytes.substr(at, size) : "";
+}
+
+} // namespace
+
+// The program's icons and the Browse dialog's list icons that it carries: every icon keeps
+// images of its own, so the tree's and list's folder icon is the folder, not another icon.
+TEST(ExplorerIcons, EveryIconKeepsItsOwnImages) {
+    HMODULE module =
+        LoadLibraryExW(wt::SuitePath(L"Explorer.exe").c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, module);
+    std::vector<IconGroup> groups;
+    EnumResourceNamesW(module, (LPCWSTR)RT_GROUP_ICON, CollectGroup, (LONG_PTR)&groups);
+    EXPECT_GE(groups.size(), 10u);
+    std::vector<int> seen;
+    for (const IconGroup &g : groups)
+        for (int image : g.images) {
+            EXPECT_TRUE(std::find(seen.begin(), seen.end(), image) == seen.end())
+                << "icon " << g.id << " shares image " << image;
+            seen.push_back(image);
+        }
+    const struct {
+        int id;
+        const char *file;
+    } carried[] = {{2224, "browsedocument.ico"}, {2225, "browsefolder.ico"}};
+    for (const auto &c : carried) {
+        std::string file;
+        ASSERT_TRUE(wt::ReadFileBytes(
+            wt::DevicePathOfHostFile((std::string(EXPLORER_COMMON_RES) + "/" + c.file).c_str()),
+            &file));
+        HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(c.id), (LPCWSTR)RT_GROUP_ICON);
+        ASSERT_NE(nullptr, group) << c.id;
+        PBYTE dir = (PBYTE)LockResource(LoadResource(module, group));
+        int image = LookupIconIdFromDirectoryEx(dir, TRUE, 16, 16, LR_DEFAULTCOLOR);
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(image), (LPCWSTR)RT_ICON);
+        ASSERT_NE(nullptr, found) << c.id;
+        std::string bytes((const char *)LockResource(LoadResource(module, found)),
+                          SizeofResource(module, found));
+        EXPECT_TRUE(bytes == IconFileImage(file)) << c.id << " is not " << c.file;
+    }
+    FreeLibrary(module);
 }
 
 TEST_F(ExplorerWindow, ShowIconsSavesTheSettingAndStartsAFreshExplorer) {
