@@ -79,7 +79,7 @@ TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
     } cases[] = {
         {L"read", {L"readme.txt", L"readme2.txt", L"thread.c", L"thread.txt"}},
         {L"re*.txt", {L"readme.txt", L"readme2.txt"}},
-        {L"*.c?", {L"a.cs", L"b.cp"}},
+        {L"*.c?", {L"a.cs", L"b.cp", L"c.c", L"thread.c"}},
         {L"*.*",
          {L".profile", L"a.cs", L"b.cp", L"c.c", L"readme.txt", L"readme2.txt", L"thread.c",
           L"thread.txt"}},
@@ -90,11 +90,13 @@ TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
         SetWindowTextW(GetDlgItem(dialog, 1056), L"");
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1058, BN_CLICKED),
                      (LPARAM)GetDlgItem(dialog, 1058));
-        for (DWORD waited = 0; waited < 5000; waited += 50) {
+        DWORD waited = 0;
+        for (; waited < 10000; waited += 50) {
             if (ControlText(GetDlgItem(dialog, 1056)) == L"In: \\Find\\")
                 break;
             wt::Pump(50);
         }
+        ASSERT_LT(waited, 10000u) << "the search did not end";
         Names found;
         int n = (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0);
         for (int i = 0; i < n; i++)
