@@ -54,6 +54,42 @@ TEST(ExplorerProperties, FolderTotalsOfAKnownTree) {
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
 
+// The root folder from the tree: its own title and no attributes to change.
+TEST(ExplorerProperties, TheRootFromTheTreeIsHowdyWithoutAttributes) {
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\"));
+    for (DWORD waited = 0; waited < 10000 && !SendMessageW(e.list, LVM_GETITEMCOUNT, 0, 0);
+         waited += 50)
+        wt::Pump(50);
+    ASSERT_NE(0, (int)SendMessageW(e.list, LVM_GETITEMCOUNT, 0, 0));
+    TapTree(e);
+    PostMessageW(e.main, WM_COMMAND, 1173, 0);
+    // Counting the whole device takes a while, and it may be too big to count whole: the
+    // word that says so is answered.
+    HWND dialog = NULL;
+    for (DWORD waited = 0; waited < 60000; waited += 50) {
+        dialog = FindWindowW(L"#32770", L"Howdy");
+        if (HWND box = FindWindowW(L"#32770", L"I Don't Think So!"))
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        else if (dialog && IsWindowEnabled(dialog) &&
+                 !ControlText(GetDlgItem(dialog, 2086)).empty())
+            break;
+        wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, dialog);
+    for (int id : {1049, 1050, 1051, 1052, 1053})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+    EXPECT_EQ(L"Folders:\r\nFiles:\r\nSize:\r\nUsed Space:\r\nFree Space:\r\nCapacity:",
+              ControlText(GetDlgItem(dialog, 1054)));
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+    for (DWORD waited = 0; waited < 10000 && IsWindow(dialog); waited += 50) {
+        if (HWND box = FindWindowW(L"#32770", L"I Don't Think So!"))
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        wt::Pump(50);
+    }
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
 TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
     ex::MakeTree(L"C:\\Find\\", {{L"readme.txt", 1, 0},
                                  {L"thread.c", 1, 0},
