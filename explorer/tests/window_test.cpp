@@ -365,3 +365,32 @@ TEST_F(ExplorerWindow, AnIconFileInTheIconsFolderReplacesTheFolderIcon) {
     EXPECT_LT(GetBValue(c), 60);
     ex::Shot(L"largeicons.bmp");
 }
+
+// A folder whose path is too long to name shows in the tree without children of its own (not
+// the folders of the one above it, over and over).
+TEST(ExplorerTree, AFolderTooDeepToNameHasNoChildren) {
+    std::wstring path = L"C:\\Deep", shown = L"\\Deep\\";
+    CreateDirectoryW(path.c_str(), NULL);
+    for (int level = 0; level < 6; level++) {
+        std::wstring name(48, (wchar_t)(L'a' + level));
+        path += L"\\" + name;
+        if (level < 5)
+            shown += name + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    ex::Explorer e;
+    ASSERT_TRUE(e.Start(shown));
+    ASSERT_TRUE(e.WaitCount(1)); // the sixth folder, whose own path would need 300 characters
+    HTREEITEM fifth = NULL;
+    for (DWORD waited = 0; waited < 5000 && !fifth; waited += 50) {
+        fifth = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, fifth);
+    SendMessageW(e.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)fifth);
+    HTREEITEM sixth = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)fifth);
+    ASSERT_NE(nullptr, sixth);
+    EXPECT_EQ(nullptr, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)sixth));
+    SendMessageW(e.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)sixth);
+    EXPECT_EQ(nullptr, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)sixth));
+}
