@@ -5,5 +5,6 @@
 
 #define DATE_TEXT_CHARS 64
 
-// Writes the date text of time (UTC) into out (room characters with the NUL); 1 when made.
+// Writes the date text of time (UTC) into out (room characters with the NUL); 1 when made,
+// else out is left empty.
 int DateText(const FILETIME *time, wchar_t *out, int room);

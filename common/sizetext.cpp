@@ -2,8 +2,8 @@
 #include "sizetext.h"
 
 // Writes the decimal digits of v at out; answers how many.
-static size_t PutNumber(unsigned long v, wchar_t *out) {
-    wchar_t digits[12];
+static size_t PutNumber(unsigned long long v, wchar_t *out) {
+    wchar_t digits[24];
     size_t n = 0;
     do {
         digits[n++] = (wchar_t)(L'0' + v % 10);
@@ -42,8 +42,30 @@ int SizeText(unsigned long n, wchar_t *out, size_t room) {
     }
     text[at++] = unit;
     text[at] = 0;
-    if (at + 1 > room)
+    if (!out || at + 1 > room) {
+        if (out && room)
+            out[0] = 0;
         return 0;
+    }
     wcscpy(out, text);
+    return 1;
+}
+
+int NumberText(unsigned long long n, wchar_t *out, size_t room) {
+    wchar_t digits[24];
+    size_t k = PutNumber(n, digits);
+    size_t len = k + (k > 3 ? (k - 1) / 3 : 0);
+    if (!out || len + 1 > room) {
+        if (out && room)
+            out[0] = 0;
+        return 0;
+    }
+    size_t at = 0;
+    for (size_t i = 0; i < k; i++) {
+        if (i && (k - i) % 3 == 0)
+            out[at++] = L',';
+        out[at++] = digits[i];
+    }
+    out[at] = 0;
     return 1;
 }

@@ -1,11 +1,17 @@
 // The short texts of file lists: a byte count in decimal thousands ("7b", "1.2K", "12K",
-// "3.0G"). Plain code without windows.h.
+// "3.0G"), and counts and totals grouped by commas ("1,234,567"). Plain code without windows.h.
 #pragma once
 #include <stddef.h>
 #include <wchar.h>
 
 // Room for any size text with its terminator ("4294M" is the longest kind of text).
 #define SIZE_TEXT_CHARS 16
+// Room for any number text with its terminator.
+#define NUMBER_TEXT_CHARS 32
 
-// Writes the size text of n into out (room characters with the NUL); 1 when it fit.
+// Writes the size text of n into out (room characters with the NUL); 1 when it fit, else out
+// is left empty.
 int SizeText(unsigned long n, wchar_t *out, size_t room);
+// A count or byte total with commas every three digits from the right; 1 when it fit, else out
+// is left empty.
+int NumberText(unsigned long long n, wchar_t *out, size_t room);

@@ -184,9 +184,6 @@ void FreeFolderModel(void);
 const FolderEntry *EntryAt(int position);
 const wchar_t *EntryNameAt(int position);
 const wchar_t *EntryProgramAt(int position);
-// The 32-bit size text; the local short date and time without seconds.
-void SizeTextOf(uint32_t n, wchar_t *out, int size);
-void DateTextOf(const FILETIME *utc, wchar_t *out, int size);
 int WorkerRunning(void);
 
 // iconworker.cpp: the images of the distinct programs, made off the window thread.

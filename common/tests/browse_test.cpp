@@ -50,11 +50,14 @@ struct Browser {
 void Open(Browser *b, const std::wstring &args, const wchar_t *title = kTitle) {
     DeleteFileW(kResult);
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"BrowseHost.exe"), args, &b->program));
-    b->dialog = wt::WaitForWindow(L"#32770", title);
+    b->dialog = wt::WaitForWindow(L"#32770", title, 30000);
     ASSERT_TRUE(b->dialog != NULL);
-    for (int i = 0; i < 250 && !IsWindowVisible(b->dialog); i++)
-        wt::Pump(20); // shown once it is set up
-    ASSERT_TRUE(IsWindowVisible(b->dialog));
+    HWND dialog = b->dialog;
+    ASSERT_TRUE(lt::WaitUntil([dialog] {
+        return IsWindowVisible(dialog) &&
+               SendMessageW(GetDlgItem(dialog, kList), LVM_GETITEMCOUNT, 0, 0) > 0;
+    }));                              // shown and filled
+    ASSERT_TRUE(lt::Settled(dialog)); // and past its setting up
     SetForegroundWindow(b->dialog);
 }
 
@@ -116,7 +119,7 @@ TEST(BrowseDialog, RootHasNoParentRowAndTheFirstFileNamesItself) {
     Open(&b, L"\\|Pick Something|||");
     HWND list = b.Item(kList);
     std::vector<std::wstring> expected = RootListing();
-    ASSERT_EQ(expected, Rows(list));
+    ASSERT_TRUE(WaitRows(list, expected)) << Rows(list).size();
     EXPECT_TRUE(std::find(expected.begin(), expected.end(), L"Parent") == expected.end());
     EXPECT_EQ(L"Directory of\r\n\\ *.*", wt::WindowText(b.Item(kHeader)));
     int firstFile =
@@ -159,7 +162,7 @@ TEST(BrowseDialog, FiltersShowParentFoldersThenMatchingFiles) {
         Browser b;
         Open(&b, c.args);
         HWND list = b.Item(kList);
-        EXPECT_EQ(c.rows, Rows(list));
+        EXPECT_TRUE(WaitRows(list, c.rows)) << Rows(list).size();
         for (size_t i = 0; i < c.images.size(); i++)
             EXPECT_EQ(c.images[i], RowImage(list, (int)i)) << i;
         EXPECT_EQ(c.header, wt::WindowText(b.Item(kHeader)));
@@ -181,7 +184,7 @@ TEST(BrowseDialog, SelectingRowsFillsTheNameBoxOnlyForFiles) {
     ASSERT_TRUE(lt::TapRow(list, 4)); // b.txt
     EXPECT_TRUE(WaitText(name, L"b.txt"));
     ASSERT_TRUE(lt::TapRow(list, 1)); // the folder c leaves the name as it was
-    wt::Pump(200);
+    ASSERT_TRUE(lt::Settled(b.dialog));
     EXPECT_EQ(L"b.txt", wt::WindowText(name));
     ASSERT_TRUE(lt::TapRow(list, 0)); // Parent empties it
     EXPECT_TRUE(WaitText(name, L""));
@@ -221,7 +224,8 @@ TEST(BrowseDialog, FolderModeDisablesTheNameAndReturnsTheShownFolder) {
     {
         Browser b;
         Open(&b, L"\\T\\|Pick Something|||1");
-        EXPECT_FALSE(IsWindowEnabled(b.Item(kName)));
+        HWND name = b.Item(kName);
+        EXPECT_TRUE(lt::WaitUntil([name] { return !IsWindowEnabled(name); }));
         ASSERT_TRUE(lt::TapRow(b.Item(kList), 5)); // OK with a file selected: its folder
         TapWindow(b.Item(kOk));
         ExpectChosen(&b, L"\\T\\");
@@ -231,13 +235,12 @@ TEST(BrowseDialog, FolderModeDisablesTheNameAndReturnsTheShownFolder) {
         Open(&b, L"\\T\\|Pick Something|||1");
         HWND list = b.Item(kList);
         ASSERT_TRUE(lt::TapRow(list, 4)); // a file selected in folder mode does not name itself
-        wt::Pump(200);
+        ASSERT_TRUE(lt::Settled(b.dialog));
         EXPECT_EQ(L"", wt::WindowText(b.Item(kName)));
-        DoubleTapRow(list, 4); // nor is it chosen by a double tap
-        wt::Pump(300);
+        DoubleTapRow(list, 4);                    // nor is it chosen by a double tap
+        DoubleTapRow(list, 2);                    // Zeta
+        ASSERT_TRUE(WaitRows(list, {L"Parent"})); // so the double tap on the file was seen
         ASSERT_TRUE(IsWindow(b.dialog));
-        DoubleTapRow(list, 2); // Zeta
-        ASSERT_TRUE(WaitRows(list, {L"Parent"}));
         TapWindow(b.Item(kOk));
         ExpectChosen(&b, L"\\T\\Zeta\\");
     }
@@ -248,11 +251,10 @@ TEST(BrowseDialog, ATypedNameIsAppendedToTheShownFolder) {
     Browser b;
     Open(&b, L"\\T\\|Pick Something|exe||");
     TapWindow(b.Item(kOk)); // nothing selected, nothing typed: the dialog stays
-    wt::Pump(300);
-    ASSERT_TRUE(IsWindow(b.dialog));
     TapWindow(b.Item(kName));
     TypeText(L"new.txt");
-    ASSERT_TRUE(WaitText(b.Item(kName), L"new.txt"));
+    ASSERT_TRUE(WaitText(b.Item(kName), L"new.txt")); // so the tap on OK was seen
+    ASSERT_TRUE(IsWindow(b.dialog));
     TapWindow(b.Item(kOk));
     ExpectChosen(&b, L"\\T\\new.txt");
 }
@@ -287,11 +289,11 @@ TEST(BrowseDialog, NothingIsWrittenPastTheCallersBuffer) {
     HWND list = b.Item(kList);
     ASSERT_TRUE(WaitRows(list, {L"Parent", deep, longFile}));
     std::wstring header = wt::WindowText(b.Item(kHeader));
-    DoubleTapRow(list, 1); // the folder's path would not fit
-    wt::Pump(300);
+    DoubleTapRow(list, 1);            // the folder's path would not fit
+    DoubleTapRow(list, 2);            // nor would the file's
+    ASSERT_TRUE(lt::TapRow(list, 0)); // once this tap is seen, the double taps were too
+    ASSERT_TRUE(lt::Settled(b.dialog));
     EXPECT_EQ(header, wt::WindowText(b.Item(kHeader)));
-    DoubleTapRow(list, 2); // nor would the file's
-    wt::Pump(300);
     ASSERT_TRUE(IsWindow(b.dialog));
     TapWindow(b.Item(kCancel));
     EXPECT_EQ(0, WaitResult(&b).answer);
@@ -301,9 +303,7 @@ TEST(BrowseDialog, NothingIsWrittenPastTheCallersBuffer) {
     TypeText(L"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
     ASSERT_TRUE(
         WaitText(typed.Item(kName), L"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"));
-    TapWindow(typed.Item(kOk));
-    wt::Pump(300);
-    ASSERT_TRUE(IsWindow(typed.dialog));
+    TapWindow(typed.Item(kOk)); // stays open: the Cancel after it is what ends the dialog
     TapWindow(typed.Item(kCancel));
     Result r = WaitResult(&typed);
     EXPECT_EQ(0, r.answer);

@@ -50,7 +50,7 @@ inline void TapWindow(HWND w) {
     wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-inline bool WaitText(HWND w, const std::wstring &text, DWORD ms = 3000) {
+inline bool WaitText(HWND w, const std::wstring &text, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 20) {
         if (wt::WindowText(w) == text)
             return true;
@@ -71,18 +71,45 @@ inline int SelectedCount(HWND list) {
 inline bool TapRow(HWND list, int row) {
     POINT p = RowCentre(list, row);
     wt::RealTap(p.x, p.y);
-    for (int i = 0; i < 100 && SelectedRow(list) != row; i++)
+    for (int i = 0; i < 500 && SelectedRow(list) != row; i++)
         wt::Pump(20);
     return SelectedRow(list) == row;
 }
 
+// Both taps go into the input queue at once with one time stamp, so that a busy device still
+// takes them for a double tap (two taps made one after the other can drift past the
+// double-tap time).
+// Each tap goes into the input queue as one piece, so that a busy device still takes the two
+// for a double tap (taps made of separate steps can drift past the double-tap time).
 inline void DoubleTapRow(HWND list, int row) {
     POINT p = RowCentre(list, row);
-    wt::RealTap(p.x, p.y);
-    wt::RealTap(p.x, p.y);
+    wt::RealTap(p.x, p.y); // the pointer is there now
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    wt::Pump(50);
 }
 
-inline bool WaitRows(HWND list, const std::vector<std::wstring> &rows, DWORD ms = 3000) {
+// Returns once the window's thread has finished what it was doing (a message sent to it is
+// only handled between two of its messages).
+inline bool Settled(HWND window) {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+}
+
+// Polls until the condition holds or the time is up.
+template <class Condition> bool WaitUntil(Condition condition, DWORD ms = 5000) {
+    for (DWORD waited = 0; waited < ms; waited += 20) {
+        if (condition())
+            return true;
+        wt::Pump(20);
+    }
+    return condition();
+}
+
+inline bool WaitRows(HWND list, const std::vector<std::wstring> &rows, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 20) {
         if (Rows(list) == rows)
             return true;

@@ -35,7 +35,33 @@ TEST(FileTexts, SizesInDecimalThousands) {
     }
     wchar_t small[4] = L"xyz";
     EXPECT_EQ(0, SizeText(1234, small, 4)); // "1.2K" needs 5
-    EXPECT_EQ(1, SizeText(999, small, 5));
+    EXPECT_EQ(0, small[0]);
+    EXPECT_EQ(1, SizeText(99, small, 4));
+    EXPECT_STREQ(L"99b", small);
+}
+
+TEST(FileTexts, NumbersInGroupsOfThreeFromTheRight) {
+    struct Case {
+        unsigned long long n;
+        const wchar_t *text;
+    };
+    const Case cases[] = {
+        {0, L"0"},
+        {999, L"999"},
+        {1000, L"1,000"},
+        {1234567, L"1,234,567"},
+        {4294967295ull, L"4,294,967,295"},
+        {5000000000ull, L"5,000,000,000"},
+        {18446744073709551615ull, L"18,446,744,073,709,551,615"},
+    };
+    for (const Case &c : cases) {
+        wchar_t text[NUMBER_TEXT_CHARS];
+        ASSERT_EQ(1, NumberText(c.n, text, NUMBER_TEXT_CHARS)) << c.n;
+        EXPECT_STREQ(c.text, text) << c.n;
+    }
+    wchar_t small[5] = L"wxyz";
+    EXPECT_EQ(0, NumberText(1000, small, 5)); // "1,000" needs 6
+    EXPECT_EQ(0, small[0]);
 }
 
 TEST(FileTexts, DatesAreLocalShortDateAndTimeWithoutSeconds) {
@@ -51,6 +77,7 @@ TEST(FileTexts, DatesAreLocalShortDateAndTimeWithoutSeconds) {
     EXPECT_EQ(std::wstring(date) + L" " + time, text);
     EXPECT_EQ(std::wstring::npos, std::wstring(text).find(L"45"));
     EXPECT_EQ(0, DateText(&utc, text, 4));
+    EXPECT_EQ(0, text[0]);
 }
 
 TEST(FileTexts, NamesReplaceOnlyPercentS) {

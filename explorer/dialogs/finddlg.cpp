@@ -4,6 +4,8 @@
 #include "dlgcommon.h"
 #include "folderwalk.h"
 #include "model/namematch.h"
+#include "datetext.h"
+#include "sizetext.h"
 
 #define DLG_FIND 1055
 #define ID_SCOPE 1056
@@ -37,9 +39,22 @@ static HWND Results(void) {
     return GetDlgItem(g_find.dialog, ID_RESULTS);
 }
 
+#define SCOPE_CHARS (PATH_CHARS + 32)
+
+// The scope text: a text of the string table (of any length in a translation) and a path,
+// cut to the room of out.
+static void JoinScope(wchar_t *out, const wchar_t *lead, const wchar_t *path, const wchar_t *end) {
+    const wchar_t *parts[] = {lead, path, end};
+    int at = 0;
+    for (const wchar_t *part : parts)
+        for (const wchar_t *c = part; *c && at + 1 < SCOPE_CHARS; c++)
+            out[at++] = *c;
+    out[at] = 0;
+}
+
 static void ShowScope(void) {
-    wchar_t text[PATH_CHARS + 32];
-    wsprintfW(text, L"%s%s\\", Nls.GetNLS(STR_IN), g_find.folder);
+    wchar_t text[SCOPE_CHARS];
+    JoinScope(text, Nls.GetNLS(STR_IN), g_find.folder, L"\\");
     SetDlgItemTextW(g_find.dialog, ID_SCOPE, text);
 }
 
@@ -82,12 +97,12 @@ static void AddHit(const wchar_t *folder, const WIN32_FIND_DATAW *f) {
     it.lParam = (LPARAM)at;
     int row = (int)SendMessageW(Results(), LVM_INSERTITEMW, 0, (LPARAM)&it);
     wchar_t text[64];
-    SizeTextOf(f->nFileSizeLow, text, 64);
+    SizeText(f->nFileSizeLow, text, 64);
     LVITEMW sub = {};
     sub.iSubItem = 1;
     sub.pszText = text;
     SendMessageW(Results(), LVM_SETITEMTEXTW, row, (LPARAM)&sub);
-    DateTextOf(&f->ftLastWriteTime, text, 64);
+    DateText(&f->ftLastWriteTime, text, 64);
     sub.iSubItem = 2;
     SendMessageW(Results(), LVM_SETITEMTEXTW, row, (LPARAM)&sub);
 }
@@ -99,8 +114,8 @@ static void OnWalkEntry(void *, const wchar_t *folder, const WIN32_FIND_DATAW *f
 }
 
 static void OnWalkList(void *, const wchar_t *pattern) {
-    wchar_t text[PATH_CHARS + 32];
-    wsprintfW(text, L"%s%s", Nls.GetNLS(STR_SEARCHING), pattern);
+    wchar_t text[SCOPE_CHARS];
+    JoinScope(text, Nls.GetNLS(STR_SEARCHING), pattern, L"");
     SetDlgItemTextW(g_find.dialog, ID_SCOPE, text);
     UpdateWindow(GetDlgItem(g_find.dialog, ID_SCOPE));
 }

@@ -3,7 +3,7 @@
 #include "explorer.h"
 #include "dlgcommon.h"
 #include "folderwalk.h"
-#include "model/sizetext.h"
+#include "sizetext.h"
 
 #define DLG_PROPERTIES 1048
 #define ID_LABEL 1054

@@ -2,7 +2,8 @@
 // and dates the list shows.
 #include "explorer.h"
 #include "folderenum.h"
-#include "model/sizetext.h"
+#include "datetext.h"
+#include "sizetext.h"
 
 int WorkerRunning(void) {
     return InterlockedCompareExchange(&g_exp.workerRunning, 0, 0) != 0;
@@ -157,24 +158,6 @@ void LoadFolder(const wchar_t *path) {
     UpdateStatus();
 }
 
-void SizeTextOf(uint32_t n, wchar_t *out, int size) {
-    SizeText(n, out, (size_t)size);
-}
-
-void DateTextOf(const FILETIME *utc, wchar_t *out, int size) {
-    FILETIME local;
-    SYSTEMTIME st;
-    out[0] = 0;
-    if (!FileTimeToLocalFileTime(utc, &local) || !FileTimeToSystemTime(&local, &st))
-        return;
-    int n = GetDateFormatW(LOCALE_SYSTEM_DEFAULT, DATE_SHORTDATE, &st, NULL, out, size);
-    if (n <= 0 || n + 1 >= size)
-        return;
-    out[n - 1] = L' ';
-    GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS | TIME_NOTIMEMARKER, &st, NULL, out + n,
-                   size - n);
-}
-
 static void SetSubItem(int item, int sub, const wchar_t *text) {
     LVITEMW it = {};
     it.iSubItem = sub;
@@ -201,10 +184,10 @@ void FillList(void) {
         if (e->attributes & FILE_ATTRIBUTE_DIRECTORY)
             lstrcpynW(text, Nls.GetNLS(STR_FOLDER_SIZE), 64);
         else
-            SizeTextOf(e->sizeLow, text, 64);
+            SizeText(e->sizeLow, text, 64);
         SetSubItem(item, 2, text);
         FILETIME t = {e->timeLow, e->timeHigh};
-        DateTextOf(&t, text, 64);
+        DateText(&t, text, 64);
         SetSubItem(item, 3, text);
     }
     SendMessageW(g_exp.list, WM_SETREDRAW, TRUE, 0);

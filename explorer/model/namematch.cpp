@@ -22,16 +22,16 @@ void NameMatchPrepare(NameMatcher *m, const wchar_t *text) {
     LowerCopy(m->ext, dot + 1, NAMEMATCH_TEXT_CHARS, NAMEMATCH_TEXT_CHARS);
 }
 
-// Whole-text match of a pattern with '*' and '?' against name[0..n), name in any case.
-static int PatternMatches(const wchar_t *p, const wchar_t *name, size_t n) {
+// Whole-text match of pattern p[0..m) with '*' and '?' against name[0..n), name in any case.
+static int PatternMatchesAll(const wchar_t *p, size_t m, const wchar_t *name, size_t n) {
     size_t i = 0, starP = (size_t)-1, starI = 0;
     size_t pi = 0;
     while (i < n) {
         wchar_t c = (wchar_t)towlower(name[i]);
-        if (p[pi] && (p[pi] == L'?' || p[pi] == c)) {
+        if (pi < m && (p[pi] == L'?' || p[pi] == c)) {
             pi++;
             i++;
-        } else if (p[pi] == L'*') {
+        } else if (pi < m && p[pi] == L'*') {
             starP = pi++;
             starI = i;
         } else if (starP != (size_t)-1) {
@@ -41,9 +41,22 @@ static int PatternMatches(const wchar_t *p, const wchar_t *name, size_t n) {
             return 0;
         }
     }
-    while (p[pi] == L'*')
+    while (pi < m && p[pi] == L'*')
         pi++;
-    return p[pi] == 0;
+    return pi == m;
+}
+
+// The '?'s that end a pattern may also stand for nothing (c? matches c as well as cs), so the
+// pattern is tried without each number of them.
+static int PatternMatches(const wchar_t *p, const wchar_t *name, size_t n) {
+    size_t m = wcslen(p), last = m;
+    for (;;) {
+        if (PatternMatchesAll(p, last, name, n))
+            return 1;
+        if (!last || p[last - 1] != L'?')
+            return 0;
+        last--;
+    }
 }
 
 static int Contains(const wchar_t *lowerText, const wchar_t *name) {

@@ -1,6 +1,7 @@
 // The name template of Find Files: a search text without a dot finds names that contain it;
 // with a dot it is a base pattern and an extension pattern, each matched against the whole
-// base or extension of a name, '*' standing for any run of characters and '?' for one.
+// base or extension of a name, '*' standing for any run of characters and '?' for one (the
+// '?'s that end a pattern also for none).
 // Comparison ignores case (ASCII and Latin letters by towlower). No windows.h here.
 #pragma once
 #include <stddef.h>

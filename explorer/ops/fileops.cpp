@@ -1,6 +1,6 @@
 // Delete, rename and New Folder.
 #include "ops.h"
-#include "model/textfill.h"
+#include "nametext.h"
 #include "dialogs/dlgcommon.h"
 
 #define STR_DELETE_QUESTION 1270
@@ -16,7 +16,7 @@ static int DeleteEntry(int position, int *answer) {
         return 0;
     wchar_t path[PATH_CHARS], text[PATH_CHARS + 128];
     EntryPath(position, path, PATH_CHARS);
-    FillText(Nls.GetNLS(STR_DELETE_QUESTION), EntryNameAt(position), text, PATH_CHARS + 128);
+    FillNameText(Nls.GetNLS(STR_DELETE_QUESTION), EntryNameAt(position), text, PATH_CHARS + 128);
     if (*answer != ANSWER_YES_ALL) {
         if (g_exp.settings.filterFlags & FILTER_NO_DELETE_WARN) {
             *answer = ANSWER_YES;

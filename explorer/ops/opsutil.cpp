@@ -2,7 +2,7 @@
 #include "ops.h"
 #include "dialogs/dlgcommon.h"
 #include "folderenum.h"
-#include "model/textfill.h"
+#include "nametext.h"
 
 #define ID_QUESTION 2111
 #define STR_MAX 512
@@ -49,7 +49,7 @@ int AskAreYouSure(const wchar_t *text) {
 
 void Tell(UINT number, const wchar_t *value) {
     wchar_t text[STR_MAX];
-    FillText(Nls.GetNLS(number), value ? value : L"", text, STR_MAX);
+    FillNameText(Nls.GetNLS(number), value ? value : L"", text, STR_MAX);
     Nls.ShowMessageD(MESSAGE_OK, text, g_exp.main);
 }
 

@@ -2,7 +2,7 @@
 // one is complete: a copy goes to a temporary name first and then takes the old file's place,
 // a move replaces it in one step, so a failure half way never loses the old file.
 #include "ops.h"
-#include "model/textfill.h"
+#include "nametext.h"
 
 #define STR_SAME 1364
 #define STR_CARD_FOLDER 1365
@@ -27,7 +27,7 @@ static int MayReplace(const wchar_t *dest, int *answer) {
         return 1;
     wchar_t text[PATH_CHARS + 128];
     const wchar_t *slash = wcsrchr(dest, L'\\');
-    FillText(Nls.GetNLS(STR_EXISTS), slash ? slash + 1 : dest, text, PATH_CHARS + 128);
+    FillNameText(Nls.GetNLS(STR_EXISTS), slash ? slash + 1 : dest, text, PATH_CHARS + 128);
     *answer = AskAreYouSure(text);
     return *answer == ANSWER_YES || *answer == ANSWER_YES_ALL;
 }

@@ -3,7 +3,7 @@
 // window takes no other file command while the archive is written.
 #include "ops.h"
 #include "browse.h"
-#include "model/textfill.h"
+#include "nametext.h"
 #include "zipbind.h"
 
 #define DLG_PROCESSING 1657
@@ -41,7 +41,7 @@ static int ZipOneFile(HWND progress, HANDLE archive, const wchar_t *folder,
     HANDLE source = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (source == INVALID_HANDLE_VALUE) {
         wchar_t text[PATH_CHARS + 64];
-        FillText(Nls.GetNLS(STR_CANNOT_PROCESS), relative, text, PATH_CHARS + 64);
+        FillNameText(Nls.GetNLS(STR_CANNOT_PROCESS), relative, text, PATH_CHARS + 64);
         MessageBoxW(progress, text, Nls.GetNLS(STR_CAPTION), MB_OK);
         return 1; // said already; the archive itself is sound
     }
@@ -85,7 +85,7 @@ static int ChooseArchive(wchar_t *path) {
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
         return 1;
     wchar_t text[PATH_CHARS + 128];
-    FillText(Nls.GetNLS(STR_EXISTS), slash ? slash + 1 : path, text, PATH_CHARS + 128);
+    FillNameText(Nls.GetNLS(STR_EXISTS), slash ? slash + 1 : path, text, PATH_CHARS + 128);
     return Nls.ShowMessageD(MESSAGE_YES_NO, text, g_exp.main) == IDYES;
 }
 

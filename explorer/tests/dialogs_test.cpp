@@ -3,6 +3,7 @@
 #include "explorer_fixture.h"
 #include <commctrl.h>
 #include <algorithm>
+#include "nlsformat.h"
 
 using ex::Explorer;
 using Names = std::vector<std::wstring>;
@@ -54,6 +55,42 @@ TEST(ExplorerProperties, FolderTotalsOfAKnownTree) {
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }
 
+// The root folder from the tree: its own title and no attributes to change.
+TEST(ExplorerProperties, TheRootFromTheTreeIsHowdyWithoutAttributes) {
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\"));
+    for (DWORD waited = 0; waited < 10000 && !SendMessageW(e.list, LVM_GETITEMCOUNT, 0, 0);
+         waited += 50)
+        wt::Pump(50);
+    ASSERT_NE(0, (int)SendMessageW(e.list, LVM_GETITEMCOUNT, 0, 0));
+    TapTree(e);
+    PostMessageW(e.main, WM_COMMAND, 1173, 0);
+    // Counting the whole device takes a while, and it may be too big to count whole: the
+    // word that says so is answered.
+    HWND dialog = NULL;
+    for (DWORD waited = 0; waited < 60000; waited += 50) {
+        dialog = FindWindowW(L"#32770", L"Howdy");
+        if (HWND box = FindWindowW(L"#32770", L"I Don't Think So!"))
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        else if (dialog && IsWindowEnabled(dialog) &&
+                 !ControlText(GetDlgItem(dialog, 2086)).empty())
+            break;
+        wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, dialog);
+    for (int id : {1049, 1050, 1051, 1052, 1053})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+    EXPECT_EQ(L"Folders:\r\nFiles:\r\nSize:\r\nUsed Space:\r\nFree Space:\r\nCapacity:",
+              ControlText(GetDlgItem(dialog, 1054)));
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+    for (DWORD waited = 0; waited < 10000 && IsWindow(dialog); waited += 50) {
+        if (HWND box = FindWindowW(L"#32770", L"I Don't Think So!"))
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        wt::Pump(50);
+    }
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
 TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
     ex::MakeTree(L"C:\\Find\\", {{L"readme.txt", 1, 0},
                                  {L"thread.c", 1, 0},
@@ -79,7 +116,7 @@ TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
     } cases[] = {
         {L"read", {L"readme.txt", L"readme2.txt", L"thread.c", L"thread.txt"}},
         {L"re*.txt", {L"readme.txt", L"readme2.txt"}},
-        {L"*.c?", {L"a.cs", L"b.cp"}},
+        {L"*.c?", {L"a.cs", L"b.cp", L"c.c", L"thread.c"}},
         {L"*.*",
          {L".profile", L"a.cs", L"b.cp", L"c.c", L"readme.txt", L"readme2.txt", L"thread.c",
           L"thread.txt"}},
@@ -90,11 +127,13 @@ TEST(ExplorerFind, TemplatesFindWholeNamesBelowTheFolder) {
         SetWindowTextW(GetDlgItem(dialog, 1056), L"");
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1058, BN_CLICKED),
                      (LPARAM)GetDlgItem(dialog, 1058));
-        for (DWORD waited = 0; waited < 5000; waited += 50) {
+        DWORD waited = 0;
+        for (; waited < 10000; waited += 50) {
             if (ControlText(GetDlgItem(dialog, 1056)) == L"In: \\Find\\")
                 break;
             wt::Pump(50);
         }
+        ASSERT_LT(waited, 10000u) << "the search did not end";
         Names found;
         int n = (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0);
         for (int i = 0; i < n; i++)
@@ -178,4 +217,65 @@ TEST(ExplorerProperties, AWalkCutShortBySaysSo) {
     // Six folders are seen; the sixth cannot be listed, its path would need 299 characters.
     EXPECT_EQ(0u, value.find(L"6\r\n0\r\n")) << value.size();
     PostMessageW(dialog, WM_COMMAND, 1607, 0);
+}
+
+namespace {
+
+// Writes a translation that is the built-in table with one string replaced.
+bool WriteTranslation(unsigned number, const std::wstring &text) {
+    HMODULE nls = LoadLibraryW(wt::SuitePath(L"wrennls.dll").c_str());
+    typedef int(WINAPI * Init)(void);
+    typedef int(WINAPI * Copy)(WCHAR *, UINT);
+    Init init = nls ? (Init)GetProcAddress(nls, "InitNLS") : NULL;
+    Copy copy = nls ? (Copy)GetProcAddress(nls, "CopyNLS") : NULL;
+    if (!init || !copy)
+        return false;
+    init();
+    const unsigned count = 736;
+    std::vector<uint8_t> out(NlsHeaderBytes(count) + 2 * 1024 * count);
+    NlsTableWriter w;
+    bool ok = NlsBeginTable(&w, out.data(), out.size(), count) != 0;
+    static WCHAR buf[1100];
+    for (unsigned i = 0; ok && i < count; i++) {
+        std::wstring s = text;
+        if (1000 + i != number) {
+            buf[0] = 0;
+            copy(buf, 1000 + i);
+            s = buf;
+        }
+        ok = NlsAddString(&w, (const uint16_t *)s.data(), s.size()) != 0;
+    }
+    ok = ok && NlsEndTable(&w);
+    FreeLibrary(nls);
+    return ok && wt::WriteFileBytes(wt::SuitePath(L"Marlin.nls"),
+                                    std::string((const char *)out.data(), w.size));
+}
+
+} // namespace
+
+// A long translation of "In: " before a long folder path: the scope text is cut to what the
+// dialog holds, never written past it.
+TEST(ExplorerFind, ALongTranslatedScopeIsCutNotOverrun) {
+    std::wstring path = L"C:\\Far", shown = L"\\Far\\";
+    CreateDirectoryW(path.c_str(), NULL);
+    for (int level = 0; level < 5; level++) {
+        std::wstring name(48, (wchar_t)(L'a' + level));
+        path += L"\\" + name;
+        shown += name + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    std::wstring in(600, L'i');
+    ASSERT_TRUE(WriteTranslation(1395, in));
+    Explorer e;
+    ASSERT_TRUE(e.Start(shown));
+    ASSERT_TRUE(e.WaitCount(0));
+    PostMessageW(e.main, WM_COMMAND, 1179, 0);
+    HWND dialog = e.WaitDialog(L"Find Files");
+    ASSERT_NE(nullptr, dialog);
+    std::wstring scope = ControlText(GetDlgItem(dialog, 1056));
+    EXPECT_EQ(0u, scope.find(std::wstring(200, L'i'))) << scope.size();
+    EXPECT_TRUE(e.program.Running());
+    PostMessageW(dialog, WM_COMMAND, 1061, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+    DeleteFileW(wt::SuitePath(L"Marlin.nls").c_str());
 }

@@ -10,9 +10,12 @@ if(TARGET Explorer)
         list(APPEND EXPLORER_TEST_DEPENDS UnZip)
     endif()
     wren_test(explorer_window_test tests/explorer_fixture.cpp tests/window_test.cpp
-        tests/dialogs_test.cpp tests/ops_test.cpp tests/tools_test.cpp tests/open_test.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
+        tests/dialogs_test.cpp tests/ops_test.cpp tests/tools_test.cpp tests/open_test.cpp
+        ${CMAKE_SOURCE_DIR}/wrennls/nlsformat.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
     target_include_directories(explorer_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
-        ${CMAKE_SOURCE_DIR}/common/tests)
+        ${CMAKE_SOURCE_DIR}/common/tests ${CMAKE_SOURCE_DIR}/wrennls)
+    target_compile_definitions(explorer_window_test PRIVATE
+        EXPLORER_COMMON_RES="${CMAKE_SOURCE_DIR}/common/res")
 endif()
 if(TARGET wrencommon)
     wren_test(explorer_assoc_test tests/assoc_test.cpp open/assoc.cpp open/assocwrite.cpp

@@ -1,64 +1,10 @@
-// The model's texts and the Find Files matcher, from tables of cases.
+// The model's association texts, record buffer and the Find Files matcher, from tables of
+// cases.
 #include <gtest/gtest.h>
 #include "model/assoctext.h"
 #include "model/namematch.h"
 #include "model/recbuf.h"
-#include "model/sizetext.h"
 #include <string>
-
-TEST(SizeText, DecimalThousandsWithOneFractionBelowTen) {
-    const struct {
-        uint32_t n;
-        const wchar_t *text;
-    } cases[] = {
-        {0, L"0b"},
-        {7, L"7b"},
-        {532, L"532b"},
-        {999, L"999b"},
-        {1000, L"1.0K"},
-        {1234, L"1.2K"},
-        {9999, L"9.9K"},
-        {10000, L"10K"},
-        {12345, L"12K"},
-        {999999, L"999K"},
-        {1000000, L"1.0M"},
-        {1500000, L"1.5M"},
-        {999999999, L"999M"},
-        {3000000000u, L"3.0G"},
-        {0xFFFFFFFFu, L"4.2G"},
-    };
-    for (const auto &c : cases) {
-        wchar_t out[SIZE_TEXT_CHARS];
-        ASSERT_TRUE(SizeText(c.n, out, SIZE_TEXT_CHARS)) << c.n;
-        EXPECT_EQ(std::wstring(c.text), out) << c.n;
-    }
-}
-
-TEST(SizeText, TooSmallABufferGivesNothing) {
-    wchar_t out[4] = L"xyz";
-    EXPECT_FALSE(SizeText(1234, out, 4)); // "1.2K" needs 5
-    EXPECT_EQ(0, out[0]);
-    EXPECT_TRUE(SizeText(99, out, 4));
-}
-
-TEST(NumberText, GroupsOfThreeFromTheRight) {
-    const struct {
-        uint64_t n;
-        const wchar_t *text;
-    } cases[] = {
-        {0, L"0"},
-        {999, L"999"},
-        {1000, L"1,000"},
-        {1234567, L"1,234,567"},
-        {4294967295u, L"4,294,967,295"},
-        {5000000000ull, L"5,000,000,000"},
-    };
-    for (const auto &c : cases) {
-        wchar_t out[NUMBER_TEXT_CHARS];
-        ASSERT_TRUE(NumberText(c.n, out, NUMBER_TEXT_CHARS));
-        EXPECT_EQ(std::wstring(c.text), out);
-    }
-}
 
 TEST(NameMatch, TemplatesAgainstNames) {
     const struct {
@@ -74,13 +20,25 @@ TEST(NameMatch, TemplatesAgainstNames) {
         {L"re*.txt", L"readme.txt2", false},
         {L"*.c?", L"a.cs", true},
         {L"*.c?", L"b.cp", true},
-        {L"*.c?", L"c.c", false},
+        {L"*.c?", L"c.c", true},
+        {L"*.c?", L"d.h", false},
+        {L"c?.*", L"c.x", true},
+        {L"c?.*", L"cs.x", true},
+        {L"c?.*", L"cp.x", true},
+        {L"c?.*", L"d.x", false},
+        {L"c?.*", L"csx.x", false},
+        {L"c??.*", L"c.x", true},
+        {L"c??.*", L"csx.x", true},
+        {L"*a?.*", L"xa.y", true},
+        {L"?.*", L"a.b", true},
         {L"*.c?", L"d.cpp", false},
         {L"*.*", L"a.txt", true},
         {L"*.*", L"readme", false},
         {L"*.*", L".profile", true},
         {L"*.txt", L"a.t", false},
         {L"ab*.*", L"a.x", false},
+        {L"ab*.*", L"abc.x", true},
+        {L"*.t?t", L"a.tt", false},
         {L"ab.x", L"abab.x", false},
         {L"a?c.*", L"abc.d", true},
         {L"a?c.*", L"ac.d", false},

@@ -2,6 +2,7 @@
 // hand-over to a running Explorer, the view kept over a restart, and the pane arrangements.
 #include "explorer_fixture.h"
 #include <commctrl.h>
+#include <algorithm>
 
 using ex::Explorer;
 using Names = std::vector<std::wstring>;
@@ -151,6 +152,76 @@ TEST_F(ExplorerWindow, Screenshot) {
     EXPECT_TRUE(ex::Shot(L"explorer.bmp"));
 }
 
+namespace {
+
+struct IconGroup {
+    int id;
+    std::vector<int> images; // the icon images the group names
+};
+
+BOOL CALLBACK CollectGroup(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR param) {
+    if (!IS_INTRESOURCE(name))
+        return TRUE;
+    IconGroup g = {(int)(UINT_PTR)name, {}};
+    HRSRC found = FindResourceW(module, name, (LPCWSTR)RT_GROUP_ICON);
+    const BYTE *dir = found ? (const BYTE *)LockResource(LoadResource(module, found)) : NULL;
+    if (dir) {
+        int count = *(const WORD *)(dir + 4);
+        for (int i = 0; i < count; i++)
+            g.images.push_back(*(const WORD *)(dir + 6 + i * 14 + 12));
+    }
+    ((std::vector<IconGroup> *)param)->push_back(g);
+    return TRUE;
+}
+
+// The bytes of the one image of an icon file.
+std::string IconFileImage(const std::string &bytes) {
+    if (bytes.size() < 22)
+        return "";
+    DWORD size = *(const DWORD *)(bytes.data() + 14), at = *(const DWORD *)(bytes.data() + 18);
+    return at + size <= bytes.size() ? bytes.substr(at, size) : "";
+}
+
+} // namespace
+
+// The program's icons and the Browse dialog's list icons that it carries: every icon keeps
+// images of its own, so the tree's and list's folder icon is the folder, not another icon.
+TEST(ExplorerIcons, EveryIconKeepsItsOwnImages) {
+    HMODULE module =
+        LoadLibraryExW(wt::SuitePath(L"Explorer.exe").c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, module);
+    std::vector<IconGroup> groups;
+    EnumResourceNamesW(module, (LPCWSTR)RT_GROUP_ICON, CollectGroup, (LONG_PTR)&groups);
+    EXPECT_GE(groups.size(), 10u);
+    std::vector<int> seen;
+    for (const IconGroup &g : groups)
+        for (int image : g.images) {
+            EXPECT_TRUE(std::find(seen.begin(), seen.end(), image) == seen.end())
+                << "icon " << g.id << " shares image " << image;
+            seen.push_back(image);
+        }
+    const struct {
+        int id;
+        const char *file;
+    } carried[] = {{2224, "browsedocument.ico"}, {2225, "browsefolder.ico"}};
+    for (const auto &c : carried) {
+        std::string file;
+        ASSERT_TRUE(wt::ReadFileBytes(
+            wt::DevicePathOfHostFile((std::string(EXPLORER_COMMON_RES) + "/" + c.file).c_str()),
+            &file));
+        HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(c.id), (LPCWSTR)RT_GROUP_ICON);
+        ASSERT_NE(nullptr, group) << c.id;
+        PBYTE dir = (PBYTE)LockResource(LoadResource(module, group));
+        int image = LookupIconIdFromDirectoryEx(dir, TRUE, 16, 16, LR_DEFAULTCOLOR);
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(image), (LPCWSTR)RT_ICON);
+        ASSERT_NE(nullptr, found) << c.id;
+        std::string bytes((const char *)LockResource(LoadResource(module, found)),
+                          SizeofResource(module, found));
+        EXPECT_TRUE(bytes == IconFileImage(file)) << c.id << " is not " << c.file;
+    }
+    FreeLibrary(module);
+}
+
 TEST_F(ExplorerWindow, ShowIconsSavesTheSettingAndStartsAFreshExplorer) {
     ASSERT_TRUE(e.Start(L"\\Tree\\"));
     ASSERT_TRUE(e.WaitCount(7));
@@ -288,4 +359,33 @@ TEST_F(ExplorerWindow, AnIconFileInTheIconsFolderReplacesTheFolderIcon) {
     EXPECT_LT(GetGValue(c), 60);
     EXPECT_LT(GetBValue(c), 60);
     ex::Shot(L"largeicons.bmp");
+}
+
+// A folder whose path is too long to name shows in the tree without children of its own (not
+// the folders of the one above it, over and over).
+TEST(ExplorerTree, AFolderTooDeepToNameHasNoChildren) {
+    std::wstring path = L"C:\\Deep", shown = L"\\Deep\\";
+    CreateDirectoryW(path.c_str(), NULL);
+    for (int level = 0; level < 6; level++) {
+        std::wstring name(48, (wchar_t)(L'a' + level));
+        path += L"\\" + name;
+        if (level < 5)
+            shown += name + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    ex::Explorer e;
+    ASSERT_TRUE(e.Start(shown));
+    ASSERT_TRUE(e.WaitCount(1)); // the sixth folder, whose own path would need 300 characters
+    HTREEITEM fifth = NULL;
+    for (DWORD waited = 0; waited < 5000 && !fifth; waited += 50) {
+        fifth = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        wt::Pump(50);
+    }
+    ASSERT_NE(nullptr, fifth);
+    SendMessageW(e.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)fifth);
+    HTREEITEM sixth = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)fifth);
+    ASSERT_NE(nullptr, sixth);
+    EXPECT_EQ(nullptr, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)sixth));
+    SendMessageW(e.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)sixth);
+    EXPECT_EQ(nullptr, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)sixth));
 }

@@ -3,7 +3,7 @@
 #include "explorer.h"
 #include "aygshell.h"
 #include "ceplatform.h"
-#include "model/sizetext.h"
+#include "sizetext.h"
 
 #define SPLIT_MARGIN 5
 #define SPLIT_MIN_FIRST 50
@@ -133,9 +133,9 @@ static void PaintStacked(HDC dc, const RECT &r) {
     DeleteDC(src);
     wchar_t texts[3][48], size[SIZE_TEXT_CHARS];
     wsprintfW(texts[0], L"%d Objects", (int)g_exp.model.count);
-    SizeTextOf((uint32_t)g_exp.model.bytes, size, SIZE_TEXT_CHARS);
+    SizeText((uint32_t)g_exp.model.bytes, size, SIZE_TEXT_CHARS);
     wsprintfW(texts[1], L"%s Bytes", size);
-    SizeTextOf(g_exp.model.freeBytes, size, SIZE_TEXT_CHARS);
+    SizeText(g_exp.model.freeBytes, size, SIZE_TEXT_CHARS);
     wsprintfW(texts[2], L"%s Free", size);
     HGDIOBJ oldFont = SelectObject(dc, g_statusFont);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));

@@ -52,8 +52,20 @@ static void InsertChild(HTREEITEM parent, const wchar_t *name) {
     SendMessageW(g_exp.tree, TVM_INSERTITEMW, 0, (LPARAM)&ins);
 }
 
+// 1 when path (made by NodePath) names the node itself: one backslash for the root and one
+// more for each level below it. A path too long to make names an ancestor instead.
+static int IsWholeNodePath(HTREEITEM node, const wchar_t *path) {
+    int levels = 0, slashes = 0;
+    for (HTREEITEM n = node; n && n != g_exp.root; n = TreeView_GetParent(g_exp.tree, n))
+        levels++;
+    for (const wchar_t *c = path; *c; c++)
+        slashes += *c == L'\\';
+    return slashes == levels + 1;
+}
+
 // Lists the node's subfolders (among at most the first 1000 entries), keeps their names as
-// the node's item data and inserts one child for each.
+// the node's item data and inserts one child for each. A node whose path is too long to name
+// gets no children (listing the ancestor the cut path names would repeat it below itself).
 static void EnumerateNode(HTREEITEM node) {
     if (NodeNames(node))
         return;
@@ -62,11 +74,12 @@ static void EnumerateNode(HTREEITEM node) {
         return;
     wchar_t pattern[PATH_CHARS + 4];
     NodePath(node, pattern, PATH_CHARS);
+    int whole = IsWholeNodePath(node, pattern);
     lstrcatW(pattern, L"*.*");
     FolderEnum e;
     WIN32_FIND_DATAW f;
     int seen = 0;
-    if (FolderEnumFirst(&e, pattern, &f)) {
+    if (whole && FolderEnumFirst(&e, pattern, &f)) {
         do {
             if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RecAppendText(names, f.cFileName);
