@@ -21,7 +21,6 @@ add_custom_target(marlinzip DEPENDS "${DESK_ZIP}")
 file(GLOB DESK_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/*.cpp)
 wren_program(Marlin ${DESK_SOURCES} "${DESK_ART}/desk.rc"
     ${CMAKE_CURRENT_SOURCE_DIR}/res/deskdialogs.rc ${CMAKE_CURRENT_SOURCE_DIR}/res/importdlg.rc
-    ${CMAKE_CURRENT_SOURCE_DIR}/res/propsdlg.rc
     ${BUTTONFILE_RC})
 target_include_directories(Marlin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
     ${CMAKE_SOURCE_DIR}/platform/wrenctrl ${CMAKE_SOURCE_DIR}/platform/aygshell)

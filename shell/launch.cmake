@@ -14,7 +14,15 @@ add_library(launch STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/launchrun.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/launchicon.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/launchcpl.cpp)
-target_sources(launch INTERFACE $<TARGET_OBJECTS:launchres>)
+# Marlin.exe compiles the launch icons in one resource unit with its other icons (the Button
+# Properties and Browse dialogs' own): the resource compiler numbers the images of each unit
+# from 1, so icons of two units would share images. The tests take the launch icons alone.
+if(TARGET Marlin)
+    target_sources(Marlin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/res/marlinicons.rc)
+    target_include_directories(Marlin PRIVATE ${LAUNCH_ART} ${CMAKE_CURRENT_SOURCE_DIR}/res)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/res/marlinicons.rc PROPERTIES
+        OBJECT_DEPENDS "${LAUNCH_ART}/launch.rc")
+endif()
 target_include_directories(launch PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(launch PUBLIC buttonfile wrencommon ceplatform user32 gdi32 shell32 winmm)
 
@@ -55,6 +63,7 @@ wren_test(launch_test
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_run_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_cpl_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_icon_test.cpp
+    $<TARGET_OBJECTS:launchres>
     LIBS launch
     DEPENDS ${LAUNCH_TEST_DEPENDS})
 target_include_directories(launch_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
@@ -66,6 +75,7 @@ if(TARGET Marlin)
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_desk_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/launch_fixture.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk_fixture.cpp
+        $<TARGET_OBJECTS:launchres>
         LIBS launch
         DEPENDS Marlin ${LAUNCH_TEST_DEPENDS})
     target_include_directories(launch_desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
