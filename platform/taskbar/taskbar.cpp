@@ -67,9 +67,17 @@ static void KeepOnTop(void) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
+// A program that ends while in front leaves no window active; as on the handheld, the program
+// on top then gets the activation (and the keys).
+static void ActivateWhenNoneIs(void) {
+    if (!GetForegroundWindow())
+        TaskbarPassActivationOn();
+}
+
 static void OnTick(void) {
     KeepOnTop();
     SipKeepOnTop();
+    ActivateWhenNoneIs();
     UpdateTime();
     UpdateTitle();
     TrayDropOrphans();

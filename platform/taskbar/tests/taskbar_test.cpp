@@ -271,6 +271,25 @@ TEST_F(TaskBar, OwnWindowsPassTheActivationOn) {
     DestroyWindow(program);
 }
 
+// A program that ends while in front leaves nothing active: the bar hands the activation to
+// the program on top, whose title it then shows.
+TEST_F(TaskBar, AProgramEndingInFrontLeavesTheActivationToTheProgramBelow) {
+    StartBar();
+    HWND below = CreateWindowExW(0, L"Static", L"Below Probe", WS_POPUP | WS_VISIBLE, 0, 40, 240,
+                                 200, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, below);
+    wt::Program front;
+    ASSERT_TRUE(wt::Start(L"C:\\Tests\\taskwindow.exe", L"title=Ending", &front));
+    HWND ending = wt::WaitForWindow(L"WrenTestTask", L"Ending");
+    ASSERT_NE(nullptr, ending);
+    SetForegroundWindow(ending);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == ending; }));
+    front.Kill();
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == below; }))
+        << "foreground " << GetForegroundWindow();
+    DestroyWindow(below);
+}
+
 TEST_F(TaskBar, PanelKeysTypeIntoTheFocusedEdit) {
     StartBar();
     HWND host = CreateWindowExW(0, L"Static", L"Typing", WS_POPUP | WS_VISIBLE, 0, 40, 240, 60,
