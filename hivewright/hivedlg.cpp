@@ -49,20 +49,6 @@ int RegFileNameAllowed(const wchar_t *name) {
     return 1;
 }
 
-void HiveFormatName(const wchar_t *format, const wchar_t *name, wchar_t *out, int chars) {
-    int n = 0;
-    for (; *format && n < chars - 1; format++) {
-        if (format[0] == L'%' && format[1] == L's') {
-            for (const wchar_t *c = name; *c && n < chars - 1; c++)
-                out[n++] = *c;
-            format++;
-        } else {
-            out[n++] = *format;
-        }
-    }
-    out[n] = 0;
-}
-
 INT_PTR HiveDialogDefault(HWND dialog, UINT message, int command) {
     if (message == WM_HELP) {
         Nls.ContextHelpD(g_hive.instance, g_hive.helpTopic);

@@ -1,5 +1,6 @@
 // The file dialog of Import and Export: the registry text files of the folder "Reg" listed
 // by name without ".reg", and the name to use.
+#include "nametext.h"
 #include "hivewright.h"
 
 static void FillFileList(HWND dialog) {
@@ -51,7 +52,7 @@ static void OnFileOk(HWND dialog) {
         return;
     if (!RegFileNameAllowed(g_hive.fileName)) {
         wchar_t text[HIVE_FILE_CHARS + 64];
-        HiveFormatName(Nls.GetNLS(STR_CANT_PROCESS), g_hive.fileName, text, HIVE_FILE_CHARS + 64);
+        FillNameText(Nls.GetNLS(STR_CANT_PROCESS), g_hive.fileName, text, HIVE_FILE_CHARS + 64);
         Nls.ShowMessageD(MSG_KIND_REFUSED, text, dialog);
         g_hive.fileName[0] = 0;
         return;

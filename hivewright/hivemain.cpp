@@ -1,6 +1,7 @@
 // The main dialog "Registry Properties": the key list walks the registry one level at a
 // time (the root list, or ".." and the subkeys of the current key), the value list shows the
 // current key's values; Set, New, Delete, Import, Export and Close.
+#include "nametext.h"
 #include "hivewright.h"
 #include "regwin.h"
 #include <stdio.h>
@@ -258,8 +259,8 @@ static void DeleteCurrentKey(void) {
         return;
     }
     wchar_t question[HIVE_NAME_CHARS + 256];
-    HiveFormatName(Nls.GetNLS(STR_DELETE_KEY_ASK), g_hive.names[g_hive.depth - 1], question,
-                   HIVE_NAME_CHARS + 256);
+    FillNameText(Nls.GetNLS(STR_DELETE_KEY_ASK), g_hive.names[g_hive.depth - 1], question,
+                 HIVE_NAME_CHARS + 256);
     if (Nls.ShowMessageD(MSG_KIND_ARE_YOU_SURE, question, g_hive.dialog) != IDYES)
         return;
     static wchar_t path[kRegTextMaxPath];
@@ -295,7 +296,7 @@ static int ChooseFile(int mode, int topic) {
 // hears of it, by the file's name.
 static void TellNotWhole(const wchar_t *file) {
     wchar_t text[MAX_PATH + 64];
-    HiveFormatName(Nls.GetNLS(STR_CANT_PROCESS), Nls.GetFileName(file), text, MAX_PATH + 64);
+    FillNameText(Nls.GetNLS(STR_CANT_PROCESS), Nls.GetFileName(file), text, MAX_PATH + 64);
     Nls.ShowMessageD(MSG_KIND_REFUSED, text, g_hive.dialog);
 }
 

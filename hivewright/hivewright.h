@@ -90,5 +90,3 @@ int RegFilePath(const wchar_t *name, wchar_t *path, int cap);
 int RegFolder(wchar_t *folder, int cap);
 // 1 when a typed file name stays inside the folder: not empty, and no "\", "/", ":" or "..".
 int RegFileNameAllowed(const wchar_t *name);
-// The text with the name in place of each "%s", cut to chars units with its terminator.
-void HiveFormatName(const wchar_t *format, const wchar_t *name, wchar_t *out, int chars);

@@ -1,6 +1,7 @@
 // The Themes page: the colour table edited entry by entry (combo, preview taps, hue,
 // saturation and value strips, recent colours), themes listed, loaded, saved and their
 // information shown, the element chooser, and Apply.
+#include "nametext.h"
 #include "themespage.h"
 #include "folderenum.h"
 #include "zipbind.h"
@@ -138,17 +139,7 @@ static void ListThemes(void) {
 static void ShowCantProcess(const wchar_t *what) {
     wchar_t format[128], text[MAX_PATH + 128];
     CopyText(STR_CANT_PROCESS, format, 128);
-    size_t n = 0;
-    for (const wchar_t *f = format; *f && n + 1 < MAX_PATH + 128; f++) {
-        if (f[0] == L'%' && f[1] == L's') {
-            for (const wchar_t *w = what; *w && n + 1 < MAX_PATH + 128; w++)
-                text[n++] = *w;
-            f++;
-        } else {
-            text[n++] = *f;
-        }
-    }
-    text[n] = 0;
+    FillNameText(format, what, text, MAX_PATH + 128);
     Nls.ShowMessageD(0, text, g_tp.page);
 }
 
