@@ -26,6 +26,19 @@ bool PlaceTarget() {
            MoveFileW(kTargetTemp, (std::wstring(L"C:") + kTarget).c_str());
 }
 
+// The probe is deleted once it has ended: while it still runs its file cannot go.
+bool RemoveTarget() {
+    std::wstring target = std::wstring(L"C:") + kTarget;
+    DWORD start = GetTickCount();
+    while (!DeleteFileW(target.c_str()) &&
+           GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 // The tick count at which the probe ran, once its note is there.
 bool TargetRanAt(DWORD *tick) {
     std::string text;
@@ -90,7 +103,7 @@ TEST_F(Cardwait, OpensATargetThatIsThereAtOnce) {
                            ((ULONGLONG)created.dwHighDateTime << 32 | created.dwLowDateTime)) /
                           10000;
         shortest = lived < shortest ? lived : shortest;
-        DeleteFileW((std::wstring(L"C:") + kTarget).c_str());
+        ASSERT_TRUE(RemoveTarget());
     }
     EXPECT_LT(shortest, (ULONGLONG)(kCheckMs + kStartMs)) << "the launcher paused";
 }

@@ -183,6 +183,28 @@ void RealTap(int screenX, int screenY) {
     SendButton(MOUSEEVENTF_LEFTUP);
 }
 
+static bool PointShows(HWND window, int x, int y) {
+    POINT at = {x, y};
+    HWND shown = WindowFromPoint(at);
+    return shown && (shown == window || IsChild(window, shown));
+}
+
+bool RealTapOn(HWND window, int screenX, int screenY, DWORD ms) {
+    HWND top = GetAncestor(window, GA_ROOT);
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (GetForegroundWindow() != top)
+            SetForegroundWindow(top);
+        if (GetForegroundWindow() == top && PointShows(window, screenX, screenY))
+            break;
+        if (GetTickCount() - start > ms)
+            return false;
+        Pump(20);
+    }
+    RealTap(screenX, screenY);
+    return true;
+}
+
 void RealKey(WORD vk) {
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_KEYBOARD;

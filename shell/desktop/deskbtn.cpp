@@ -154,11 +154,10 @@ void DeskRestore(void) {
     WithListCleared(RestoreAndForget);
 }
 void DeskCompact(void) {
-    if (gButtonFileBusy)
+    if (!BeginButtonFileWork())
         return; // an import is changing the file
-    gButtonFileBusy = 1;
     WithListCleared(BtnCompactFile);
-    gButtonFileBusy = 0;
+    EndButtonFileWork();
 }
 void DeskDeleteFile(void) {
     WithListCleared(BtnDeleteButtonFile);

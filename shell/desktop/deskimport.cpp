@@ -26,6 +26,7 @@
 #define IMPORT_ANSWER_EVERYTHING 2
 
 int gButtonFileBusy;
+static int gCloseAfterWork;
 
 struct ImportRun {
     int everything;
@@ -213,6 +214,28 @@ static int StartMenuPlace(ImportRun *run, WCHAR *menu) {
     return 1;
 }
 
+int BeginButtonFileWork(void) {
+    if (gButtonFileBusy)
+        return 0;
+    gButtonFileBusy = 1;
+    return 1;
+}
+
+void EndButtonFileWork(void) {
+    gButtonFileBusy = 0;
+    if (gCloseAfterWork) {
+        gCloseAfterWork = 0;
+        PostMessageW(g.main, WM_CLOSE, 0, 0);
+    }
+}
+
+int PutOffClose(void) {
+    if (!gButtonFileBusy)
+        return 0;
+    gCloseAfterWork = 1;
+    return 1;
+}
+
 int ImportCanRun(void) {
     return !gButtonFileBusy && gButtons.io != NULL;
 }
@@ -226,7 +249,7 @@ int ImportStartMenu(int everything) {
     ButtonNode root;
     if (!StartMenuPlace(&run, menu) || !BtnReadRoot(&gButtons, &root))
         return 0;
-    gButtonFileBusy = 1;
+    BeginButtonFileWork();
     run.everything = everything;
     run.preserve = (g.settings.viewFlags & SET58_PRESERVE_FOLDERS) != 0;
     run.root = root.self;
@@ -236,7 +259,7 @@ int ImportStartMenu(int everything) {
     GetSystemTimeAsFileTime(&now);
     StoreLastImport(&now);
     BtnRefreshCurrent(&gButtons);
-    gButtonFileBusy = 0;
+    EndButtonFileWork();
     return 1;
 }
 

@@ -8,8 +8,15 @@
 // Settings word 58: folder preservation (the automatic import is SET58_AUTO_IMPORT).
 #define SET58_PRESERVE_FOLDERS 0x0040
 
-// Set while an import or a compaction changes the button file: neither starts then.
+// Set while an import or a compaction changes the button file: neither starts then. The walk
+// of an import lets messages through, so a close asked for meanwhile waits for its end.
 extern int gButtonFileBusy;
+// Marks the button file busy; 0 when it already was.
+int BeginButtonFileWork(void);
+// Ends the busy time, and closes the desktop when that was asked for meanwhile.
+void EndButtonFileWork(void);
+// A close asked for while the button file is busy: 1 when it was put off until the end.
+int PutOffClose(void);
 
 // Whether an import can start now: the button file is open and nothing else changes it.
 int ImportCanRun(void);

@@ -72,6 +72,8 @@ static LRESULT OnNotify(NMHDR *n) {
 }
 
 static void OnClose(void) {
+    if (PutOffClose())
+        return;
     ClearDesktop();
     // Without its button file the desktop showed no folder: the saved one stays.
     if (ButtonFileOpen()) {

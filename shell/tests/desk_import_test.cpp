@@ -111,16 +111,16 @@ void RunImportDialog(const Desktop &d, int choice, bool preserve, int expectedCh
     if (expectedChoice) {
         EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, expectedChoice));
     }
-    SetForegroundWindow(dialog);
     RECT r;
     GetWindowRect(GetDlgItem(dialog, choice), &r);
-    wt::RealTap(r.left + 6, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(wt::RealTapOn(GetDlgItem(dialog, choice), r.left + 6, (r.top + r.bottom) / 2));
     for (int i = 0; i < 100 && IsDlgButtonChecked(dialog, choice) != BST_CHECKED; i++)
         wt::Pump(20);
     ASSERT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, choice));
     if ((IsDlgButtonChecked(dialog, kPreserve) == BST_CHECKED) != preserve) {
         GetWindowRect(GetDlgItem(dialog, kPreserve), &r);
-        wt::RealTap(r.left + 6, (r.top + r.bottom) / 2);
+        ASSERT_TRUE(
+            wt::RealTapOn(GetDlgItem(dialog, kPreserve), r.left + 6, (r.top + r.bottom) / 2));
         for (int i = 0;
              i < 100 && (IsDlgButtonChecked(dialog, kPreserve) == BST_CHECKED) != preserve; i++)
             wt::Pump(20);
@@ -129,7 +129,8 @@ void RunImportDialog(const Desktop &d, int choice, bool preserve, int expectedCh
     wt::Pump(200);
     wt::Screenshot(L"\\importdialog.bmp");
     GetWindowRect(GetDlgItem(dialog, kOk), &r);
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(
+        wt::RealTapOn(GetDlgItem(dialog, kOk), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
     ASSERT_TRUE(wt::WaitWindowGone(dialog));
 }
 
@@ -222,6 +223,24 @@ TEST(DeskImport, TheAutomaticImportRunsOnActivationAtMostOnceAMinute) {
     EXPECT_EQ(0, CompareFileTime(&first, &second));
     ASSERT_EQ(0u, d.Close());
     EXPECT_EQ(kPreserved, Imported());
+}
+
+// The import's walk lets messages through; a close asked for meanwhile waits for its end, so
+// no shortcut is left out.
+TEST(DeskImport, AClosingAskedForDuringTheImportWaitsForItsEnd) {
+    MakeStartMenu();
+    const int kMany = 300;
+    for (int i = 0; i < kMany; i++)
+        MakeShortcut(L"Many\\Program " + std::to_wstring(i) + L".lnk",
+                     "\\Windows\\program" + std::to_string(i) + ".exe");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kEverything, false, kEverything);
+    PostMessageW(d.main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(0u, d.program.Wait(60000));
+    std::multimap<std::wstring, std::wstring> imported = Imported();
+    for (int i = 0; i < kMany; i++)
+        EXPECT_EQ(1u, imported.count(L"Start Menu/Program " + std::to_wstring(i))) << i;
 }
 
 // A fresh device's Start Menu holds the suite's programs and the platform's own.

@@ -137,15 +137,13 @@ class WrensiTest : public ::testing::Test {
         RECT r = {};
         buf.Read(&r, sizeof(r));
         MapWindowPoints(Tabs(), NULL, (POINT *)&r, 2);
-        SetForegroundWindow(dialog);
-        wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ASSERT_TRUE(wt::RealTapOn(Tabs(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
         ASSERT_TRUE(WaitFor([&] { return CurrentTab() == tab; }, 5000)) << "tab " << tab;
     }
     void TapControl(int id) {
         RECT r;
         GetWindowRect(GetDlgItem(dialog, id), &r);
-        SetForegroundWindow(dialog);
-        wt::RealTap(r.left + 6, (r.top + r.bottom) / 2);
+        ASSERT_TRUE(wt::RealTapOn(GetDlgItem(dialog, id), r.left + 6, (r.top + r.bottom) / 2));
     }
     // Enable tapped, and the notice it brings the first time closed.
     void TapEnable() {
