@@ -124,8 +124,15 @@ TEST(DeskTool, AHiddenToolControlLeavesTheWholeHeightToTheList) {
     EXPECT_TRUE(WaitVisible(d.tool, true));
     GetWindowRect(d.list, &list);
     EXPECT_EQ(295, list.bottom);
+    // The slide-in ends before the next T: a T during the slide shows the control once more
+    // while the new slide runs.
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
     PostMessageW(d.list, WM_KEYDOWN, 'T', 0);
-    EXPECT_TRUE(WaitVisible(d.tool, false));
+    EXPECT_TRUE(wt::WaitUntil([&] {
+        GetWindowRect(d.list, &list);
+        return !IsWindowVisible(d.tool) && list.bottom == 320;
+    }));
     d.Settle();
     EXPECT_TRUE(desk::WaitSteady());
     GetWindowRect(d.list, &list);

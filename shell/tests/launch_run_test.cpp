@@ -251,4 +251,6 @@ TEST_F(LaunchTest, ShortcutSoundOnlyWhenAskedForAndPresent) {
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\tap.wav", wav));
     DeleteFileW(L"C:\\Windows\\asterisk.wav");
     EXPECT_GE(PlayShortcutSound(), 1);
+    // A sound still playing when the test program ends can bring its process down.
+    sndPlaySoundW(NULL, 0);
 }
