@@ -77,4 +77,3 @@ void Join(Press *press) {
     WaitForSingleObject((HANDLE)press->thread, 10000);
     CloseHandle((HANDLE)press->thread);
 }
-

@@ -14,8 +14,8 @@ std::string Units(const WideText &text) {
     return bytes;
 }
 
-std::string Record(int parent, int folder, const WideText &title, const WideText &text,
-                   bool phrase, size_t length) {
+std::string Record(int parent, int folder, const WideText &title, const WideText &text, bool phrase,
+                   size_t length) {
     std::string body = Units(title) + std::string(2, '\0');
     if (phrase)
         body += Units(text) + std::string(2, '\0');

@@ -12,8 +12,8 @@ namespace pf {
 
 // One record with the given length (0: the smallest that holds title, text and one spare
 // zero unit).
-std::string Record(int parent, int folder, const WideText &title, const WideText &text,
-                   bool phrase, size_t length = 0);
+std::string Record(int parent, int folder, const WideText &title, const WideText &text, bool phrase,
+                   size_t length = 0);
 inline std::string Phrase(int parent, const WideText &title, const WideText &text) {
     return Record(parent, 0, title, text, true);
 }

@@ -106,17 +106,17 @@ TEST(LocalizeCompiler, AcceptsFromTheLeastToTheMostStrings) {
 
 TEST(LocalizeCompiler, ResolvesEscapesJoinsAndLineRules) {
     WideText source = L"  ; comment with leading blanks\r\n" + Entries(1010, 1553) +
-                          L"1000 \"q\\\"b\\\\c\\0d\\ne\\rf\"\r\n"
-                          L"1001 \"one \\\r\n      two\"\r\n"
-                          L"1002 \"open\r\n"
-                          L"1003 \"kept\" and this is ignored\r\n"
-                          L"1004 \"first\"\r\n"
-                          L"1004 \"second\"\r\n"
-                          L"1005\t\"tab\"\n"
-                          L"1006 \"lf\"\n"
-                          L"1007 \"\"\r\n"
-                          L"1008 \" blanks kept \"\r\n"
-                          L"1009 \"list\\0two\\0\"";
+                      L"1000 \"q\\\"b\\\\c\\0d\\ne\\rf\"\r\n"
+                      L"1001 \"one \\\r\n      two\"\r\n"
+                      L"1002 \"open\r\n"
+                      L"1003 \"kept\" and this is ignored\r\n"
+                      L"1004 \"first\"\r\n"
+                      L"1004 \"second\"\r\n"
+                      L"1005\t\"tab\"\n"
+                      L"1006 \"lf\"\n"
+                      L"1007 \"\"\r\n"
+                      L"1008 \" blanks kept \"\r\n"
+                      L"1009 \"list\\0two\\0\"";
     Compiled r = Compile(source);
     ASSERT_EQ(1, r.ok) << r.outcome.kind << " " << r.outcome.value;
     const struct {
