@@ -7,7 +7,7 @@ NATIVE_FUZZ_TARGETS="nlstable localize settings regtext zip picture buttonfile s
 native_build() {
     if [ ! -f "$NATIVE_BUILD/build.ninja" ]; then
         CC=clang CXX=clang++ cmake -S "$ROOT/native" -B "$NATIVE_BUILD" -G Ninja \
-            -DCMAKE_BUILD_TYPE=Debug >/dev/null
+            -DCMAKE_BUILD_TYPE=Debug -DWREN_CROSS_BUILD="${BUILD:-$ROOT/build}" >/dev/null
     fi
     cmake --build "$NATIVE_BUILD" -- -j"$(nproc)"
 }

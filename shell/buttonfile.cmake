@@ -22,6 +22,7 @@ endif()
 
 wren_test(buttonfile_test
     ${CMAKE_CURRENT_LIST_DIR}/tests/btn_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/btn_device.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/btn_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/btn_tree_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/btn_repair_test.cpp
@@ -35,6 +36,7 @@ target_include_directories(buttonfile_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tes
 if(TARGET wrencommon AND TARGET wrennls)
     wren_test(buttonfile_host_test
         ${CMAKE_CURRENT_LIST_DIR}/tests/btn_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/btn_device.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/btn_host_test.cpp
         ${BUTTONFILE_RC}
         LIBS buttonfile

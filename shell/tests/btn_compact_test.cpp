@@ -3,12 +3,11 @@
 // beyond the copy's limits is refused and the old file stays as it was.
 #include <gtest/gtest.h>
 #include "btn_fixture.h"
-#include "wrentest.h"
 
-typedef std::vector<std::wstring> L;
+typedef std::vector<WideText> L;
 
 TEST(BtnCompact, DropsTheBinsItemsAndKeepsOrderAndPositions) {
-    wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
+    ForgetStoredPositions();
     MemFile f;
     uint32_t folder = MakeFolder(&f.bf, 12, L"F");
     MakeButton(&f.bf, folder, L"a");
@@ -58,11 +57,10 @@ TEST(BtnCompact, DropsTheBinsItemsAndKeepsOrderAndPositions) {
     }
     EXPECT_EQ(5u, f.bf.positions.count); // the bin's item lost its position
     std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"spShortPos",
-                                 &stored));
+    ASSERT_TRUE(StoredPositions(&stored));
     ASSERT_EQ(40u, stored.size());
     for (int i = 1; i < 5; i++)
-        EXPECT_LT(wt::Dword(stored, 8 * (i - 1)), wt::Dword(stored, 8 * i));
+        EXPECT_LT(StoredDword(stored, 8 * (i - 1)), StoredDword(stored, 8 * i));
     std::string compacted = out.bytes;
     EXPECT_EQ(0, BtnUndo(&f.bf)); // no old offsets are written into the new file
     EXPECT_TRUE(compacted == out.bytes);

@@ -3,7 +3,7 @@
 // "Marlin.Btc", the "Which is it?" dialog, and a file damaged on purpose.
 #include <gtest/gtest.h>
 #include <string.h>
-#include "btn_fixture.h"
+#include "btn_device.h"
 #include "btndialogs.h"
 #include "btnwhich.h"
 #include "wrentest.h"

@@ -1,7 +1,6 @@
-// Small fixtures for the button file's tests.
+// Small fixtures for the button file's tests, on files in memory.
 #include "btn_fixture.h"
 #include <string.h>
-#include "wrentest.h"
 
 static int RecordMessage(void *ctx, int kind, uint32_t text) {
     TestHost *t = (TestHost *)ctx;
@@ -30,7 +29,7 @@ TestHost::TestHost() {
     host.ctx = this;
     host.Message = RecordMessage;
     host.AskRecycleBin = AnswerRecycle;
-    host.PositionsValue = BtnRegPositions;
+    host.PositionsValue = TestPositionsValue;
     host.Compact = CompactMemory;
 }
 
@@ -42,12 +41,9 @@ bool TestHost::Saw(uint32_t text) const {
 }
 
 TestFile::TestFile(bool onDisk, int colour) : disk(onDisk) {
-    if (disk)
-        test.host.Compact = BtnCompactHost;
     BtnInit(&bf, &test.host, colour);
     if (disk) {
-        DeleteFileW(wt::SuitePath(L"Marlin.btn").c_str());
-        BtnOpenFile(&bf, wt::SuiteDir().c_str());
+        OpenDeviceFile(this);
         return;
     }
     bf.io = &io;
@@ -56,60 +52,12 @@ TestFile::TestFile(bool onDisk, int colour) : disk(onDisk) {
 
 TestFile::~TestFile() {
     if (disk)
-        BtnCloseFile(&bf);
+        CloseDeviceFile(this);
     BtnPosFree(&bf);
 }
 
 std::string FileKind(const testing::TestParamInfo<bool> &info) {
     return info.param ? "Disk" : "Memory";
-}
-
-DiskFile::DiskFile(int colour) {
-    test.host.Compact = BtnCompactHost;
-    BtnInit(&bf, &test.host, colour);
-}
-
-DiskFile::~DiskFile() {
-    BtnCloseFile(&bf);
-    BtnPosFree(&bf);
-}
-
-bool DiskFile::Open() {
-    return BtnOpenFile(&bf, wt::SuiteDir().c_str()) == 1;
-}
-
-static DWORD WINAPI PressWhenShown(void *p) {
-    Press *press = (Press *)p;
-    HWND w = NULL;
-    for (int i = 0; i < 200 && !w; i++) {
-        w = FindWindowW(NULL, press->title);
-        if (!w)
-            Sleep(25);
-    }
-    if (!w)
-        return 0;
-    press->seen = true;
-    Sleep(300);
-    press->text = wt::WindowText(GetDlgItem(w, press->textId));
-    if (press->shot)
-        wt::Screenshot(press->shot);
-    if (press->id > 0)
-        SendMessageW(GetDlgItem(w, press->id), BM_CLICK, 0, 0);
-    else if (press->id < 0)
-        PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0);
-    else
-        PostMessageW(w, WM_CLOSE, 0, 0);
-    return 1;
-}
-
-void PressLater(Press *press) {
-    press->seen = false;
-    press->thread = CreateThread(NULL, 0, PressWhenShown, press, 0, NULL);
-}
-
-void Join(Press *press) {
-    WaitForSingleObject((HANDLE)press->thread, 10000);
-    CloseHandle((HANDLE)press->thread);
 }
 
 std::string FileBytes(ButtonFile *bf) {
@@ -119,8 +67,8 @@ std::string FileBytes(ButtonFile *bf) {
     return b;
 }
 
-std::vector<std::wstring> Labels(ButtonFile *bf, uint32_t folder) {
-    std::vector<std::wstring> out;
+std::vector<WideText> Labels(ButtonFile *bf, uint32_t folder) {
+    std::vector<WideText> out;
     ButtonNode item;
     for (int i = 0; BtnItemAt(bf, folder, i, &item, nullptr) && i < 10000; i++) {
         ButtonRecord rec;
@@ -145,15 +93,15 @@ std::vector<std::wstring> Labels(ButtonFile *bf, uint32_t folder) {
     return out;
 }
 
-int IndexOf(ButtonFile *bf, uint32_t folder, const std::wstring &label) {
-    std::vector<std::wstring> l = Labels(bf, folder);
+int IndexOf(ButtonFile *bf, uint32_t folder, const WideText &label) {
+    std::vector<WideText> l = Labels(bf, folder);
     for (size_t i = 0; i < l.size(); i++)
         if (l[i] == label)
             return (int)i;
     return -1;
 }
 
-uint32_t Find(ButtonFile *bf, uint32_t folder, const std::wstring &label) {
+uint32_t Find(ButtonFile *bf, uint32_t folder, const WideText &label) {
     int i = IndexOf(bf, folder, label);
     ButtonNode item;
     if (i < 0 || !BtnItemAt(bf, folder, i, &item, nullptr))

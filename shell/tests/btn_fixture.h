@@ -1,13 +1,13 @@
 // Small fixtures for the button file's tests: a host that records the messages it is asked
-// to show and answers questions as told (the positions go to the device's registry), files
-// in memory and on the device, and readable views of a folder's items.
+// to show and answers questions as told, files in memory and on the device, and readable
+// views of a folder's items. The device's half is btn_device.h.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-#include "btndisk.h"
 #include "btnfile.h"
+#include "widetext.h"
 
 struct TestHost {
     std::vector<std::pair<int, uint32_t>> messages; // kind, string number
@@ -35,41 +35,35 @@ struct MemFile : TestFile {
     explicit MemFile(int colour = 1) : TestFile(false, colour) {}
 };
 
-// A button file of the device in the installation folder, as it is.
-struct DiskFile {
-    TestHost test;
-    ButtonFile bf;
-    DiskFile(int colour = 1);
-    ~DiskFile();
-    bool Open();
-};
-
+// The kinds of file the cases that run on both are given: false for memory, true for the
+// device's file (where there is a device).
+std::vector<bool> FileKinds();
 // Names the cases of tests that run on both kinds of file.
 std::string FileKind(const testing::TestParamInfo<bool> &info);
+// The file of the device for a TestFile: made anew and opened, and closed.
+void OpenDeviceFile(TestFile *file);
+void CloseDeviceFile(TestFile *file);
 
-// Presses button id (0: closes the window, -1: its caption's close button) of the first
-// window titled title once it is
-// shown, from a second thread, after keeping the text of its control textId and, when shot
-// is given, a screenshot of the device.
-struct Press {
-    const wchar_t *title;
-    int id;
-    int textId;
-    const wchar_t *shot;
-    std::wstring text;
-    bool seen;
-    void *thread;
-};
-void PressLater(Press *press);
-void Join(Press *press);
+// The positions value as the test host keeps it (in the suite key of the device's registry,
+// or in memory where there is no device): BtnHost.PositionsValue, forgetting it, reading it.
+long TestPositionsValue(void *ctx, int mode, void *data, uint32_t *bytes);
+void ForgetStoredPositions();
+bool StoredPositions(std::string *bytes);
+// Little-endian words of stored bytes.
+inline uint32_t StoredWord(const std::string &b, size_t at) {
+    return (uint8_t)b[at] | (uint32_t)(uint8_t)b[at + 1] << 8;
+}
+inline uint32_t StoredDword(const std::string &b, size_t at) {
+    return StoredWord(b, at) | StoredWord(b, at + 2) << 16;
+}
 
 std::string FileBytes(ButtonFile *bf);
 // The labels of a folder's items in chain order: the name, or "<bin>" and "<cpl>" for the
 // special folders, "^" for a Parent link.
-std::vector<std::wstring> Labels(ButtonFile *bf, uint32_t folder);
+std::vector<WideText> Labels(ButtonFile *bf, uint32_t folder);
 // The offset of the item of folder with that label, or 0.
-uint32_t Find(ButtonFile *bf, uint32_t folder, const std::wstring &label);
-int IndexOf(ButtonFile *bf, uint32_t folder, const std::wstring &label);
+uint32_t Find(ButtonFile *bf, uint32_t folder, const WideText &label);
+int IndexOf(ButtonFile *bf, uint32_t folder, const WideText &label);
 uint32_t MakeButton(ButtonFile *bf, uint32_t folder, const wchar_t *name);
 // A folder made as the Button Properties dialog makes it: it gets its Parent link at once.
 uint32_t MakeFolder(ButtonFile *bf, uint32_t folder, const wchar_t *name);

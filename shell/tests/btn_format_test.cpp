@@ -18,14 +18,14 @@ void Node(std::string &b, uint32_t parent, uint32_t link, uint32_t next, uint32_
     U32(b, self);
     U32(b, length);
 }
-void Units(std::string &b, const std::wstring &s) {
+void Units(std::string &b, const WideText &s) {
     for (wchar_t c : s) {
         b.push_back((char)(c & 0xFF));
         b.push_back((char)(c >> 8));
     }
     b.append(2, '\0');
 }
-void ShortStrings(std::string &b, const std::wstring &name) {
+void ShortStrings(std::string &b, const WideText &name) {
     b.append(6, '\0');
     Units(b, name);
 }
@@ -45,17 +45,17 @@ TEST(BtnFormat, NewFileIsTheFixedStartThenTheRepairedRoot) {
     Node(want, 12, 5, 114, 70, 44);
     ShortStrings(want, L"Explorer");
     Node(want, 12, 144, 184, 114, 30); // the control-panel folder and its Parent link
-    ShortStrings(want, std::wstring(1, (wchar_t)2));
+    ShortStrings(want, WideText(1, (wchar_t)2));
     Node(want, 114, 2, 0, 144, 40);
     ShortStrings(want, L"Parent");
     Node(want, 12, 0, 214, 184, 30); // the Recycle Bin, empty
-    ShortStrings(want, std::wstring(1, (wchar_t)1));
+    ShortStrings(want, WideText(1, (wchar_t)1));
     Node(want, 12, 6, 0, 214, 38);
     ShortStrings(want, L"Clock");
     EXPECT_EQ(want, FileBytes(&f.bf));
     EXPECT_EQ(12u, f.bf.current.self);
     EXPECT_TRUE(f.test.messages.empty());
-    std::vector<std::wstring> root = {L"Tasks", L"Explorer", L"<cpl>", L"<bin>", L"Clock"};
+    std::vector<WideText> root = {L"Tasks", L"Explorer", L"<cpl>", L"<bin>", L"Clock"};
     EXPECT_EQ(root, Labels(&f.bf, 12));
 }
 
@@ -113,13 +113,13 @@ TEST(BtnFormat, LongestRecordFitsAndLongerStringsAreCut) {
 }
 
 // A colour record of the earlier layout: strings at 2108, ASCII only, ending at the length.
-static void EarlierRecord(BtnMemIo *io, uint32_t at, const std::wstring &name, int extra) {
+static void EarlierRecord(BtnMemIo *io, uint32_t at, const WideText &name, int extra) {
     ButtonRecord rec;
     memset(&rec, 0, sizeof(rec));
     memset(rec.bytes + 20, 0x33, 2088);
     uint32_t p = 2108;
-    for (const std::wstring &s :
-         {std::wstring(L"\\Windows\\calc.exe"), std::wstring(), std::wstring(L"-x"), name}) {
+    for (const WideText &s :
+         {WideText(L"\\Windows\\calc.exe"), WideText(), WideText(L"-x"), name}) {
         memcpy(rec.bytes + p, s.c_str(), s.size() * 2);
         p += (uint32_t)s.size() * 2 + 2;
     }
@@ -148,7 +148,7 @@ TEST(BtnFormat, EarlierColourLayoutReadsWithItsStringsAndAnEmptyMask) {
         ASSERT_TRUE(BtnReadRecord(&f.bf, &rec));
         const wchar_t *s[4];
         BtnStringTable(&rec, 1, s);
-        EXPECT_EQ(c.converted, std::wstring(s[3]) == c.name) << c.name;
+        EXPECT_EQ(c.converted, WideText(s[3]) == c.name) << c.name;
         if (c.converted) {
             EXPECT_STREQ(L"\\Windows\\calc.exe", s[0]);
             EXPECT_STREQ(L"-x", s[2]);
@@ -190,7 +190,7 @@ TEST(BtnFormat, AFolderWithLongStringsIsWrittenSoThatItReadsWhole) {
         ButtonDescriptor d;
         memset(&d, 0, sizeof(d));
         wcscpy(d.path, L"<Folder>");
-        std::wstring wallpaper = L"\\" + std::wstring(c.wallpaperChars - 5, L'p') + L".bmp";
+        WideText wallpaper = L"\\" + WideText(c.wallpaperChars - 5, L'p') + L".bmp";
         wcscpy(d.params, wallpaper.c_str());
         wcscpy(d.name, L"Pictures");
         uint32_t made = 0;

@@ -2,7 +2,7 @@
 // it, names taken from the suite key before the string table, and the "Which is it?" dialog
 // with the library's fonts and texts.
 #include <gtest/gtest.h>
-#include "btn_fixture.h"
+#include "btn_device.h"
 #include "btndialogs.h"
 #include "btnhost.h"
 #include "nlsbind.h"

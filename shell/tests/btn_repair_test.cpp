@@ -5,7 +5,7 @@
 #include <string.h>
 #include "btn_fixture.h"
 
-typedef std::vector<std::wstring> L;
+typedef std::vector<WideText> L;
 
 namespace {
 
@@ -227,7 +227,7 @@ TEST_P(BtnRepair, RandomlyDamagedLinkHeadersNeverHangOrCrash) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BtnRepair, testing::Values(false, true), FileKind);
+INSTANTIATE_TEST_SUITE_P(Files, BtnRepair, testing::ValuesIn(FileKinds()), FileKind);
 
 // A chain may never lead to the root or back to the folder being shown: it is cut there, and
 // the node it led to is left as it stands.

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include "btn_fixture.h"
-#include "wrentest.h"
 
-typedef std::vector<std::wstring> L;
+typedef std::vector<WideText> L;
 
 namespace {
 
@@ -240,7 +239,7 @@ TEST_P(BtnTree, ReorderMovesBehindThePlaceAndLeavesNeighboursAlone) {
 }
 
 TEST_P(BtnTree, FreeDropStoresThePositionAndKeepsTheOrder) {
-    wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
+    ForgetStoredPositions();
     Desk f(GetParam());
     std::string before = FileBytes(&f.bf);
     ASSERT_EQ(1, BtnDropFree(&f.bf, IndexOf(&f.bf, 12, L"Word"), 100, 8));
@@ -250,15 +249,14 @@ TEST_P(BtnTree, FreeDropStoresThePositionAndKeepsTheOrder) {
     EXPECT_EQ(84, x);
     EXPECT_EQ(0, y); // negative coordinates become 0
     std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"spShortPos",
-                                 &stored));
+    ASSERT_TRUE(StoredPositions(&stored));
     ASSERT_EQ(8u, stored.size());
-    EXPECT_EQ(Find(&f.bf, 12, L"Word"), wt::Dword(stored, 0));
-    EXPECT_EQ(84, wt::Word(stored, 4));
+    EXPECT_EQ(Find(&f.bf, 12, L"Word"), StoredDword(stored, 0));
+    EXPECT_EQ(84, StoredWord(stored, 4));
 }
 
 TEST(BtnPositions, StaySortedThroughSetReplaceForgetAndReload) {
-    wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin");
+    ForgetStoredPositions();
     MemFile f;
     const uint32_t offsets[] = {900, 100, 500, 300, 700};
     for (uint32_t o : offsets)
@@ -268,12 +266,11 @@ TEST(BtnPositions, StaySortedThroughSetReplaceForgetAndReload) {
     EXPECT_EQ(0, BtnPosForget(&f.bf, 301));
     BtnPosStore(&f.bf);
     std::string stored;
-    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"spShortPos",
-                                 &stored));
+    ASSERT_TRUE(StoredPositions(&stored));
     ASSERT_EQ(32u, stored.size());
     const uint32_t sorted[] = {100, 500, 700, 900};
     for (int i = 0; i < 4; i++)
-        EXPECT_EQ(sorted[i], wt::Dword(stored, 8 * i));
+        EXPECT_EQ(sorted[i], StoredDword(stored, 8 * i));
     MemFile again;
     ASSERT_EQ(1, BtnPosLoad(&again.bf));
     int x, y;
@@ -326,7 +323,7 @@ TEST_P(BtnTree, ASavedFolderIsTakenOnlyWhileItStillIsOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BtnTree, testing::Values(false, true), FileKind);
+INSTANTIATE_TEST_SUITE_P(Files, BtnTree, testing::ValuesIn(FileKinds()), FileKind);
 
 // The Recycle Bin and Parent links stay where they are, however they are moved.
 TEST_P(BtnTree, PastingTheRecycleBinOrAParentLinkIsRefused) {

@@ -1,14 +1,11 @@
 // Phrase files written by hand for the tests, and walks that collect what they visit.
 #include "phrase_fixture.h"
-#include "wrentest.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace pf {
 
-const wchar_t kPath[] = L"C:\\phrases-test.phr";
-
-std::string Units(const std::wstring &text) {
+std::string Units(const WideText &text) {
     std::string bytes;
     for (wchar_t c : text) {
         bytes += (char)(c & 0xFF);
@@ -17,8 +14,8 @@ std::string Units(const std::wstring &text) {
     return bytes;
 }
 
-std::string Record(int parent, int folder, const std::wstring &title, const std::wstring &text,
-                   bool phrase, size_t length) {
+std::string Record(int parent, int folder, const WideText &title, const WideText &text, bool phrase,
+                   size_t length) {
     std::string body = Units(title) + std::string(2, '\0');
     if (phrase)
         body += Units(text) + std::string(2, '\0');
@@ -35,32 +32,20 @@ std::string Record(int parent, int folder, const std::wstring &title, const std:
     return bytes;
 }
 
-void Write(const std::string &bytes) {
-    ASSERT_TRUE(wt::WriteFileBytes(kPath, bytes));
-}
+Open::Open() : file(OpenFile()), disk(*file) {}
 
-std::string Read() {
-    std::string bytes;
-    EXPECT_TRUE(wt::ReadFileBytes(kPath, &bytes));
-    return bytes;
-}
-
-Open::Open() {
-    EXPECT_TRUE(PhraseDiskOpen(&disk, kPath));
-}
-
-std::wstring Text(const uint8_t *record, size_t length) {
+WideText Text(const uint8_t *record, size_t length) {
     size_t at, units;
     PhraseTextSpan(record, length, &at, &units);
-    std::wstring text(units, L'\0');
+    WideText text(units, L'\0');
     PhraseCopyUnits(record, at, units, (PhraseUnit *)&text[0], units + 1);
     return text;
 }
 
-std::wstring Title(const PhraseVisit *visit) {
+WideText Title(const PhraseVisit *visit) {
     size_t at, units;
     PhraseTitleSpan(visit->record, visit->header.length, &at, &units);
-    std::wstring title(units, L'\0');
+    WideText title(units, L'\0');
     PhraseCopyUnits(visit->record, at, units, (PhraseUnit *)&title[0], units + 1);
     return title;
 }

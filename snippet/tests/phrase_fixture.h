@@ -1,34 +1,36 @@
 // Phrase files for the tests, written byte by byte from the record layout (parent, folder
 // number, 16-bit length, UTF-16LE title and text with their NULs, zero padding), and read
-// back through the device's file.
+// back through the device's file (phrase_device.cpp).
 #pragma once
+#include <memory>
 #include <string>
-#include "phrasedisk.h"
 #include "phrasetree.h"
+#include "widetext.h"
 #include <vector>
 
 namespace pf {
 
 // One record with the given length (0: the smallest that holds title, text and one spare
 // zero unit).
-std::string Record(int parent, int folder, const std::wstring &title, const std::wstring &text,
-                   bool phrase, size_t length = 0);
-inline std::string Phrase(int parent, const std::wstring &title, const std::wstring &text) {
+std::string Record(int parent, int folder, const WideText &title, const WideText &text, bool phrase,
+                   size_t length = 0);
+inline std::string Phrase(int parent, const WideText &title, const WideText &text) {
     return Record(parent, 0, title, text, true);
 }
-inline std::string Folder(int parent, int number, const std::wstring &name) {
+inline std::string Folder(int parent, int number, const WideText &name) {
     return Record(parent, number, name, L"", false);
 }
-std::string Units(const std::wstring &text);
+std::string Units(const WideText &text);
 
-// The phrase file of a test, on the device.
-extern const wchar_t kPath[];
+// The phrase file of a test, on the device (where there is none, bytes in memory).
 void Write(const std::string &bytes);
 std::string Read();
+// That file opened as the store sees it.
+std::unique_ptr<PhraseIo> OpenFile();
 
-// The device's file opened as the store sees it.
 struct Open {
-    PhraseDisk disk;
+    std::unique_ptr<PhraseIo> file;
+    PhraseIo &disk;
     uint32_t bufferSize = PHRASE_BUFFER_START;
     Open();
 };
@@ -37,10 +39,10 @@ struct Open {
 struct Seen {
     uint32_t offset;
     int parent, folder;
-    std::wstring title, text;
+    WideText title, text;
 };
 int Walk(Open *file, std::vector<Seen> *seen);
-std::wstring Title(const PhraseVisit *visit);
-std::wstring Text(const uint8_t *record, size_t length);
+WideText Title(const PhraseVisit *visit);
+WideText Text(const uint8_t *record, size_t length);
 
 } // namespace pf

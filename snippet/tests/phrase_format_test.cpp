@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string Build(int parent, int folder, const std::wstring &title, const std::wstring &text,
+std::string Build(int parent, int folder, const WideText &title, const WideText &text,
                   bool phrase) {
     std::vector<uint8_t> out(PHRASE_RECORD_MAX + 1);
     uint32_t n = PhraseBuildRecord(
@@ -15,13 +15,13 @@ std::string Build(int parent, int folder, const std::wstring &title, const std::
     return std::string((const char *)out.data(), n);
 }
 
-std::wstring TitleOf(const std::string &record) {
+WideText TitleOf(const std::string &record) {
     PhraseVisit visit = {0, {}, (const uint8_t *)record.data()};
     EXPECT_TRUE(PhraseParseHeader(visit.record, record.size(), &visit.header));
     return pf::Title(&visit);
 }
 
-std::wstring TextOf(const std::string &record) {
+WideText TextOf(const std::string &record) {
     return pf::Text((const uint8_t *)record.data(), record.size());
 }
 
@@ -41,12 +41,12 @@ TEST(PhraseRecord, TitledRecordsAreLaidOutByteForByte) {
 }
 
 TEST(PhraseRecord, AnEmptyTitleShowsTheTextOrItsFirst24CharactersAndDots) {
-    const std::wstring thirty = L"quick brown fox jumps over it!";
+    const WideText thirty = L"quick brown fox jumps over it!";
     ASSERT_EQ(30u, thirty.size());
     struct Case {
-        std::wstring text;
+        WideText text;
         bool phrase;
-        std::wstring title;
+        WideText title;
         size_t length; // 2 x (28 + X + 3)
     } cases[] = {
         {L"abc", true, L"abc", 2 * (28 + 4 + 3)},
@@ -73,7 +73,7 @@ TEST(PhraseRecord, RecordsOverThe16BitLengthAreRefused) {
     EXPECT_EQ(65534u, PhraseRecordLength(9, 32753, 1));
     EXPECT_EQ(0u, PhraseRecordLength(9, 32754, 1));
     EXPECT_EQ(0u, PhraseRecordLength(40000, 0, 0));
-    std::wstring big(32754, L'x');
+    WideText big(32754, L'x');
     EXPECT_TRUE(Build(0, 0, L"too long!", big, true).empty());
     // An output buffer one byte short is refused too.
     std::vector<uint8_t> out(19);

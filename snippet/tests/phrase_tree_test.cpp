@@ -8,7 +8,7 @@ namespace {
 
 struct Listed {
     int32_t value;
-    std::wstring title;
+    WideText title;
 };
 
 void Sink(void *context, const PhraseVisit *visit, int32_t value) {

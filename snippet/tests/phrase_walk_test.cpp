@@ -14,7 +14,7 @@ TEST(PhraseWalk, AnEmptyFileHasNoRecords) {
 }
 
 TEST(PhraseWalk, ARecordOver4096BytesIsReadWholeAndTheBufferGrowsTo1024Steps) {
-    std::wstring longText(2600, L'L'); // about 5.2 kB
+    WideText longText(2600, L'L'); // about 5.2 kB
     std::string first = pf::Phrase(0, L"first", L"one");
     std::string big = pf::Phrase(0, L"long", longText);
     ASSERT_GT(big.size(), 4096u);
@@ -35,13 +35,13 @@ TEST(PhraseWalk, ARecordOver4096BytesIsReadWholeAndTheBufferGrowsTo1024Steps) {
 TEST(PhraseWalk, RecordsAcrossTheEndOfARead) {
     // The second record starts before byte 4096 and ends behind it; the third record's header
     // itself straddles the next read's end.
-    std::string a = pf::Phrase(0, L"a", std::wstring(2030, L'a'));
+    std::string a = pf::Phrase(0, L"a", WideText(2030, L'a'));
     std::string b = pf::Phrase(1, L"b", L"across the edge of the buffer");
     ASSERT_LT(a.size(), 4096u);
     ASSERT_GT(a.size() + b.size(), 4096u);
     // The second read starts at b; c begins two bytes before that read's end.
     size_t padSize = 4096 - 2 - b.size();
-    std::string pad = pf::Phrase(0, L"pad", std::wstring((padSize - 16) / 2, L'p'));
+    std::string pad = pf::Phrase(0, L"pad", WideText((padSize - 16) / 2, L'p'));
     ASSERT_EQ(padSize, pad.size());
     std::string c = pf::Phrase(2, L"c", L"header split");
     pf::Write(a + b + pad + c);

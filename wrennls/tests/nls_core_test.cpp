@@ -6,6 +6,7 @@
 #include "localize.h"
 #include "nlsformat.h"
 #include "hz.h"
+#include "widetext.h"
 
 extern const uint8_t g_builtinImage[];
 extern const size_t g_builtinImageBytes;
@@ -18,7 +19,7 @@ struct Compiled {
     std::string table;
 };
 
-Compiled Compile(const std::wstring &text) {
+Compiled Compile(const WideText &text) {
     Compiled c;
     c.table.resize(LocalizeCapacity(text.size()));
     size_t size = 0;
@@ -29,17 +30,17 @@ Compiled Compile(const std::wstring &text) {
 }
 
 // Entries "NNNN "sNNNN"" for from to to, CR LF each.
-std::wstring Entries(int from, int to) {
-    std::wstring s;
+WideText Entries(int from, int to) {
+    WideText s;
     for (int n = from; n <= to; n++)
-        s += std::to_wstring(n) + L" \"s" + std::to_wstring(n) + L"\"\r\n";
+        s += WideNumber(n) + L" \"s" + WideNumber(n) + L"\"\r\n";
     return s;
 }
 
-std::wstring TableString(const std::string &table, uint32_t index) {
+WideText TableString(const std::string &table, uint32_t index) {
     uint32_t units;
     const uint8_t *at = NlsImageString((const uint8_t *)table.data(), index, &units);
-    std::wstring s(units, L'\0');
+    WideText s(units, L'\0');
     memcpy(&s[0], at, units * 2);
     return s;
 }
@@ -48,14 +49,14 @@ std::wstring TableString(const std::string &table, uint32_t index) {
 
 struct ErrorCase {
     const char *name;
-    std::wstring source;
+    WideText source;
     int kind;
     int value;
     int value2;
 };
 
 TEST(LocalizeCompiler, StopsAtTheFirstErrorWithItsKindAndValue) {
-    const std::wstring base = Entries(1000, 1553);
+    const WideText base = Entries(1000, 1553);
     const ErrorCase cases[] = {
         {"number below 1000", L"; a comment\r\n1000 \"a\"\r\n999 \"x\"\r\n", 0, 3, 0},
         {"number above 1767", base + L"\r\n1768 \"x\"\r\n", 0, 556, 0},
@@ -70,7 +71,7 @@ TEST(LocalizeCompiler, StopsAtTheFirstErrorWithItsKindAndValue) {
         {"missing number", Entries(1000, 1000) + Entries(1002, 1553), 6, 1001, 0},
         {"one short of the least", Entries(1000, 1552), 5, 553, 554},
         {"no entries at all", L"; nothing\r\n\r\n", 5, 0, 554},
-        {"text the ring cannot return", base + L"1009 \"" + std::wstring(1023, L'x') + L"\"\r\n", 7,
+        {"text the ring cannot return", base + L"1009 \"" + WideText(1023, L'x') + L"\"\r\n", 7,
          1009, 0},
     };
     for (const ErrorCase &c : cases) {
@@ -99,30 +100,30 @@ TEST(LocalizeCompiler, AcceptsFromTheLeastToTheMostStrings) {
         ASSERT_TRUE(
             NlsCheckImage((const uint8_t *)r.table.data(), r.table.size(), NLS_MAX_COUNT, &count));
         EXPECT_EQ(c.count, count);
-        EXPECT_EQ(L"s" + std::to_wstring(c.last), TableString(r.table, count - 1));
+        EXPECT_EQ(L"s" + WideNumber(c.last), TableString(r.table, count - 1));
     }
 }
 
 TEST(LocalizeCompiler, ResolvesEscapesJoinsAndLineRules) {
-    std::wstring source = L"  ; comment with leading blanks\r\n" + Entries(1010, 1553) +
-                          L"1000 \"q\\\"b\\\\c\\0d\\ne\\rf\"\r\n"
-                          L"1001 \"one \\\r\n      two\"\r\n"
-                          L"1002 \"open\r\n"
-                          L"1003 \"kept\" and this is ignored\r\n"
-                          L"1004 \"first\"\r\n"
-                          L"1004 \"second\"\r\n"
-                          L"1005\t\"tab\"\n"
-                          L"1006 \"lf\"\n"
-                          L"1007 \"\"\r\n"
-                          L"1008 \" blanks kept \"\r\n"
-                          L"1009 \"list\\0two\\0\"";
+    WideText source = L"  ; comment with leading blanks\r\n" + Entries(1010, 1553) +
+                      L"1000 \"q\\\"b\\\\c\\0d\\ne\\rf\"\r\n"
+                      L"1001 \"one \\\r\n      two\"\r\n"
+                      L"1002 \"open\r\n"
+                      L"1003 \"kept\" and this is ignored\r\n"
+                      L"1004 \"first\"\r\n"
+                      L"1004 \"second\"\r\n"
+                      L"1005\t\"tab\"\n"
+                      L"1006 \"lf\"\n"
+                      L"1007 \"\"\r\n"
+                      L"1008 \" blanks kept \"\r\n"
+                      L"1009 \"list\\0two\\0\"";
     Compiled r = Compile(source);
     ASSERT_EQ(1, r.ok) << r.outcome.kind << " " << r.outcome.value;
     const struct {
         uint32_t index;
-        std::wstring text;
+        WideText text;
     } expected[] = {
-        {0, std::wstring(L"q\"b\\c\0d\ne\rf", 11)},
+        {0, WideText(L"q\"b\\c\0d\ne\rf", 11)},
         {1, L"one two"},
         {2, L"open\r\n"},
         {3, L"kept"},
@@ -131,7 +132,7 @@ TEST(LocalizeCompiler, ResolvesEscapesJoinsAndLineRules) {
         {6, L"lf"},
         {7, L""},
         {8, L" blanks kept "},
-        {9, std::wstring(L"list\0two\0", 9)},
+        {9, WideText(L"list\0two\0", 9)},
         {10, L"s1010"},
     };
     for (const auto &e : expected)
@@ -139,9 +140,9 @@ TEST(LocalizeCompiler, ResolvesEscapesJoinsAndLineRules) {
 }
 
 TEST(LocalizeCompiler, TakesTheLongestTextTheRingCanReturn) {
-    Compiled r = Compile(Entries(1001, 1553) + L"1000 \"" + std::wstring(1022, L'y') + L"\"");
+    Compiled r = Compile(Entries(1001, 1553) + L"1000 \"" + WideText(1022, L'y') + L"\"");
     ASSERT_EQ(1, r.ok);
-    EXPECT_EQ(std::wstring(1022, L'y'), TableString(r.table, 0));
+    EXPECT_EQ(WideText(1022, L'y'), TableString(r.table, 0));
 }
 
 TEST(NlsFormat, ReaderRefusesCountsAndOffsetsThatCannotBeTrusted) {
@@ -207,7 +208,7 @@ TEST(BuiltinTable, HoldsTheSuiteStringsFromOffset2956) {
     EXPECT_EQ(L"Auto Update", TableString(image, 735));
     EXPECT_EQ(L"\\Windows\\calc.exe", TableString(image, 218));
     EXPECT_EQ(L"Missing Quote (\") for ID%d", TableString(image, 549));
-    EXPECT_EQ(std::wstring(L"Tap\0Dbl\0Up\0Lft\0Rgt\0\0", 20), TableString(image, 678));
+    EXPECT_EQ(WideText(L"Tap\0Dbl\0Up\0Lft\0Rgt\0\0", 20), TableString(image, 678));
     EXPECT_GT(TableString(image, 361).size(), 40u); // the parent-link message
     const int unused[] = {1021, 1022, 1023, 1054, 1088, 1090, 1092, 1099, 1170,
                           1231, 1240, 1261, 1265, 1386, 1408, 1409, 1419, 1423,
