@@ -138,9 +138,6 @@ void Desktop::TapItem(int i) const {
     POINT p = Position(i);
     wt::PostTap(list, p.x + 16, p.y + 16);
     Settle();
-    // Tests of the programs a tap starts look for their windows' children as soon as the
-    // main window is there; they are given the time the tap took before.
-    wt::Pump(300);
 }
 
 void Desktop::Command(UINT id) const {
