@@ -16,8 +16,6 @@ const DWORD kCheckMs = 100;
 const DWORD kLastCheckMs = 5100; // 51 checks, each followed by a pause
 // Starting a program and opening a file take time of their own on a loaded machine.
 const DWORD kSlackMs = 150;
-// The launcher's own start and end, when it does not wait (about 50 to 80 ms here).
-const DWORD kStartMs = 60;
 
 // The probe appears whole at once: copied under another name, then renamed.
 bool PlaceTarget() {
@@ -79,52 +77,84 @@ class Cardwait : public ::testing::Test {
     }
 };
 
+// How long a launcher with this command line lived, in ms (0 when it did not end or failed).
+// With a target it waits for the probe's note, and deletes the probe afterwards.
+ULONGLONG LauncherLife(const std::wstring &line, bool target) {
+    if (target) {
+        DeleteFileW(kTargetRan);
+        if (!PlaceTarget())
+            return 0;
+    }
+    wt::Program launcher;
+    if (!wt::Start(kCardwait, line, &launcher) || !EndTick(launcher, 10000) ||
+        ExitCode(launcher) != 0)
+        return 0;
+    DWORD ran;
+    if (target && (!TargetRanAt(&ran) || !RemoveTarget()))
+        return 0;
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(launcher.pi.hProcess, &created, &ended, &kernel, &user))
+        return 0;
+    return (((ULONGLONG)ended.dwHighDateTime << 32 | ended.dwLowDateTime) -
+            ((ULONGLONG)created.dwHighDateTime << 32 | created.dwLowDateTime)) /
+           10000;
+}
+
 // Command lines as shortcuts and the shell hand them over: the target right behind the
-// launcher's quoted path, after a blank, or in quotes.
+// launcher's quoted path, after a blank, or in quotes. A pause before the first check would
+// lengthen every run by a check's time against a launcher that ends at once (an empty
+// command line); a loaded machine lengthens only some runs, so the shortest runs count.
 TEST_F(Cardwait, OpensATargetThatIsThereAtOnce) {
     const std::wstring lines[] = {kTarget, std::wstring(L" ") + kTarget,
                                   std::wstring(L"\"") + kTarget + L"\""};
-    // A pause before the first check would lengthen every run; a slow start, only some.
-    ULONGLONG shortest = ~0ULL;
-    for (const std::wstring &line : lines) {
+    ULONGLONG shortest = ~0ULL, shortestEmpty = ~0ULL;
+    for (int round = 0; round < 20; round++) {
+        const std::wstring &line = lines[round % 3];
         SCOPED_TRACE(testing::Message()
                      << "command line [" << std::string(line.begin(), line.end()) << "]");
+        ULONGLONG lived = LauncherLife(line, true), empty = LauncherLife(L"", false);
+        ASSERT_NE(0u, lived);
+        ASSERT_NE(0u, empty);
+        shortest = lived < shortest ? lived : shortest;
+        shortestEmpty = empty < shortestEmpty ? empty : shortestEmpty;
+        if (round >= 2 && shortest < shortestEmpty + kCheckMs)
+            break;
+    }
+    EXPECT_LT(shortest, shortestEmpty + kCheckMs)
+        << "the launcher paused (an empty command line: " << shortestEmpty << " ms)";
+}
+
+// A target that appears while the launcher waits is opened at the next check: within a
+// check's time plus what opening a target that is there costs.
+TEST_F(Cardwait, OpensATargetAtTheCheckAfterItAppears) {
+    ULONGLONG direct = ~0ULL;
+    for (int round = 0; round < 3; round++) {
+        ULONGLONG lived = LauncherLife(kTarget, true);
+        ASSERT_NE(0u, lived);
+        direct = lived < direct ? lived : direct;
+    }
+    DWORD quickest = ~0u;
+    for (int round = 0; round < 5 && quickest > kCheckMs + direct + kSlackMs; round++) {
         DeleteFileW(kTargetRan);
-        ASSERT_TRUE(PlaceTarget());
         wt::Program launcher;
-        ASSERT_TRUE(wt::Start(kCardwait, line, &launcher));
-        ASSERT_NE(EndTick(launcher, 10000), 0u);
+        DWORD start = GetTickCount();
+        ASSERT_TRUE(wt::Start(kCardwait, kTarget, &launcher));
+        while (GetTickCount() - start < 1250)
+            Sleep(1);
+        ASSERT_TRUE(launcher.Running()) << "the launcher did not wait for its target";
+        ASSERT_TRUE(PlaceTarget());
+        DWORD placed = GetTickCount();
+        DWORD end = EndTick(launcher, 10000);
+        ASSERT_NE(end, 0u);
         EXPECT_EQ(ExitCode(launcher), 0u);
         DWORD ran;
         ASSERT_TRUE(TargetRanAt(&ran));
-        FILETIME created, ended, kernel, user;
-        ASSERT_TRUE(GetProcessTimes(launcher.pi.hProcess, &created, &ended, &kernel, &user));
-        ULONGLONG lived = (((ULONGLONG)ended.dwHighDateTime << 32 | ended.dwLowDateTime) -
-                           ((ULONGLONG)created.dwHighDateTime << 32 | created.dwLowDateTime)) /
-                          10000;
-        shortest = lived < shortest ? lived : shortest;
+        EXPECT_GE((long)(ran - placed), 0L);
         ASSERT_TRUE(RemoveTarget());
+        quickest = end - placed < quickest ? end - placed : quickest;
     }
-    EXPECT_LT(shortest, (ULONGLONG)(kCheckMs + kStartMs)) << "the launcher paused";
-}
-
-TEST_F(Cardwait, OpensATargetAtTheCheckAfterItAppears) {
-    DeleteFileW(kTargetRan);
-    wt::Program launcher;
-    DWORD start = GetTickCount();
-    ASSERT_TRUE(wt::Start(kCardwait, kTarget, &launcher));
-    while (GetTickCount() - start < 1250)
-        Sleep(1);
-    ASSERT_TRUE(launcher.Running()) << "the launcher did not wait for its target";
-    ASSERT_TRUE(PlaceTarget());
-    DWORD placed = GetTickCount();
-    DWORD end = EndTick(launcher, 10000);
-    ASSERT_NE(end, 0u);
-    EXPECT_EQ(ExitCode(launcher), 0u);
-    EXPECT_LE(end - placed, kCheckMs + kSlackMs);
-    DWORD ran;
-    ASSERT_TRUE(TargetRanAt(&ran));
-    EXPECT_GE((long)(ran - placed), 0L);
+    EXPECT_LE(quickest, kCheckMs + direct + kSlackMs)
+        << "opening a target that is there takes " << direct << " ms";
 }
 
 // The shell reports the missing file in a box of its own; the launcher has then given up.
