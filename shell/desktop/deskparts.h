@@ -28,6 +28,9 @@ void CreateDesktopList(void);
 void ClearDesktop(void);
 void FillDesktop(void);
 void RefillDesktop(void);
+// Item i's place in the image list, its icon made on the first call after a fill;
+// I_IMAGENONE when the item has no image.
+int ItemImage(int i);
 // The list's background and label colours from the settings record.
 void SetListColours(void);
 LRESULT OnListNotify(NMHDR *n);

@@ -68,12 +68,13 @@ void BeginDrag(int item) {
     SetCapture(g.main);
     g.dragging = 1;
     g.dropTarget = -1;
-    if (g.images) {
+    int image = ItemImage(item);
+    if (image >= 0) {
         // The drag image enters where the stylus is: entered off the screen, its first move
         // would carry the dark off-screen band onto the desktop's top-left corner.
         POINT at = g.stylusDown;
         ClientToScreen(g.list, &at);
-        ImageList_BeginDrag(g.images, item, DRAG_HOT, DRAG_HOT);
+        ImageList_BeginDrag(g.images, image, DRAG_HOT, DRAG_HOT);
         ImageList_DragEnter(NULL, at.x, at.y);
     }
 }

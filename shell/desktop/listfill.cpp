@@ -1,5 +1,6 @@
 // Filling the desktop list with the current folder: the image list, the labels, the label
-// colours, and the computed or hand-placed positions.
+// colours, and the computed or hand-placed positions. An item's icon is made when the list
+// first asks for it, so a start or refill makes only the icons of the items on the screen.
 #include "deskstate.h"
 #include "listimage.h"
 #include "deskparts.h"
@@ -12,6 +13,26 @@
 #define LABEL_GAP 2
 
 LRESULT CALLBACK DesktopListProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
+// What the fill knows of each item for making its icon later: where its record lies, and
+// its place in the image list once the icon is made.
+struct ItemSlot {
+    ButtonNode node;
+    int image; // ITEM_IMAGE_UNMADE, an index of the image list, or I_IMAGENONE
+};
+#define ITEM_IMAGE_UNMADE (-100)
+
+static ItemSlot *gSlots;
+static int gSlotCount;
+
+static void FreeSlots(void) {
+    if (gSlots) {
+        HeapFree(GetProcessHeap(), 0, gSlots);
+        g.handles.memory--;
+    }
+    gSlots = NULL;
+    gSlotCount = 0;
+}
 
 void CreateDesktopList(void) {
     g.list = CreateWindowExW(0, WC_LISTVIEWW, NULL,
@@ -33,6 +54,7 @@ void ClearDesktop(void) {
         g.images = NULL;
         g.handles.imageLists--;
     }
+    FreeSlots();
     g.itemCount = 0;
     g.selected = -1;
     g.dropTarget = -1;
@@ -96,22 +118,17 @@ static void SetListStyle(void) {
 }
 
 static void AddItem(int i, const ButtonRecord *rec) {
-    HICON icon = RecordIcon(&gButtons, rec);
-    if (icon && SmallIcons()) {
-        HICON small = ShrinkIcon(icon);
-        DestroyIcon(icon);
-        icon = small;
+    if (i < gSlotCount) {
+        gSlots[i].node = rec->node;
+        gSlots[i].image = ITEM_IMAGE_UNMADE;
     }
-    int image = AddItemImage(g.images, icon);
-    if (icon)
-        DestroyIcon(icon);
     WCHAR label[BTN_NAME_CHARS + 1];
     ItemLabel(rec, label, BTN_NAME_CHARS + 1);
     LVITEMW item = {};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     item.iItem = i;
     item.pszText = label;
-    item.iImage = image;
+    item.iImage = I_IMAGECALLBACK;
     item.lParam = i;
     item.stateMask = LVIS_CUT;
     if (gButtons.cutMarker && gButtons.cutMarker == rec->node.self) {
@@ -119,6 +136,32 @@ static void AddItem(int i, const ButtonRecord *rec) {
         g.cutIndex = i;
     }
     SendMessageW(g.list, LVM_INSERTITEMW, 0, (LPARAM)&item);
+}
+
+// Makes item i's icon and puts it at place i of the image list.
+static int MakeItemImage(int i) {
+    static ButtonRecord rec;
+    rec.node = gSlots[i].node;
+    if (!BtnReadRecord(&gButtons, &rec))
+        memset(rec.bytes + BTN_NODE_SIZE, 0, sizeof(rec.bytes) - BTN_NODE_SIZE);
+    HICON icon = RecordIcon(&gButtons, &rec);
+    if (icon && SmallIcons()) {
+        HICON small = ShrinkIcon(icon);
+        DestroyIcon(icon);
+        icon = small;
+    }
+    int image = SetItemImage(g.images, i, icon);
+    if (icon)
+        DestroyIcon(icon);
+    return image;
+}
+
+int ItemImage(int i) {
+    if (i < 0 || i >= gSlotCount)
+        return I_IMAGENONE;
+    if (gSlots[i].image == ITEM_IMAGE_UNMADE)
+        gSlots[i].image = MakeItemImage(i);
+    return gSlots[i].image;
 }
 
 // Item 0 at (21, 2), the others on the grid of the settings, wrapping before the screen's
@@ -144,6 +187,21 @@ static void PlaceItems(void) {
     }
 }
 
+// The platform's list lays its icons out on a grid of its own at the first paint after it
+// was made or emptied, at a cost for every item. Painted once off the screen while it holds
+// just its first item, it keeps the positions it is given afterwards.
+static void LayOutFirstItem(void) {
+    HDC screen = GetDC(g.list);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 1, 1);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SendMessageW(g.list, WM_PRINTCLIENT, (WPARAM)mem, PRF_CLIENT);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(g.list, screen);
+}
+
 void FillDesktop(void) {
     if (!gButtons.io || !g.list)
         return;
@@ -160,9 +218,21 @@ void FillDesktop(void) {
         return;
     }
     int side = SmallIcons() ? 16 : 32;
+    // A place for every item, filled when the list first shows the item.
     g.images = ImageList_Create(side, side, ILC_MASK | ILC_COLOR24, count, count);
-    if (g.images)
+    if (g.images) {
         g.handles.imageLists++;
+        if (!ImageList_SetImageCount(g.images, count)) {
+            ImageList_Destroy(g.images);
+            g.images = NULL;
+            g.handles.imageLists--;
+        }
+    }
+    gSlots = (ItemSlot *)HeapAlloc(GetProcessHeap(), 0, count * sizeof(ItemSlot));
+    if (gSlots) {
+        g.handles.memory++;
+        gSlotCount = count;
+    }
     SetListColours();
     SetListStyle();
     g.cutIndex = -1;
@@ -175,13 +245,13 @@ void FillDesktop(void) {
         if (!BtnReadRecord(&gButtons, &rec))
             memset(rec.bytes + BTN_NODE_SIZE, 0, sizeof(rec.bytes) - BTN_NODE_SIZE);
         AddItem(i, &rec);
+        if (i == 0)
+            LayOutFirstItem();
     }
     g.itemCount = i;
+    // The list's scroll range is taken from its own grid when it redraws again; the desktop's
+    // positions come after that, and one paint shows them.
     SendMessageW(g.list, WM_SETREDRAW, TRUE, 0);
-    // The platform's list lays new icons out on a grid of its own when it next paints; that
-    // paint comes first, then the desktop's positions.
-    InvalidateRect(g.list, NULL, TRUE);
-    UpdateWindow(g.list);
     PlaceItems();
     InvalidateRect(g.list, NULL, TRUE);
     UpdateWindow(g.list);

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-// Adds the item's icon (may be NULL) to the image list. Answers the index the list gave it,
-// or I_IMAGENONE when it could not be added: that item is shown without an image, and the
-// items after it keep their own.
-int AddItemImage(HIMAGELIST images, HICON icon);
+// Puts the item's icon (may be NULL) at the item's own place in the image list, which holds
+// a place for every item of the fill. Answers that index, or I_IMAGENONE when the icon could
+// not be put there: that item is shown without an image, and the other items keep their own.
+int SetItemImage(HIMAGELIST images, int index, HICON icon);

@@ -26,6 +26,11 @@ static void MakeLabelsTransparent(HWND w, const RECT *update) {
     int count = (int)SendMessageW(w, LVM_GETITEMCOUNT, 0, 0);
     DWORD rop = (g.settings.viewerFlags & SET54_WHITE) ? SRCPAINT : SRCAND;
     for (int i = 0; i < count; i++) {
+        // A label lies below its item's position (large icons) or beside it (small ones):
+        // an item placed below the update has its label there too.
+        POINT at;
+        if (SendMessageW(w, LVM_GETITEMPOSITION, i, (LPARAM)&at) && at.y >= update->bottom)
+            continue;
         RECT label;
         label.left = LVIR_LABEL;
         label.top = 0;

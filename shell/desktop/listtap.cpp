@@ -189,6 +189,12 @@ LRESULT OnListNotify(NMHDR *n) {
     case LVN_BEGINDRAG:
         BeginDrag(((NMLISTVIEW *)n)->iItem);
         return 0;
+    case LVN_GETDISPINFOW: {
+        LVITEMW *item = &((NMLVDISPINFOW *)n)->item;
+        if (item->mask & LVIF_IMAGE)
+            item->iImage = ItemImage(item->iItem);
+        return 0;
+    }
     }
     return 0;
 }

@@ -113,17 +113,66 @@ TEST(DeskFormat, TipsStayInsideTheBytesRead) {
         EXPECT_NE("<none>", Tip(std::string("x\0\0y", 4), r));
 }
 
-// An icon that cannot be added leaves its item without an image; the items after it keep
-// the images that were added for them, not their neighbours'.
-TEST(DeskFormat, AnIconThatCannotBeAddedShiftsNoOtherItemsImage) {
+// The pixels of an icon drawn onto grey.
+static std::vector<DWORD> DrawnPixels(HICON icon) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 32;
+    info.bmiHeader.biHeight = -32;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = NULL;
+    HDC dc = CreateCompatibleDC(NULL);
+    HBITMAP bmp = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    std::vector<DWORD> pixels;
+    if (bmp && bits) {
+        HGDIOBJ old = SelectObject(dc, bmp);
+        for (int i = 0; i < 32 * 32; i++)
+            ((DWORD *)bits)[i] = 0x808080;
+        DrawIconEx(dc, 0, 0, icon, 32, 32, 0, NULL, DI_NORMAL);
+        GdiFlush();
+        pixels.assign((DWORD *)bits, (DWORD *)bits + 32 * 32);
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+    }
+    DeleteDC(dc);
+    return pixels;
+}
+
+// An image of the list as an icon of its own, drawn.
+static std::vector<DWORD> DrawnImage(HIMAGELIST images, int index) {
+    HICON icon = ImageList_GetIcon(images, index, ILD_NORMAL);
+    std::vector<DWORD> pixels = DrawnPixels(icon);
+    if (icon)
+        DestroyIcon(icon);
+    return pixels;
+}
+
+// Every item has its own place in the image list. An icon that cannot be put there leaves
+// its item without an image; the other items keep the images put there for them, not their
+// neighbours'.
+TEST(DeskFormat, AnIconThatCannotBePutInPlaceShiftsNoOtherItemsImage) {
     HIMAGELIST images = ImageList_Create(32, 32, ILC_MASK | ILC_COLOR24, 3, 3);
     ASSERT_TRUE(images != NULL);
+    ASSERT_TRUE(ImageList_SetImageCount(images, 3));
     HICON first = LoadIconW(NULL, (LPCWSTR)IDI_APPLICATION);
     HICON third = LoadIconW(NULL, (LPCWSTR)IDI_QUESTION);
-    EXPECT_EQ(0, AddItemImage(images, first));
-    EXPECT_EQ(I_IMAGENONE, AddItemImage(images, NULL));
-    EXPECT_EQ(1, AddItemImage(images, third));
-    EXPECT_EQ(2, ImageList_GetImageCount(images));
-    EXPECT_EQ(I_IMAGENONE, AddItemImage(NULL, third));
+    EXPECT_EQ(2, SetItemImage(images, 2, third));
+    EXPECT_EQ(I_IMAGENONE, SetItemImage(images, 1, NULL));
+    EXPECT_EQ(0, SetItemImage(images, 0, first));
+    EXPECT_EQ(3, ImageList_GetImageCount(images));
+    EXPECT_EQ(I_IMAGENONE, SetItemImage(images, 3, third)); // no place for a fourth item
+    EXPECT_EQ(I_IMAGENONE, SetItemImage(images, -1, third));
+    EXPECT_EQ(3, ImageList_GetImageCount(images));
+    EXPECT_EQ(I_IMAGENONE, SetItemImage(NULL, 0, third));
+    // Places 0 and 2 show the icons put there, drawn as the icons themselves draw.
+    const struct {
+        int index;
+        HICON icon;
+    } shown[] = {{0, first}, {2, third}};
+    for (const auto &c : shown) {
+        EXPECT_EQ(DrawnPixels(c.icon), DrawnImage(images, c.index)) << c.index;
+    }
+    EXPECT_NE(DrawnPixels(first), DrawnPixels(third));
     ImageList_Destroy(images);
 }

@@ -303,3 +303,43 @@ TEST(DeskPaint, TheRecycleBinLooksFullWhileItHoldsAnItem) {
     ASSERT_EQ(L"Tasks|Explorer|Control Panel|Recycle|Clock", desk::Labels(d));
     EXPECT_EQ(0, Differences(empty, IconTop(d, L"Recycle")));
 }
+
+// Items far below the screen show their own images once they are scrolled into view, and
+// the ones shown at the start still show theirs when the list is scrolled back.
+TEST(DeskPaint, ItemsScrolledIntoViewShowTheirOwnImages) {
+    const int kButtons = 30;
+    auto colour = [](int k) { return RGB(32 * (k % 8), 64 * (k / 8), 200); };
+    auto name = [](int k) { return L"B" + std::to_wstring(k); };
+    for (int k = 0; k < kButtons; k++)
+        desk::AddButton(L"\\Windows\\notepad.exe", L"", name(k).c_str(), StoredImage(colour(k)));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
+    RECT list;
+    GetClientRect(d.list, &list);
+    auto checkShown = [&](int from, int to) {
+        int checked = 0;
+        for (int k = from; k < to; k++) {
+            int item = d.Find(name(k));
+            ASSERT_GE(item, 0) << k;
+            POINT p = d.Position(item);
+            if (p.y < 0 || p.y + 32 > list.bottom)
+                continue; // not on the screen
+            EXPECT_NEAR_COLOUR(colour(k), Pixel(p.x + 16, p.y + 16)) << k;
+            checked++;
+        }
+        EXPECT_GE(checked, 3) << from;
+    };
+    checkShown(0, 6);
+    SendMessageW(d.list, LVM_ENSUREVISIBLE, d.ItemCount() - 1, FALSE);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
+    ASSERT_LT(d.Position(0).y + 32, 0) << "the list did not scroll";
+    checkShown(kButtons - 6, kButtons);
+    SendMessageW(d.list, LVM_ENSUREVISIBLE, 0, FALSE);
+    d.Settle();
+    EXPECT_TRUE(desk::WaitSteady());
+    checkShown(0, 6);
+    EXPECT_EQ(0u, d.Close());
+}
