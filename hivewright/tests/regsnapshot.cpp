@@ -1,7 +1,9 @@
-// Test helpers: subtree snapshots of the real registry, and the text module on strings.
+// Test helpers on the device's registry: subtree snapshots read with the registry functions,
+// and the test registry of regfixture.h, which is the device's own (each case runs in a fresh
+// device, so there is nothing to set up or check around a case).
 #include "regsnapshot.h"
-#include <memory>
 #include <vector>
+#include "wrentest.h"
 
 static void SnapshotInto(HKEY key, const std::wstring &at, RegSnapshot *out) {
     auto &values = (*out)[at];
@@ -38,98 +40,59 @@ RegSnapshot Snapshot(HKEY root, const std::wstring &key) {
     return out;
 }
 
-static std::wstring Describe(const RegValue &v) {
-    std::wstring s = L"type " + std::to_wstring(v.type) + L" [";
-    for (unsigned char c : v.data) {
-        wchar_t two[4];
-        swprintf(two, 4, L"%02x", c);
-        s += two;
-    }
-    return s + L"]";
+RegSnapshot Snapshot(RegRoot root, const WideText &key) {
+    return Snapshot(RootKey(root), key);
 }
 
-std::wstring Differences(const RegSnapshot &expected, const RegSnapshot &actual) {
-    std::wstring out;
-    for (auto &key : expected) {
-        auto found = actual.find(key.first);
-        if (found == actual.end()) {
-            out += L"missing key " + key.first + L"\n";
-            continue;
-        }
-        for (auto &value : key.second) {
-            auto v = found->second.find(value.first);
-            if (v == found->second.end())
-                out += L"missing " + key.first + L" : " + value.first + L"\n";
-            else if (!(v->second == value.second))
-                out += key.first + L" : " + value.first + L" is " + Describe(v->second) +
-                       L", not " + Describe(value.second) + L"\n";
-        }
-        for (auto &value : found->second)
-            if (!key.second.count(value.first))
-                out += L"extra " + key.first + L" : " + value.first + L"\n";
-    }
-    for (auto &key : actual)
-        if (!expected.count(key.first))
-            out += L"extra key " + key.first + L"\n";
-    return out;
+const RegStore *TestRegistry() {
+    return RealRegistry();
 }
 
-static int AppendToString(void *context, const char *bytes, unsigned count) {
-    ((std::string *)context)->append(bytes, count);
-    return 1;
+void StartTestRegistry() {}
+
+void EndTestRegistry() {}
+
+bool WriteValue(RegRoot root, const WideText &key, const WideText &name, unsigned type,
+                const std::string &data) {
+    return wt::RegWriteBytes(RootKey(root), key, name, type, data.data(), (DWORD)data.size());
 }
 
-std::string ExportText(HKEY key, const std::wstring &path, int levels, RegWalkCounts *counts) {
-    std::string text;
-    TextSink sink = {&text, AppendToString};
-    std::unique_ptr<RegWalk> walk(new RegWalk);
-    RegTextWriteHeader(&sink);
-    RegWalkReset(walk.get(), RealRegistry(), &sink, kWalkExport);
-    RegWalkRun(walk.get(), (RegRef)key, path.c_str(), levels);
-    if (counts)
-        *counts = walk->counts;
-    return text;
+bool ReadValue(RegRoot root, const WideText &key, const WideText &name, RegValue *value) {
+    DWORD type = 0;
+    if (!wt::RegReadBytes(RootKey(root), key, name, &value->data, &type))
+        return false;
+    value->type = type;
+    return true;
 }
 
-RegImportCounts ImportText(const std::string &text) {
-    std::unique_ptr<RegImport> import(new RegImport);
-    RegImportBegin(import.get(), RealRegistry());
-    RegImportFeed(import.get(), text.data(), (unsigned)text.size());
-    RegImportEnd(import.get());
-    return import->counts;
+bool DeleteValue(RegRoot root, const WideText &key, const WideText &name) {
+    HKEY k;
+    if (RegOpenKeyExW(RootKey(root), key.c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+        return false;
+    LONG rc = RegDeleteValueW(k, name.empty() ? NULL : name.c_str());
+    RegCloseKey(k);
+    return rc == ERROR_SUCCESS;
 }
 
-std::string ValueText(const std::wstring &name, DWORD type, const std::string &data) {
-    std::string text;
-    TextSink sink = {&text, AppendToString};
-    RegTextWriteValue(&sink, RealRegistry(), name.c_str(), type, (const unsigned char *)data.data(),
-                      (unsigned)data.size());
-    return text;
+bool KeyExists(RegRoot root, const WideText &key) {
+    return wt::RegKeyExists(RootKey(root), key);
 }
 
-std::string Bytes(const std::wstring &utf16, bool terminator) {
-    std::string b((const char *)utf16.c_str(), utf16.size() * 2);
-    if (terminator)
-        b.append(2, '\0');
-    return b;
+bool DeleteTree(RegRoot root, const WideText &key) {
+    return wt::RegDeleteTree(RootKey(root), key);
 }
 
-void WriteEveryType(const std::wstring &key, const std::wstring &prefix) {
-    for (DWORD type = 0; type <= 11; type++) {
-        std::string data;
-        for (unsigned i = 0; i < type * 11 + 4; i++)
-            data += (char)(i * (type + 1) + 3);
-        if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)
-            data = Bytes(L"text of type " + std::to_wstring(type) +
-                         std::wstring(type == REG_MULTI_SZ ? 1 : 0, L'\0'));
-        if (type == REG_DWORD)
-            data = "\x04\x03\x02\x01";
-        HKEY k;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &k,
-                            NULL) != ERROR_SUCCESS)
-            continue;
-        RegSetValueExW(k, (prefix + std::to_wstring(type)).c_str(), 0, type,
-                       (const BYTE *)data.data(), (DWORD)data.size());
-        RegCloseKey(k);
-    }
+bool RemoveBelow(RegRef key, const WideText &path, int levels, RegWalkCounts *counts) {
+    return DeleteBelow((HKEY)key, path.c_str(), levels, counts) != 0;
+}
+
+// The whole registry goes through a file of the device, as the editor's own command does.
+static const wchar_t kWholeFile[] = L"C:\\all.reg";
+
+bool ExportWhole(std::string *text, RegWalkCounts *counts) {
+    return ExportRegFile(kWholeFile, NULL, NULL, 0, counts) && wt::ReadFileBytes(kWholeFile, text);
+}
+
+bool ImportWhole(const std::string &text, RegImportCounts *counts) {
+    return wt::WriteFileBytes(kWholeFile, text) && ImportRegFile(kWholeFile, counts);
 }

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
-#include "wrentest.h"
-#include "regsnapshot.h"
+#include "regfixture.h"
 
 static const wchar_t kTestKey[] = L"Software\\HiveText";
 static const wchar_t kTestPath[] = L"HKEY_CURRENT_USER\\Software\\HiveText";
@@ -27,15 +26,16 @@ static std::string Counting(unsigned n) {
     return b;
 }
 
-static HKEY OpenTestKey() {
-    HKEY k = NULL;
-    RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &k, NULL);
-    return k;
-}
+// Each case on a registry of its own, every key it opened closed again at its end.
+class HiveText : public testing::Test {
+  protected:
+    void SetUp() override { StartTestRegistry(); }
+    void TearDown() override { EndTestRegistry(); }
+};
 
 // The hex block: two blanks, "xx," groups, a backslash once a line has reached 77 characters
 // and more bytes follow; a full line holds 25 bytes.
-TEST(HiveText, HexBlockLineBreaks) {
+TEST_F(HiveText, HexBlockLineBreaks) {
     struct Case {
         unsigned bytes;
         std::vector<size_t> lengths; // of the lines behind the prefix line
@@ -43,7 +43,7 @@ TEST(HiveText, HexBlockLineBreaks) {
         {0, {}}, {1, {4}}, {24, {73}}, {25, {76}}, {26, {78, 4}}, {50, {78, 76}}, {51, {78, 78, 4}},
     };
     for (const Case &c : cases) {
-        std::vector<std::string> lines = Lines(ValueText(L"b", REG_BINARY, Counting(c.bytes)));
+        std::vector<std::string> lines = Lines(ValueText(L"b", kRegBinary, Counting(c.bytes)));
         ASSERT_EQ(c.lengths.size() + 1, lines.size()) << c.bytes;
         EXPECT_EQ(c.bytes ? "\"b\"=hex:\\" : "\"b\"=hex:", lines[0]);
         for (size_t i = 0; i < c.lengths.size(); i++) {
@@ -53,47 +53,46 @@ TEST(HiveText, HexBlockLineBreaks) {
             EXPECT_EQ(i + 1 < c.lengths.size(), line.back() == '\\') << c.bytes;
         }
     }
-    EXPECT_EQ("\"b\"=hex:\\\r\n  01,08,0f\r\n", ValueText(L"b", REG_BINARY, Counting(3)));
+    EXPECT_EQ("\"b\"=hex:\\\r\n  01,08,0f\r\n", ValueText(L"b", kRegBinary, Counting(3)));
 }
 
-TEST(HiveText, ValueLinesByType) {
+TEST_F(HiveText, ValueLinesByType) {
     struct Case {
         const wchar_t *name;
-        DWORD type;
+        unsigned type;
         std::string data;
         const char *text;
     } cases[] = {
-        {L"", REG_SZ, Bytes(L"v"), "\"\"=\"v\"\r\n"},
-        {L"s", REG_SZ, Bytes(L"a\\b\"c"), "\"s\"=\"a\\\\b\\\"c\"\r\n"},
-        {L"s", REG_SZ, Bytes(L"1\r\n2\t3"), "\"s\"=\"1\\r\\n2\t3\"\r\n"},
-        {L"s", REG_SZ, Bytes(L"caf\u00e9"), "\"s\"=\"caf\xe9\"\r\n"},
-        {L"s", REG_SZ, Bytes(L"\u20ac"), "\"s\"=\"\x80\"\r\n"},
-        {L"s", REG_SZ, Bytes(L"\u0416"), ""},
-        {L"s", REG_SZ, Bytes(L"a", false), "\"s\"=hex(1):\\\r\n  61\r\n"},
-        {L"s", REG_SZ, Bytes(std::wstring(L"a\0b", 3)), "\"s\"=hex(1):\\\r\n  61,00,62,00\r\n"},
-        {L"n\r", REG_SZ, Bytes(L""), ""},
-        {L"d", REG_DWORD, std::string("\x1a\0\0\0", 4), "\"d\"=dword:0000001a\r\n"},
-        {L"d", REG_DWORD, std::string("\x1a\0", 2), "\"d\"=hex(4):\\\r\n  1a,00\r\n"},
-        {L"x", REG_EXPAND_SZ, Bytes(L"%A%"), "\"x\"=hex(2):\\\r\n  25,41,25,00\r\n"},
+        {L"", kRegSz, Bytes(L"v"), "\"\"=\"v\"\r\n"},
+        {L"s", kRegSz, Bytes(L"a\\b\"c"), "\"s\"=\"a\\\\b\\\"c\"\r\n"},
+        {L"s", kRegSz, Bytes(L"1\r\n2\t3"), "\"s\"=\"1\\r\\n2\t3\"\r\n"},
+        {L"s", kRegSz, Bytes(L"caf\u00e9"), "\"s\"=\"caf\xe9\"\r\n"},
+        {L"s", kRegSz, Bytes(L"\u20ac"), "\"s\"=\"\x80\"\r\n"},
+        {L"s", kRegSz, Bytes(L"\u0416"), ""},
+        {L"s", kRegSz, Bytes(L"a", false), "\"s\"=hex(1):\\\r\n  61\r\n"},
+        {L"s", kRegSz, Bytes(WideText(L"a\0b", 3)), "\"s\"=hex(1):\\\r\n  61,00,62,00\r\n"},
+        {L"n\r", kRegSz, Bytes(L""), ""},
+        {L"d", kRegDword, std::string("\x1a\0\0\0", 4), "\"d\"=dword:0000001a\r\n"},
+        {L"d", kRegDword, std::string("\x1a\0", 2), "\"d\"=hex(4):\\\r\n  1a,00\r\n"},
+        {L"x", kRegExpandSz, Bytes(L"%A%"), "\"x\"=hex(2):\\\r\n  25,41,25,00\r\n"},
         {L"r", 10, "\x01", "\"r\"=hex(a):\\\r\n  01\r\n"},
         {L"q", 11, std::string(8, '\0'), "\"q\"=hex(b):\\\r\n  00,00,00,00,00,00,00,00\r\n"},
-        {L"a\"b\\c", REG_SZ, Bytes(L""), "\"a\\\"b\\\\c\"=\"\"\r\n"},
+        {L"a\"b\\c", kRegSz, Bytes(L""), "\"a\\\"b\\\\c\"=\"\"\r\n"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.text, ValueText(c.name, c.type, c.data)) << c.text;
 }
 
-TEST(HiveText, ExportWritesKeyLinesBeforeTheirValues) {
-    wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\X", L"s", L"v");
-    HKEY y;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\X\\Y", 0, NULL, 0,
-                                             KEY_ALL_ACCESS, NULL, &y, NULL));
-    RegCloseKey(y);
-    HKEY x;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\X", 0, KEY_READ, &x));
+TEST_F(HiveText, ExportWritesKeyLinesBeforeTheirValues) {
+    WriteString(kRootLocalMachine, L"Software\\X", L"s", L"v");
+    RegRef y = OpenTestKey(kRootLocalMachine, L"Software\\X\\Y");
+    ASSERT_TRUE(y != nullptr);
+    CloseTestKey(y);
+    RegRef x = OpenExistingKey(kRootLocalMachine, L"Software\\X");
+    ASSERT_TRUE(x != nullptr);
     RegWalkCounts counts;
     std::string text = ExportText(x, L"HKEY_LOCAL_MACHINE\\Software\\X", 3, &counts);
-    RegCloseKey(x);
+    CloseTestKey(x);
     EXPECT_EQ("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\X]\r\n\"s\"=\"v\"\r\n"
               "\r\n[HKEY_LOCAL_MACHINE\\Software\\X\\Y]\r\n",
               text);
@@ -104,54 +103,53 @@ TEST(HiveText, ExportWritesKeyLinesBeforeTheirValues) {
 
 // Every type 0 to 11 and the default value, escapes, line breaks, tabs, non-ASCII names and
 // data the quotes cannot hold: exported, deleted, imported, and back byte for byte.
-TEST(HiveText, RoundTripOfEveryTypeAndName) {
-    HKEY k = OpenTestKey();
-    ASSERT_TRUE(k != NULL);
-    RegCloseKey(k);
-    const std::wstring sub = std::wstring(kTestKey) + L"\\Gr\u00f6\u00dfe ]x[";
+TEST_F(HiveText, RoundTripOfEveryTypeAndName) {
+    RegRef k = OpenTestKey(kRootCurrentUser, kTestKey);
+    ASSERT_TRUE(k != nullptr);
+    CloseTestKey(k);
+    const WideText sub = WideText(kTestKey) + L"\\Gr\u00f6\u00dfe ]x[";
     WriteEveryType(kTestKey, L"t");
-    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"", L"the default");
-    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"escapes", L"C:\\dir\\\"q\" \r\n\tend");
-    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"wide", L"\u20ac\u0152\u2030 \u00a0\u00ff");
-    wt::RegWriteString(HKEY_CURRENT_USER, kTestKey, L"empty", L"");
-    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"nothing", REG_SZ, "", 0);
-    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"bin0", REG_BINARY, "", 0);
-    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"big", REG_BINARY, Counting(20000).data(),
-                      20000);
-    wt::RegWriteBytes(HKEY_CURRENT_USER, kTestKey, L"inner nul", REG_SZ, "a\0\0\0b\0\0\0", 8);
-    wt::RegWriteDword(HKEY_CURRENT_USER, sub, L"\u00e9t\u00e9 \"quoted\" C:\\path", 0xDEADBEEF);
-    wt::RegWriteString(HKEY_CURRENT_USER, sub + L"\\deeper", L"caf\u00e9", L"na\u00efve");
-    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, kTestKey);
+    WriteString(kRootCurrentUser, kTestKey, L"", L"the default");
+    WriteString(kRootCurrentUser, kTestKey, L"escapes", L"C:\\dir\\\"q\" \r\n\tend");
+    WriteString(kRootCurrentUser, kTestKey, L"wide", L"\u20ac\u0152\u2030 \u00a0\u00ff");
+    WriteString(kRootCurrentUser, kTestKey, L"empty", L"");
+    WriteValue(kRootCurrentUser, kTestKey, L"nothing", kRegSz, "");
+    WriteValue(kRootCurrentUser, kTestKey, L"bin0", kRegBinary, "");
+    WriteValue(kRootCurrentUser, kTestKey, L"big", kRegBinary, Counting(20000));
+    WriteValue(kRootCurrentUser, kTestKey, L"inner nul", kRegSz, std::string("a\0\0\0b\0\0\0", 8));
+    WriteDword(kRootCurrentUser, sub, L"\u00e9t\u00e9 \"quoted\" C:\\path", 0xDEADBEEF);
+    WriteString(kRootCurrentUser, sub + L"\\deeper", L"caf\u00e9", L"na\u00efve");
+    RegSnapshot before = Snapshot(kRootCurrentUser, kTestKey);
     ASSERT_EQ(3u, before.size());
 
-    k = OpenTestKey();
+    k = OpenTestKey(kRootCurrentUser, kTestKey);
     RegWalkCounts written;
     std::string text = ExportText(k, kTestPath, 3, &written);
-    RegCloseKey(k);
+    CloseTestKey(k);
     EXPECT_EQ(0u, written.refused);
-    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kTestKey));
+    ASSERT_TRUE(DeleteTree(kRootCurrentUser, kTestKey));
     RegImportCounts read = ImportText(text);
     EXPECT_EQ(0u, read.refused);
     EXPECT_EQ(3u, read.keys);
     EXPECT_EQ(written.values, read.values);
-    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kTestKey)));
+    EXPECT_EQ(L"", Differences(before, Snapshot(kRootCurrentUser, kTestKey)));
 }
 
-TEST(HiveText, RootValuesHaveTheirOwnKeyLine) {
-    wt::RegWriteString(HKEY_CURRENT_USER, L"", L"rootValue", L"r");
-    std::string text = ExportText(HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", 1);
+TEST_F(HiveText, RootValuesHaveTheirOwnKeyLine) {
+    WriteString(kRootCurrentUser, L"", L"rootValue", L"r");
+    std::string text = ExportText(RootRef(kRootCurrentUser), L"HKEY_CURRENT_USER", 1);
     EXPECT_EQ(0u, text.find("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER]\r\n"));
     std::string head = text.substr(0, text.find("\r\n[HKEY_CURRENT_USER\\"));
     EXPECT_NE(std::string::npos, head.find("\r\n\"rootValue\"=\"r\"\r\n")) << head;
-    RegDeleteValueW(HKEY_CURRENT_USER, L"rootValue");
+    EXPECT_TRUE(DeleteValue(kRootCurrentUser, L"", L"rootValue"));
     ImportText("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER]\r\n\"rootValue\"=\"back\"\r\n");
-    std::wstring v;
-    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, L"", L"rootValue", &v));
-    EXPECT_EQ(L"back", v);
+    RegValue v;
+    EXPECT_TRUE(ReadValue(kRootCurrentUser, L"", L"rootValue", &v));
+    EXPECT_EQ((RegValue{kRegSz, Bytes(L"back")}), v);
 }
 
 // What the reader accepts beyond what the writer writes, and what it turns away.
-TEST(HiveText, ReaderPrefixesRootsAndLines) {
+TEST_F(HiveText, ReaderPrefixesRootsAndLines) {
     std::string text = "value lines before a key line are ignored\r\n"
                        "\"early\"=\"x\"\r\n"
                        "[HKEY_CURRENT_USER\\\\Software\\HiveText\\New\\Path\\]\r\n"
@@ -174,37 +172,37 @@ TEST(HiveText, ReaderPrefixesRootsAndLines) {
                        "[HKEY_CURRENT_USER\r\n"
                        "\"lost4\"=\"x\"\r\n";
     RegImportCounts counts = ImportText(text);
-    const std::wstring path = L"Software\\HiveText\\New\\Path";
-    RegSnapshot got = Snapshot(HKEY_CURRENT_USER, L"Software\\HiveText");
+    const WideText path = L"Software\\HiveText\\New\\Path";
+    RegSnapshot got = Snapshot(kRootCurrentUser, L"Software\\HiveText");
     RegSnapshot expected;
     expected[L"New"];
-    expected[L"New\\Path"][L"upper"] = {REG_BINARY, "\x01\x02"};
-    expected[L"New\\Path"][L"mixed"] = {REG_DWORD, std::string("\xff\0\0\0", 4)};
-    expected[L"New\\Path"][L""] = {REG_SZ, Bytes(L"default by @")};
+    expected[L"New\\Path"][L"upper"] = {kRegBinary, "\x01\x02"};
+    expected[L"New\\Path"][L"mixed"] = {kRegDword, std::string("\xff\0\0\0", 4)};
+    expected[L"New\\Path"][L""] = {kRegSz, Bytes(L"default by @")};
     expected[L"New\\Path"][L"spaced"] = {11, "\x01\x02\x03"};
-    expected[L"New\\Path"][L"zero"] = {REG_BINARY, ""};
+    expected[L"New\\Path"][L"zero"] = {kRegBinary, ""};
     expected[L""];
     EXPECT_EQ(L"", Differences(expected, got));
     EXPECT_EQ(1u, counts.keys);
     EXPECT_EQ(5u, counts.values);
     EXPECT_EQ(10u, counts.refused);
-    std::string b;
-    EXPECT_FALSE(wt::RegReadBytes(HKEY_CURRENT_USER, L"", L"lost4", &b));
+    RegValue v;
+    EXPECT_FALSE(ReadValue(kRootCurrentUser, L"", L"lost4", &v));
 }
 
 // The number in "hex(N):" is hexadecimal, as the writer writes it: type 16 goes out as
 // "hex(10):" and comes back as 16.
-TEST(HiveText, TypeNumbersOfHexListsAreHexadecimal) {
+TEST_F(HiveText, TypeNumbersOfHexListsAreHexadecimal) {
     struct Case {
         const char *prefix;
-        DWORD type;
+        unsigned type;
     } cases[] = {{"hex(10)", 16}, {"hex(a)", 10}, {"HEX(1F)", 31}, {"hex(9)", 9}, {"hex(0)", 0}};
     for (const Case &c : cases) {
         RegImportCounts counts =
             ImportText(std::string("[HKEY_CURRENT_USER\\Software\\HiveText]\r\n\"v\"=") + c.prefix +
                        ":01,02\r\n");
         EXPECT_EQ(1u, counts.values) << c.prefix;
-        RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+        RegSnapshot got = Snapshot(kRootCurrentUser, kTestKey);
         EXPECT_EQ((RegValue{c.type, "\x01\x02"}), got[L""][L"v"]) << c.prefix;
     }
     EXPECT_EQ("\"s\"=hex(10):\\\r\n  01\r\n", ValueText(L"s", 16, "\x01"));
@@ -212,48 +210,47 @@ TEST(HiveText, TypeNumbersOfHexListsAreHexadecimal) {
 
 // Expandable and multi-strings in hex lists: the 8-bit text this editor writes on the
 // desktop, and the UTF-16 bytes a handheld's editor writes, both read as what they hold.
-TEST(HiveText, StringListsReadAsEightBitTextOrAsUtf16) {
+TEST_F(HiveText, StringListsReadAsEightBitTextOrAsUtf16) {
     struct Case {
         const char *list;
-        DWORD type;
+        unsigned type;
         std::string stored;
     } cases[] = {
         // UTF-16: even, every second byte 0, a UTF-16 NUL at the end.
-        {"hex(2):25,00,78,00,25,00,00,00", REG_EXPAND_SZ, Bytes(L"%x%")},
-        {"hex(7):61,00,62,00,63,00,00,00,00,00", REG_MULTI_SZ, Bytes(std::wstring(L"abc\0", 4))},
-        {"hex(7):61,00,00,00", REG_MULTI_SZ, Bytes(L"a")},
-        {"hex(2):00,00", REG_EXPAND_SZ, Bytes(L"")},
+        {"hex(2):25,00,78,00,25,00,00,00", kRegExpandSz, Bytes(L"%x%")},
+        {"hex(7):61,00,62,00,63,00,00,00,00,00", kRegMultiSz, Bytes(WideText(L"abc\0", 4))},
+        {"hex(7):61,00,00,00", kRegMultiSz, Bytes(L"a")},
+        {"hex(2):00,00", kRegExpandSz, Bytes(L"")},
         // 8-bit text.
-        {"hex(2):25,78,25,00", REG_EXPAND_SZ, Bytes(L"%x%")},
-        {"hex(7):61,00,62,00,63,00,00", REG_MULTI_SZ, Bytes(std::wstring(L"a\0b\0c\0", 6))},
-        {"hex(7):61,00", REG_MULTI_SZ, Bytes(L"a")},
-        {"hex(2):00", REG_EXPAND_SZ, Bytes(L"")},
-        {"hex(7):61,00,00", REG_MULTI_SZ, Bytes(std::wstring(L"a\0", 2))},
-        {"hex(2):61,01,00,00", REG_EXPAND_SZ, Bytes(std::wstring(L"a\x01\0", 3))},
+        {"hex(2):25,78,25,00", kRegExpandSz, Bytes(L"%x%")},
+        {"hex(7):61,00,62,00,63,00,00", kRegMultiSz, Bytes(WideText(L"a\0b\0c\0", 6))},
+        {"hex(7):61,00", kRegMultiSz, Bytes(L"a")},
+        {"hex(2):00", kRegExpandSz, Bytes(L"")},
+        {"hex(7):61,00,00", kRegMultiSz, Bytes(WideText(L"a\0", 2))},
+        {"hex(2):61,01,00,00", kRegExpandSz, Bytes(WideText(L"a\x01\0", 3))},
         // A plain string's hex list is always 8-bit text.
-        {"hex(1):61,00,00,00", REG_SZ, Bytes(std::wstring(L"a\0\0", 3))},
+        {"hex(1):61,00,00,00", kRegSz, Bytes(WideText(L"a\0\0", 3))},
     };
     for (const Case &c : cases) {
         ImportText(std::string("[HKEY_CURRENT_USER\\Software\\HiveText]\r\n\"v\"=") + c.list +
                    "\r\n");
-        RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+        RegSnapshot got = Snapshot(kRootCurrentUser, kTestKey);
         EXPECT_EQ((RegValue{c.type, c.stored}), got[L""][L"v"]) << c.list;
     }
 }
 
 // Text whose 8-bit form looks like UTF-16 bytes is written as those bytes, so it reads back
 // unchanged; when neither form reads back, the value is refused, not written wrong.
-TEST(HiveText, StringListsThatLookLikeUtf16StillRoundTrip) {
+TEST_F(HiveText, StringListsThatLookLikeUtf16StillRoundTrip) {
     struct Case {
-        DWORD type;
-        std::wstring text;
+        unsigned type;
+        WideText text;
         const char *line; // "" when the value is refused
     } cases[] = {
-        {REG_MULTI_SZ, std::wstring(L"\0\0", 2), "\"v\"=hex(7):\\\r\n  00,00,00,00\r\n"},
-        {REG_MULTI_SZ, std::wstring(L"a\0\0\0", 4),
-         "\"v\"=hex(7):\\\r\n  61,00,00,00,00,00,00,00\r\n"},
-        {REG_EXPAND_SZ, std::wstring(L"%A%\0", 4), "\"v\"=hex(2):\\\r\n  25,41,25,00\r\n"},
-        {REG_MULTI_SZ, std::wstring(L"\u20ac\0\0\0", 4), ""},
+        {kRegMultiSz, WideText(L"\0\0", 2), "\"v\"=hex(7):\\\r\n  00,00,00,00\r\n"},
+        {kRegMultiSz, WideText(L"a\0\0\0", 4), "\"v\"=hex(7):\\\r\n  61,00,00,00,00,00,00,00\r\n"},
+        {kRegExpandSz, WideText(L"%A%\0", 4), "\"v\"=hex(2):\\\r\n  25,41,25,00\r\n"},
+        {kRegMultiSz, WideText(L"\u20ac\0\0\0", 4), ""},
     };
     for (const Case &c : cases) {
         std::string data((const char *)c.text.data(), c.text.size() * 2);
@@ -262,14 +259,14 @@ TEST(HiveText, StringListsThatLookLikeUtf16StillRoundTrip) {
         if (line.empty())
             continue;
         ImportText("[HKEY_CURRENT_USER\\Software\\HiveText]\r\n" + line);
-        RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+        RegSnapshot got = Snapshot(kRootCurrentUser, kTestKey);
         EXPECT_EQ((RegValue{c.type, data}), got[L""][L"v"]) << line;
     }
 }
 
 // A NUL byte ends a line: behind the last byte pair of a hex block it changes nothing, inside
 // a string it cuts the string and the rest of the line is no value line.
-TEST(HiveText, NulInsideALine) {
+TEST_F(HiveText, NulInsideALine) {
     const std::string nul(1, '\0');
     std::string text = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\HiveText]\r\n"
                        "\"hex\"=hex:\\\r\n  01,02,\\\r\n  03" +
@@ -281,14 +278,14 @@ TEST(HiveText, NulInsideALine) {
                        "\"after\"=dword:00000001\r\n";
     RegImportCounts counts = ImportText(text);
     EXPECT_EQ(3u, counts.values);
-    RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
-    EXPECT_EQ((RegValue{REG_BINARY, "\x01\x02\x03"}), got[L""][L"hex"]);
-    EXPECT_EQ((RegValue{REG_SZ, Bytes(L"ab")}), got[L""][L"str"]);
-    EXPECT_EQ((RegValue{REG_DWORD, std::string("\x01\0\0\0", 4)}), got[L""][L"after"]);
+    RegSnapshot got = Snapshot(kRootCurrentUser, kTestKey);
+    EXPECT_EQ((RegValue{kRegBinary, "\x01\x02\x03"}), got[L""][L"hex"]);
+    EXPECT_EQ((RegValue{kRegSz, Bytes(L"ab")}), got[L""][L"str"]);
+    EXPECT_EQ((RegValue{kRegDword, std::string("\x01\0\0\0", 4)}), got[L""][L"after"]);
 }
 
 // Beyond the limits a value or key line is refused, cleanly, and the next lines still read.
-TEST(HiveText, LimitsRefuseTheValueOnly) {
+TEST_F(HiveText, LimitsRefuseTheValueOnly) {
     std::string deep = "[HKEY_CURRENT_USER\\Software\\HiveText";
     for (int i = 0; i < kRegTextMaxDepth; i++)
         deep += "\\d";
@@ -318,43 +315,43 @@ TEST(HiveText, LimitsRefuseTheValueOnly) {
     EXPECT_EQ(6u, counts.refused) << "long, longhex, big, nine, the deep key and its value";
     EXPECT_EQ(1u, counts.keys);
     EXPECT_EQ(3u, counts.values);
-    RegSnapshot got = Snapshot(HKEY_CURRENT_USER, kTestKey);
+    RegSnapshot got = Snapshot(kRootCurrentUser, kTestKey);
     EXPECT_EQ(3u, got[L""].size());
     EXPECT_EQ(1u, got[L""].count(L"ok3"));
     EXPECT_EQ(1u, got.size()) << "no key below the test key";
 }
 
-TEST(HiveText, ImportCreatesEveryMissingKeyOfThePath) {
-    ASSERT_FALSE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\HiveNew"));
+TEST_F(HiveText, ImportCreatesEveryMissingKeyOfThePath) {
+    ASSERT_FALSE(KeyExists(kRootLocalMachine, L"Software\\HiveNew"));
     ImportText("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\HiveNew\\A\\B\\C]\r\n"
                "\"v\"=\"1\"\r\n");
-    std::wstring v;
-    EXPECT_TRUE(wt::RegReadString(HKEY_LOCAL_MACHINE, L"Software\\HiveNew\\A\\B\\C", L"v", &v));
-    EXPECT_EQ(L"1", v);
+    RegValue v;
+    EXPECT_TRUE(ReadValue(kRootLocalMachine, L"Software\\HiveNew\\A\\B\\C", L"v", &v));
+    EXPECT_EQ((RegValue{kRegSz, Bytes(L"1")}), v);
 }
 
-TEST(HiveText, DeleteWalkRemovesEverythingBelowTheKey) {
+TEST_F(HiveText, DeleteWalkRemovesEverythingBelowTheKey) {
     for (const wchar_t *path : {L"\\a\\b\\c", L"\\a\\b2", L"\\z", L"\\z\\y\\x\\w"})
-        wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kTestKey) + path, L"v", 1);
-    wt::RegWriteDword(HKEY_CURRENT_USER, kTestKey, L"own", 1);
-    HKEY k = OpenTestKey();
+        WriteDword(kRootCurrentUser, WideText(kTestKey) + path, L"v", 1);
+    WriteDword(kRootCurrentUser, kTestKey, L"own", 1);
+    RegRef k = OpenTestKey(kRootCurrentUser, kTestKey);
     RegWalkCounts counts;
-    EXPECT_TRUE(DeleteBelow(k, kTestPath, 3, &counts));
-    RegCloseKey(k);
+    EXPECT_TRUE(RemoveBelow(k, kTestPath, 3, &counts));
+    CloseTestKey(k);
     EXPECT_EQ(8u, counts.keys);
-    RegSnapshot left = Snapshot(HKEY_CURRENT_USER, kTestKey);
+    RegSnapshot left = Snapshot(kRootCurrentUser, kTestKey);
     ASSERT_EQ(1u, left.size());
     EXPECT_EQ(1u, left[L""].count(L"own"));
 }
 
 // Every cut of a valid file and a few damaged bytes read without harm, and store nothing
 // outside the key the file names.
-TEST(HiveText, DamagedFilesReadSafely) {
+TEST_F(HiveText, DamagedFilesReadSafely) {
     const std::string good = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\HiveText\\F]\r\n"
                              "\"s\"=\"a\\\\b\\\"c\"\r\n@=dword:00000010\r\n"
                              "\"h\"=hex(7):\\\r\n  61,00,00,00,\\\r\n  00,00\r\n"
                              "[HKEY_CURRENT_USER\\Software\\HiveText\\F\\G]\r\n\"e\"=hex:\r\n";
-    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"");
+    RegSnapshot before = Snapshot(kRootCurrentUser, L"");
     for (size_t cut = 0; cut <= good.size(); cut++)
         ImportText(good.substr(0, cut));
     for (size_t at = 0; at < good.size(); at++)
@@ -363,21 +360,20 @@ TEST(HiveText, DamagedFilesReadSafely) {
             damaged[at] = c;
             ImportText(damaged);
         }
-    RegSnapshot after = Snapshot(HKEY_CURRENT_USER, L"");
+    RegSnapshot after = Snapshot(kRootCurrentUser, L"");
     for (auto &key : before) {
         if (key.first.find(L"Software\\HiveText") != 0) {
-            EXPECT_TRUE(after[key.first] == key.second) << key.first;
+            EXPECT_TRUE(after[key.first] == key.second) << testing::PrintToString(key.first);
         }
     }
 }
 
 // At the root list the whole registry is written, root by root, HKEY_USERS left out.
-TEST(HiveText, ExportOfTheWholeRegistry) {
-    wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\HiveAll", L"v", L"1");
+TEST_F(HiveText, ExportOfTheWholeRegistry) {
+    WriteString(kRootLocalMachine, L"Software\\HiveAll", L"v", L"1");
     RegWalkCounts counts;
-    ASSERT_TRUE(ExportRegFile(L"C:\\all.reg", NULL, NULL, 0, &counts));
     std::string text;
-    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\all.reg", &text));
+    ASSERT_TRUE(ExportWhole(&text, &counts));
     size_t classes = text.find("\r\n[HKEY_CLASSES_ROOT]\r\n");
     size_t user = text.find("\r\n[HKEY_CURRENT_USER]\r\n");
     size_t machine = text.find("\r\n[HKEY_LOCAL_MACHINE]\r\n");
@@ -390,11 +386,11 @@ TEST(HiveText, ExportOfTheWholeRegistry) {
               text.find("\r\n[HKEY_LOCAL_MACHINE\\Software\\HiveAll]\r\n\"v\"=\"1\"\r\n"));
     EXPECT_GT(counts.keys, 100u);
     // Read back over itself, the file changes nothing it holds.
-    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"");
+    RegSnapshot before = Snapshot(kRootCurrentUser, L"");
     RegImportCounts read;
-    ASSERT_TRUE(ImportRegFile(L"C:\\all.reg", &read));
+    ASSERT_TRUE(ImportWhole(text, &read));
     EXPECT_EQ(0u, read.refused);
     EXPECT_EQ(counts.values, read.values);
     EXPECT_EQ(counts.keys, read.keys);
-    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, L"")));
+    EXPECT_EQ(L"", Differences(before, Snapshot(kRootCurrentUser, L"")));
 }

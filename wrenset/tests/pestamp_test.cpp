@@ -64,6 +64,13 @@ std::vector<ImageCase> ImageCases() {
     b = Image();
     Put32(&b, 60, (unsigned long)b.size() + 100);
     cases.push_back({L"pastend.exe", b, false});
+    // Offsets near the 32-bit limit whose low bits name the real headers.
+    b = Image();
+    Put32(&b, 60, 0xFFFF0000UL + kHeadersAt);
+    cases.push_back({L"farheaders.exe", b, false});
+    b = Image();
+    Put32(&b, 60, 0x80000000UL + kHeadersAt);
+    cases.push_back({L"twogig.exe", b, false});
     cases.push_back({L"short.exe", std::string("MZ", 2), false});
     // Only programs are looked at.
     cases.push_back({L"library.dll", Image(), false});

@@ -13,6 +13,8 @@ foreach(t associations startup pestamp bar closing oldfiles)
     target_include_directories(wrenset_${t}_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/cabinstall)
     target_compile_definitions(wrenset_${t}_test PRIVATE ${WRENSET_TEST_DEFS})
 endforeach()
+# The program headers' check on bytes (the host build runs it too).
+wren_test(wrenset_peheader_test tests/peheader_test.cpp LIBS wrenpeheader)
 # The applets are closed in their control-panel host.
 add_dependencies(wrenset_closing_test CtlPnl marlincpl wrensi wrennls aygshell)
 if(TARGET themes)
