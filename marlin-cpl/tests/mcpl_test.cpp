@@ -31,6 +31,19 @@ template <typename Pred> bool WaitFor(Pred pred, DWORD ms = 10000) {
     return pred();
 }
 
+// What the host shows, for a failure that found no sheet.
+std::wstring HostWindows(const wt::Program &host) {
+    std::wstring out = host.Running() ? L"host running;" : L"host ended;";
+    for (HWND w : wt::TopLevelWindows()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == host.pi.dwProcessId)
+            out += L" [" + wt::ClassName(w) + L" \"" + wt::WindowText(w) + L"\"" +
+                   (IsWindowVisible(w) ? L" shown]" : L" hidden]");
+    }
+    return out;
+}
+
 ShellSettings BaseSettings() {
     ShellSettings s = {};
     s.iconLeft = 21;
@@ -111,7 +124,7 @@ class McplTest : public ::testing::Test {
             sheet = wt::FindProcessWindow(host.pi.dwProcessId, NULL, L"Marlin Properties");
             return sheet && IsWindowVisible(sheet);
         });
-        EXPECT_NE(nullptr, sheet);
+        EXPECT_NE(nullptr, sheet) << HostWindows(host);
         if (sheet && page >= 0)
             SendMessageW(sheet, PSM_SETCURSEL, page, 0);
         return sheet;
@@ -586,11 +599,12 @@ TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
         ASSERT_NE(nullptr, Open(kTray));
         Press(PSBTN_OK);
         EXPECT_EQ(!hibernate, IsWindow(oldTasks.window) != 0);
+        // The page is shown once its set-up has put in the text read below.
         HWND started = NULL;
         bool shown = WaitFor(
             [&] {
                 started = FindWindowW(L"Dialog", L"Control Panel");
-                return started != NULL;
+                return started && IsWindowVisible(started);
             },
             hibernate ? 10000 : 0);
         EXPECT_EQ(hibernate, shown);
