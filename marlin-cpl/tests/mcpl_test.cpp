@@ -6,6 +6,7 @@
 #include "records.h"
 #include "stubrecord.h"
 #include "storagecard.h"
+#include "paintnow.h"
 #include "nlsformat.h"
 #include <commctrl.h>
 #include <map>
@@ -158,7 +159,7 @@ class McplTest : public ::testing::Test {
         return shown ? main : NULL;
     }
     void Shot(const wchar_t *name) {
-        wt::Pump(300);
+        painttest::PaintNow(host.pi.dwProcessId);
         wt::Screenshot(std::wstring(L"C:\\") + name + L".bmp");
     }
     wt::Program host;

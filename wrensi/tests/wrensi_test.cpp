@@ -6,6 +6,7 @@
 #include "records.h"
 #include "stubrecord.h"
 #include "storagecard.h"
+#include "paintnow.h"
 #include <commctrl.h>
 #include <cpl.h>
 #include <winternl.h>
@@ -157,7 +158,7 @@ class WrensiTest : public ::testing::Test {
     std::vector<std::wstring> Values() { return Lines(ItemText(dialog, 2132)); }
     // A picture of the dialog once it has painted.
     void Shot(const wchar_t *name) {
-        wt::Pump(300);
+        painttest::PaintNow(host.pi.dwProcessId);
         wt::Screenshot(std::wstring(L"C:\\") + name + L".bmp");
     }
     wt::Program host;
