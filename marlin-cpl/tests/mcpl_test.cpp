@@ -7,6 +7,7 @@
 #include "stubrecord.h"
 #include "storagecard.h"
 #include "paintnow.h"
+#include "helprequest.h"
 #include "nlsformat.h"
 #include <commctrl.h>
 #include <map>
@@ -248,7 +249,7 @@ TEST_F(McplTest, TheSoundIsPickedWithBrowse) {
     Shot(L"mcpl-browse");
     SetDlgItemTextW(browse, 2229, L"chime.wav");
     PostMessageW(browse, WM_COMMAND, MAKEWPARAM(1606, BN_CLICKED), 0);
-    ASSERT_TRUE(wt::WaitWindowGone(browse, 5000));
+    ASSERT_TRUE(wt::WaitWindowGone(browse));
     EXPECT_TRUE(WaitFor([&] { return ItemText(Page(), 2245) == L"chime"; }));
     std::wstring sound;
     EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kSuiteKey, L"szShortSound", &sound));
@@ -341,25 +342,6 @@ TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
     EXPECT_TRUE(s.flags & 0x0020);
 }
 
-// The help viewer's last request, once there are more requests than before.
-std::wstring HelpRequestAfter(DWORD before) {
-    const wchar_t key[] = L"Software\\WrenDevice\\Help";
-    WaitFor([&] {
-        DWORD n = 0;
-        wt::RegReadDword(HKEY_LOCAL_MACHINE, key, L"Requests", &n);
-        return n > before;
-    });
-    std::wstring request;
-    wt::RegReadString(HKEY_LOCAL_MACHINE, key, L"LastRequest", &request);
-    return request;
-}
-
-DWORD HelpRequests() {
-    DWORD n = 0;
-    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
-    return n;
-}
-
 // Once the start-up page has been applied, every page has a Help button, and it opens the
 // page's own help topic.
 TEST_F(McplTest, OnceStartupWasAppliedEachPageHasItsHelp) {
@@ -387,9 +369,9 @@ TEST_F(McplTest, OnceStartupWasAppliedEachPageHasItsHelp) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         SendMessageW(sheet, PSM_SETCURSEL, c.page, 0);
-        DWORD before = HelpRequests();
+        DWORD before = helptest::Requests();
         SendMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), (LPARAM)help);
-        EXPECT_EQ(c.request, HelpRequestAfter(before));
+        EXPECT_EQ(c.request, helptest::RequestAfter(before, c.request));
     }
     Press(PSBTN_CANCEL);
 }
@@ -540,9 +522,9 @@ TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
     ASSERT_TRUE(WaitFor([&] { return StoredSettings().iconLeft == 60; }));
     EXPECT_TRUE(WaitFor([&] { return oldTasks.oldTasks > 0; }));
-    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }));
     Press(PSBTN_CANCEL);
-    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 2 && tray.reloads == 2; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 2 && tray.reloads == 2; }));
     EXPECT_EQ(0, oldTasks.reloads);
 }
 
@@ -613,7 +595,7 @@ TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
             EXPECT_NE(std::wstring::npos, ItemText(started, 101).find(L"/b"))
                 << ItemText(started, 101);
             PostMessageW(started, WM_COMMAND, IDOK, 0);
-            EXPECT_TRUE(wt::WaitWindowGone(started, 5000));
+            EXPECT_TRUE(wt::WaitWindowGone(started));
         }
     }
 }
