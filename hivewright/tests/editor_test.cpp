@@ -6,6 +6,20 @@
 
 static const wchar_t kKey[] = L"Software\\HiveEdit";
 
+// On a loaded machine the editor may not get to run for some seconds (a disk that is slow
+// to take the written files holds up the writer and the registry alike): what the tests wait
+// for is given this long, and a text is asked for just as patiently.
+static const DWORD kPatience = 30000;
+
+static std::wstring ShownText(HWND window) {
+    wchar_t text[512] = L"";
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 512, (LPARAM)text, SMTO_NORMAL, kPatience,
+                             &length))
+        return L"(no answer)";
+    return std::wstring(text, length < 512 ? length : 511);
+}
+
 struct Editor {
     wt::Program program;
     HWND frame = NULL;
@@ -14,7 +28,7 @@ struct Editor {
     bool Start() {
         if (!wt::Start(wt::SuitePath(L"Hivewright.exe"), L"", &program))
             return false;
-        frame = wt::WaitForWindow(L"MrlHivewright", L"Wren Hivewright");
+        frame = wt::WaitForWindow(L"MrlHivewright", L"Wren Hivewright", kPatience);
         dialog = WaitDialog(L"Registry Properties");
         if (!frame || !dialog)
             return false;
@@ -27,18 +41,19 @@ struct Editor {
         if (program.Wait(5000) == STILL_ACTIVE)
             program.Kill();
     }
-    HWND WaitDialog(const wchar_t *title, DWORD ms = 10000) {
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < ms) {
-            HWND w = wt::FindProcessWindow(program.pi.dwProcessId, NULL, title);
-            if (w && IsWindowVisible(w))
-                return w;
-            wt::Pump(20);
-        }
+    HWND WaitDialog(const wchar_t *title, DWORD ms = kPatience) {
+        HWND w = NULL;
+        if (wt::WaitUntil(
+                [&] {
+                    w = wt::FindProcessWindow(program.pi.dwProcessId, NULL, title);
+                    return w && IsWindowVisible(w);
+                },
+                ms))
+            return w;
         return NULL;
     }
     HWND Item(int id) const { return GetDlgItem(dialog, id); }
-    std::wstring Text(int id) const { return wt::WindowText(Item(id)); }
+    std::wstring Text(int id) const { return ShownText(Item(id)); }
     std::vector<std::wstring> Entries(int id) const {
         std::vector<std::wstring> out;
         int n = (int)SendMessageW(Item(id), CB_GETCOUNT, 0, 0);
@@ -53,12 +68,10 @@ struct Editor {
     // Chooses an entry of a list as the stylus would: the selection, then its notification.
     bool Choose(int id, const std::wstring &entry) {
         LRESULT at = CB_ERR;
-        for (DWORD start = GetTickCount(); at == CB_ERR && GetTickCount() - start < 5000;) {
-            at = SendMessageW(Item(id), CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)entry.c_str());
-            if (at == CB_ERR)
-                wt::Pump(20);
-        }
-        if (at == CB_ERR)
+        if (!wt::WaitUntil([&] {
+                at = SendMessageW(Item(id), CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)entry.c_str());
+                return at != CB_ERR;
+            }))
             return false;
         // A list the editor dropped down is closed first, as a tap elsewhere would close it,
         // so its closing takes no part in the choice.
@@ -95,13 +108,15 @@ struct Editor {
         WPARAM mark = 1 + (++marker % 1000);
         HWND values = Item(2206);
         PostMessageW(values, CB_SETHORIZONTALEXTENT, mark, 0);
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; wt::Pump(10)) {
-            DWORD_PTR got = 0;
-            if (SendMessageTimeoutW(values, CB_GETHORIZONTALEXTENT, 0, 0, SMTO_NORMAL, 1000,
-                                    &got) &&
-                got == mark)
-                return;
-        }
+        bool taken = wt::WaitUntil(
+            [&] {
+                DWORD_PTR got = 0;
+                return SendMessageTimeoutW(values, CB_GETHORIZONTALEXTENT, 0, 0, SMTO_NORMAL, 1000,
+                                           &got) &&
+                       got == mark;
+            },
+            kPatience);
+        EXPECT_TRUE(taken) << "the editor did not come to what was posted to it";
     }
 };
 
@@ -122,11 +137,11 @@ TEST(HiveEditor, StartsOnceAndShowsTheRootList) {
     EXPECT_EQ(L"Data Type", e.Text(1587));
     wt::Program second;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Hivewright.exe"), L"", &second));
-    EXPECT_EQ(0u, second.Wait(10000));
+    EXPECT_EQ(0u, second.Wait(kPatience));
     EXPECT_TRUE(e.program.Running());
     // Other programs close the editor through its frame window.
     PostMessageW(e.frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0u, e.program.Wait(10000));
+    EXPECT_EQ(0u, e.program.Wait(kPatience));
     e.dialog = NULL;
 }
 
@@ -205,9 +220,9 @@ static std::wstring Refusal(Editor &e) {
     HWND box = e.WaitDialog(L"I Don't Think So!");
     if (!box)
         return L"(no message)";
-    std::wstring text = wt::WindowText(GetDlgItem(box, 0xFFFF));
+    std::wstring text = ShownText(GetDlgItem(box, 0xFFFF));
     SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    wt::WaitWindowGone(box);
+    EXPECT_TRUE(wt::WaitWindowGone(box, kPatience));
     e.Settle();
     return text;
 }
@@ -268,10 +283,11 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
         SendMessageW(GetDlgItem(box, entry.kind), BM_CLICK, 0, 0);
         if (entry.type)
             SendMessageW(GetDlgItem(box, entry.type), BM_CLICK, 0, 0);
-        if (entry.type == 1615)
+        if (entry.type == 1615) {
             EXPECT_TRUE(wt::Screenshot(L"C:\\hive-new.bmp"));
+        }
         e.Press(1606, box);
-        ASSERT_TRUE(wt::WaitWindowGone(box));
+        ASSERT_TRUE(wt::WaitWindowGone(box, kPatience));
     }
     DWORD dword = 1;
     EXPECT_TRUE(wt::RegReadDword(HKEY_CURRENT_USER, kKey, L"new dword", &dword));
@@ -295,9 +311,9 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
     HWND refused = e.WaitDialog(L"I Don't Think So!");
     ASSERT_TRUE(refused != NULL);
     EXPECT_EQ(L"Sorry! There was an error in creating the Key or Value",
-              wt::WindowText(GetDlgItem(refused, 0xFFFF)));
+              ShownText(GetDlgItem(refused, 0xFFFF)));
     SendMessageW(GetDlgItem(refused, IDOK), BM_CLICK, 0, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(box));
+    ASSERT_TRUE(wt::WaitWindowGone(box, kPatience));
     std::wstring kept;
     EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"name", &kept));
     EXPECT_EQ(L"first text", kept);
@@ -317,9 +333,9 @@ TEST(HiveEditor, CreatesAndDeletesValuesAndKeys) {
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_TRUE(ask != NULL);
     EXPECT_NE(std::wstring::npos,
-              wt::WindowText(GetDlgItem(ask, 0xFFFF)).find(L"delete the key Inner?"));
+              ShownText(GetDlgItem(ask, 0xFFFF)).find(L"delete the key Inner?"));
     SendMessageW(GetDlgItem(ask, IDYES), BM_CLICK, 0, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    ASSERT_TRUE(wt::WaitWindowGone(ask, kPatience));
     e.Settle();
     EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Inner"));
     EXPECT_EQ(L"Key: HiveEdit", e.Text(1585));
@@ -333,7 +349,8 @@ static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const w
     if (!box)
         return false;
     if (listed) {
-        wt::Pump(100);
+        // What the dialog has still to paint is painted now, then the picture is taken.
+        RedrawWindow(box, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(wt::Screenshot(L"C:\\hive-files.bmp"));
         HWND list = GetDlgItem(box, 1016);
         int n = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
@@ -349,7 +366,7 @@ static bool RunFileDialog(Editor &e, int button, const wchar_t *caption, const w
         SetWindowTextW(GetDlgItem(box, 2207), name);
         e.Press(1606, box);
     }
-    if (!wt::WaitWindowGone(box, 30000))
+    if (!wt::WaitWindowGone(box, kPatience))
         return false;
     e.Settle(); // the import or export that follows the dialog is over
     return true;
@@ -375,7 +392,7 @@ TEST(HiveEditor, ExportDeleteImportBringsEverythingBack) {
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_TRUE(ask != NULL);
     SendMessageW(GetDlgItem(ask, IDYES), BM_CLICK, 0, 0);
-    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    ASSERT_TRUE(wt::WaitWindowGone(ask, kPatience));
     e.Settle();
     ASSERT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, kKey));
     EXPECT_EQ(L"Key: Software", e.Text(1585));
@@ -419,7 +436,7 @@ TEST(HiveEditor, FileNamesThatLeaveTheRegFolderAreRefused) {
         EXPECT_EQ(std::wstring(L"Can't process ") + c.name, Refusal(e)) << c.name;
         EXPECT_TRUE(IsWindowVisible(box)) << c.name;
         e.Press(IDCANCEL, box);
-        EXPECT_TRUE(wt::WaitWindowGone(box));
+        EXPECT_TRUE(wt::WaitWindowGone(box, kPatience));
         std::wstring at = c.escape[1] == L':' ? c.escape : wt::SuitePath(c.escape);
         EXPECT_FALSE(wt::FileExists(at)) << c.name;
     }

@@ -6,6 +6,8 @@
 #include "records.h"
 #include "stubrecord.h"
 #include "storagecard.h"
+#include "paintnow.h"
+#include "helprequest.h"
 #include "nlsformat.h"
 #include <commctrl.h>
 #include <map>
@@ -29,6 +31,19 @@ template <typename Pred> bool WaitFor(Pred pred, DWORD ms = 10000) {
         wt::Pump(50);
     }
     return pred();
+}
+
+// What the host shows, for a failure that found no sheet.
+std::wstring HostWindows(const wt::Program &host) {
+    std::wstring out = host.Running() ? L"host running;" : L"host ended;";
+    for (HWND w : wt::TopLevelWindows()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == host.pi.dwProcessId)
+            out += L" [" + wt::ClassName(w) + L" \"" + wt::WindowText(w) + L"\"" +
+                   (IsWindowVisible(w) ? L" shown]" : L" hidden]");
+    }
+    return out;
 }
 
 ShellSettings BaseSettings() {
@@ -111,7 +126,7 @@ class McplTest : public ::testing::Test {
             sheet = wt::FindProcessWindow(host.pi.dwProcessId, NULL, L"Marlin Properties");
             return sheet && IsWindowVisible(sheet);
         });
-        EXPECT_NE(nullptr, sheet);
+        EXPECT_NE(nullptr, sheet) << HostWindows(host);
         if (sheet && page >= 0)
             SendMessageW(sheet, PSM_SETCURSEL, page, 0);
         return sheet;
@@ -145,7 +160,7 @@ class McplTest : public ::testing::Test {
         return shown ? main : NULL;
     }
     void Shot(const wchar_t *name) {
-        wt::Pump(300);
+        painttest::PaintNow(host.pi.dwProcessId);
         wt::Screenshot(std::wstring(L"C:\\") + name + L".bmp");
     }
     wt::Program host;
@@ -234,7 +249,7 @@ TEST_F(McplTest, TheSoundIsPickedWithBrowse) {
     Shot(L"mcpl-browse");
     SetDlgItemTextW(browse, 2229, L"chime.wav");
     PostMessageW(browse, WM_COMMAND, MAKEWPARAM(1606, BN_CLICKED), 0);
-    ASSERT_TRUE(wt::WaitWindowGone(browse, 5000));
+    ASSERT_TRUE(wt::WaitWindowGone(browse));
     EXPECT_TRUE(WaitFor([&] { return ItemText(Page(), 2245) == L"chime"; }));
     std::wstring sound;
     EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kSuiteKey, L"szShortSound", &sound));
@@ -327,25 +342,6 @@ TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
     EXPECT_TRUE(s.flags & 0x0020);
 }
 
-// The help viewer's last request, once there are more requests than before.
-std::wstring HelpRequestAfter(DWORD before) {
-    const wchar_t key[] = L"Software\\WrenDevice\\Help";
-    WaitFor([&] {
-        DWORD n = 0;
-        wt::RegReadDword(HKEY_LOCAL_MACHINE, key, L"Requests", &n);
-        return n > before;
-    });
-    std::wstring request;
-    wt::RegReadString(HKEY_LOCAL_MACHINE, key, L"LastRequest", &request);
-    return request;
-}
-
-DWORD HelpRequests() {
-    DWORD n = 0;
-    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
-    return n;
-}
-
 // Once the start-up page has been applied, every page has a Help button, and it opens the
 // page's own help topic.
 TEST_F(McplTest, OnceStartupWasAppliedEachPageHasItsHelp) {
@@ -373,9 +369,9 @@ TEST_F(McplTest, OnceStartupWasAppliedEachPageHasItsHelp) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         SendMessageW(sheet, PSM_SETCURSEL, c.page, 0);
-        DWORD before = HelpRequests();
+        DWORD before = helptest::Requests();
         SendMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), (LPARAM)help);
-        EXPECT_EQ(c.request, HelpRequestAfter(before));
+        EXPECT_EQ(c.request, helptest::RequestAfter(before, c.request));
     }
     Press(PSBTN_CANCEL);
 }
@@ -526,9 +522,9 @@ TEST_F(McplTest, TheShellAndTrayglyphAreToldToReload) {
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
     ASSERT_TRUE(WaitFor([&] { return StoredSettings().iconLeft == 60; }));
     EXPECT_TRUE(WaitFor([&] { return oldTasks.oldTasks > 0; }));
-    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 1 && tray.reloads == 1; }));
     Press(PSBTN_CANCEL);
-    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 2 && tray.reloads == 2; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return shell.reloads == 2 && tray.reloads == 2; }));
     EXPECT_EQ(0, oldTasks.reloads);
 }
 
@@ -586,11 +582,12 @@ TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
         ASSERT_NE(nullptr, Open(kTray));
         Press(PSBTN_OK);
         EXPECT_EQ(!hibernate, IsWindow(oldTasks.window) != 0);
+        // The page is shown once its set-up has put in the text read below.
         HWND started = NULL;
         bool shown = WaitFor(
             [&] {
                 started = FindWindowW(L"Dialog", L"Control Panel");
-                return started != NULL;
+                return started && IsWindowVisible(started);
             },
             hibernate ? 10000 : 0);
         EXPECT_EQ(hibernate, shown);
@@ -598,7 +595,7 @@ TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
             EXPECT_NE(std::wstring::npos, ItemText(started, 101).find(L"/b"))
                 << ItemText(started, 101);
             PostMessageW(started, WM_COMMAND, IDOK, 0);
-            EXPECT_TRUE(wt::WaitWindowGone(started, 5000));
+            EXPECT_TRUE(wt::WaitWindowGone(started));
         }
     }
 }

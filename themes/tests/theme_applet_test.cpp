@@ -49,8 +49,8 @@ void WriteTheme(const std::wstring &name) {
 
 HWND WaitShown(const wchar_t *cls, const wchar_t *title) {
     HWND w = wt::WaitForWindow(cls, title);
-    for (int i = 0; w && !IsWindowVisible(w) && i < 100; i++)
-        wt::Pump(50);
+    if (!w || !wt::WaitUntil([&] { return IsWindowVisible(w) != 0; }))
+        return NULL;
     return w;
 }
 
@@ -60,11 +60,8 @@ bool NearColour(COLORREF a, COLORREF b) {
            abs(GetBValue(a) - GetBValue(b)) <= 8;
 }
 
-bool WaitPixel(int x, int y, COLORREF colour, DWORD ms = 5000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; wt::Pump(50))
-        if (NearColour(wt::ScreenPixel(x, y) & 0xFFFFFF, colour))
-            return true;
-    return NearColour(wt::ScreenPixel(x, y) & 0xFFFFFF, colour);
+bool WaitPixel(int x, int y, COLORREF colour) {
+    return wt::WaitUntil([&] { return NearColour(wt::ScreenPixel(x, y) & 0xFFFFFF, colour); });
 }
 
 // Picks a listed theme in the page's theme combo, as a tap on it does.
@@ -113,14 +110,10 @@ TEST_F(ThemeAppletTest, OpensThroughTheHostWithThreePagesThatFitTheScreen) {
         ASSERT_NE(nullptr, page);
         // The sheet is narrowed to the screen once it is made.
         RECT r;
-        GetWindowRect(page, &r);
-        for (int wait = 0; wait < 100 && r.right > 240; wait++) {
-            wt::Pump(50);
-            GetWindowRect(page, &r);
-        }
+        wt::WaitUntil([&] { return GetWindowRect(page, &r) && r.right <= 240; });
         EXPECT_LE(r.right, 240) << i;
         EXPECT_LE(r.bottom, 320) << i;
-        wt::Pump(300);
+        RedrawWindow(sheet, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN); // painted now
         wt::Screenshot(pages[i]);
     }
     SendMessageW(sheet, PSM_SETCURSEL, 0, 0);
@@ -182,12 +175,7 @@ POINT ControlPoint(HWND page, int id, int fx, int fy) {
 }
 
 bool WaitText(HWND window, const std::wstring &text) {
-    for (int i = 0; i < 100; i++) {
-        if (wt::WindowText(window) == text)
-            return true;
-        wt::Pump(50);
-    }
-    return false;
+    return wt::WaitUntil([&] { return wt::WindowText(window) == text; });
 }
 
 void ChooseColourName(HWND page, int index) {
@@ -249,16 +237,15 @@ TEST_F(ThemeAppletTest, SaveAndInfoFollowTheThemeCombo) {
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_EDITCHANGE), (LPARAM)themes);
     EXPECT_EQ(L"Save", wt::WindowText(button));
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+    // The file is read back once the applet has listed it, which it does after saving it.
+    ASSERT_TRUE(wt::WaitUntil([&] { return SendMessageW(themes, CB_GETCOUNT, 0, 0) == 1; }))
+        << "the new theme is listed";
     std::string saved;
-    for (int i = 0; i < 100 && !wt::ReadFileBytes(wt::SuitePath(L"Themes\\Mine.thm"), &saved); i++)
-        wt::Pump(50);
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Mine.thm"), &saved));
     ASSERT_GT(saved.size(), 1790u);
     ThemeLook look;
     EXPECT_EQ(THEME_READ_OK, ThemeReadRecord((const uint8_t *)saved.data(), saved.size(), &look));
     EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), look.colors[1]);
-    for (int i = 0; i < 100 && SendMessageW(themes, CB_GETCOUNT, 0, 0) != 1; i++)
-        wt::Pump(50);
-    ASSERT_EQ(1, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0)) << "the new theme is listed";
     // A name with a path is refused with a message and writes nothing.
     SetWindowTextW(themes, L"..\\Outside");
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
@@ -406,16 +393,17 @@ namespace {
 
 // The element chooser: the applet's window that holds the "Colors" check box.
 HWND WaitChooser(DWORD pid) {
-    for (int i = 0; i < 100; i++) {
+    HWND chooser = nullptr;
+    wt::WaitUntil([&] {
         for (HWND w : wt::TopLevelWindows()) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
             if (owner == pid && IsWindowVisible(w) && GetDlgItem(w, 1711))
-                return w;
+                chooser = w;
         }
-        wt::Pump(50);
-    }
-    return nullptr;
+        return chooser != nullptr;
+    });
+    return chooser;
 }
 
 } // namespace
@@ -429,7 +417,8 @@ TEST_F(ThemeAppletTest, TheElementChooserStoresItsChoiceInTheSettings) {
     HWND page = CurrentPage(sheet);
     RECT button;
     GetWindowRect(GetDlgItem(page, 2251), &button);
-    wt::RealTap((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ASSERT_TRUE(wt::RealTapOn(GetDlgItem(page, 2251), (button.left + button.right) / 2,
+                              (button.top + button.bottom) / 2));
     HWND chooser = WaitChooser(host.pi.dwProcessId);
     ASSERT_NE(nullptr, chooser);
     const int boxes[8] = {1711, 1712, 1713, 1714, 1715, 1716, 1718, 1736};
@@ -437,18 +426,26 @@ TEST_F(ThemeAppletTest, TheElementChooserStoresItsChoiceInTheSettings) {
     for (int i = 0; i < 8; i++)
         EXPECT_EQ(checked[i], IsDlgButtonChecked(chooser, boxes[i]) == BST_CHECKED) << boxes[i];
     wt::Screenshot(L"\\themes-chooser.bmp");
-    RECT box;
-    GetWindowRect(GetDlgItem(chooser, 1714), &box); // Wallpaper off
-    wt::RealTap(box.left + 4, (box.top + box.bottom) / 2);
-    GetWindowRect(GetDlgItem(chooser, 1736), &box); // VeySkin on
-    wt::RealTap(box.left + 4, (box.top + box.bottom) / 2);
-    for (int i = 0; i < 100 && IsDlgButtonChecked(chooser, 1736) != BST_CHECKED; i++)
-        wt::Pump(50);
-    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(chooser, 1736));
-    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(chooser, 1714));
+    // Each tap is waited for until its box shows it, so that the next one is not taken while
+    // the chooser is still busy with it.
+    const struct {
+        int id;
+        UINT state;
+    } taps[] = {{1714, BST_UNCHECKED}, {1736, BST_CHECKED}}; // Wallpaper off, VeySkin on
+    for (const auto &t : taps) {
+        HWND box = GetDlgItem(chooser, t.id);
+        RECT r;
+        GetWindowRect(box, &r);
+        ASSERT_TRUE(wt::RealTapOn(box, r.left + 4, (r.top + r.bottom) / 2)) << t.id;
+        EXPECT_TRUE(wt::WaitUntil([&] { return IsDlgButtonChecked(chooser, t.id) == t.state; }))
+            << t.id;
+    }
+    // A tap on the page closes the chooser: the page comes to the front, the chooser loses the
+    // activation.
+    HWND preview = GetDlgItem(page, 2240);
     RECT swatch;
-    GetWindowRect(GetDlgItem(page, 2240), &swatch); // a tap on the page closes the chooser
-    wt::RealTap(swatch.left + 2, swatch.bottom - 2);
+    GetWindowRect(preview, &swatch);
+    ASSERT_TRUE(wt::RealTapOn(preview, swatch.left + 2, swatch.bottom - 2));
     EXPECT_TRUE(wt::WaitWindowGone(chooser));
     PressOk(sheet);
     std::string record;
@@ -481,11 +478,10 @@ TEST_F(ThemeAppletTest, ThePropertiesAppletOpensBesideIt) {
     wt::Program properties;
     ASSERT_TRUE(wt::Start(kHost, L"marlin.cpl", &properties));
     HWND other = nullptr;
-    for (int i = 0; i < 200 && !other; i++) {
+    wt::WaitUntil([&] {
         other = wt::FindProcessWindow(properties.pi.dwProcessId, L"#32770", L"Marlin Properties");
-        if (!other)
-            wt::Pump(50);
-    }
+        return other != nullptr;
+    });
     ASSERT_NE(nullptr, other) << "the properties applet took the themes sheet for its own";
     EXPECT_TRUE(properties.Running());
     PostMessageW(other, WM_COMMAND, IDCANCEL, 0);

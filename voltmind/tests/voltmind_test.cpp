@@ -78,7 +78,7 @@ TEST_F(VoltmindTest, CountsBatteryTimeAndNotesCharging) {
     // Charging with factor 1.0 takes the time off again, down to nothing.
     ASSERT_TRUE(WaitFor([] { return ReadStub().batteryTimeMs == 0; }, 60000));
     PostMessageW(w, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0u, watch.Wait(5000));
+    EXPECT_EQ(0u, watch.Wait());
 }
 
 // After 59 minutes and some seconds on battery the next full hour brings a notice; while it
@@ -99,7 +99,7 @@ TEST_F(VoltmindTest, ANoticeAfterEachFullHourOneAtATime) {
     EXPECT_EQ(L"You've been operating on \r\nBattery power for 1 hour.", NoticeText(notice));
     SendMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  (LPARAM)GetDlgItem(notice, IDOK));
-    ASSERT_TRUE(wt::WaitWindowGone(notice, 3000));
+    ASSERT_TRUE(wt::WaitWindowGone(notice));
     WriteStub(3 * kHour - 4000, STUB_FLAG_ENABLED | STUB_FLAG_NOTIFY);
     ASSERT_TRUE(WaitFor([&] { return Notices(pid).size() == 1; }, kTwoTicks));
     EXPECT_EQ(L"You've been operating on \r\nBattery power for 3 hours.",
@@ -114,7 +114,7 @@ TEST_F(VoltmindTest, ASecondStartWakesADisabledWatch) {
     WriteStub(0, STUB_FLAG_ENABLED);
     wt::Program second;
     ASSERT_TRUE(wt::Start(kWatch, L"/b", &second));
-    EXPECT_EQ(0u, second.Wait(5000));
+    EXPECT_EQ(0u, second.Wait());
     EXPECT_TRUE(watch.Running());
     ASSERT_TRUE(WaitFor([] { return ReadStub().batteryTimeMs >= 9000; }, kTwoTicks));
 }

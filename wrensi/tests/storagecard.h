@@ -14,12 +14,24 @@ class StorageCard {
         wchar_t device[MAX_PATH] = L"";
         if (!GetEnvironmentVariableW(L"WREN_DEVICE", device, MAX_PATH))
             return false;
-        target = L"/dev/shm/wren-card-" + std::to_wstring(GetCurrentProcessId());
+        // Named after the device, whose folder is made afresh for each test: process numbers
+        // repeat across the devices that run side by side, and a card of another test's
+        // device must never be this one.
+        std::wstring name = device;
+        while (!name.empty() && (name.back() == L'/' || name.back() == L'\\'))
+            name.pop_back();
+        size_t slash = name.find_last_of(L"/\\");
+        if (slash != std::wstring::npos)
+            name.erase(0, slash + 1);
+        if (name.empty())
+            return false;
+        target = L"/dev/shm/wren-card-" + name;
         std::wstring dosTarget = L"Z:" + target;
         for (wchar_t &c : dosTarget)
             if (c == L'/')
                 c = L'\\';
-        CreateDirectoryW(dosTarget.c_str(), NULL);
+        if (!CreateDirectoryW(dosTarget.c_str(), NULL))
+            return false; // not a fresh card
         dosDir = dosTarget;
         std::wstring line = L"ln -s " + target + L" \"" + device + L"/drive_c/Storage Card\"";
         std::vector<wchar_t> buf(line.begin(), line.end());
@@ -31,12 +43,8 @@ class StorageCard {
             return false;
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
-        for (int i = 0; i < 100; i++) {
-            if (GetFileAttributesW(L"C:\\Storage Card") != INVALID_FILE_ATTRIBUTES)
-                return true;
-            wt::Pump(50);
-        }
-        return false;
+        return wt::WaitUntil(
+            [] { return GetFileAttributesW(L"C:\\Storage Card") != INVALID_FILE_ATTRIBUTES; });
     }
     // The card's volume is the host's: what a test put on it is taken off again.
     ~StorageCard() {
@@ -53,9 +61,8 @@ class StorageCard {
             CloseHandle(pi.hThread);
             CloseHandle(pi.hProcess);
         }
-        for (int i = 0; i < 100 && GetFileAttributesW(dosDir.c_str()) != INVALID_FILE_ATTRIBUTES;
-             i++)
-            wt::Pump(50);
+        wt::WaitUntil(
+            [&] { return GetFileAttributesW(dosDir.c_str()) == INVALID_FILE_ATTRIBUTES; });
     }
     std::wstring target, dosDir;
 };

@@ -6,6 +6,8 @@
 #include "records.h"
 #include "stubrecord.h"
 #include "storagecard.h"
+#include "paintnow.h"
+#include "helprequest.h"
 #include <commctrl.h>
 #include <cpl.h>
 #include <winternl.h>
@@ -138,7 +140,7 @@ class WrensiTest : public ::testing::Test {
         buf.Read(&r, sizeof(r));
         MapWindowPoints(Tabs(), NULL, (POINT *)&r, 2);
         ASSERT_TRUE(wt::RealTapOn(Tabs(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        ASSERT_TRUE(WaitFor([&] { return CurrentTab() == tab; }, 5000)) << "tab " << tab;
+        ASSERT_TRUE(WaitFor([&] { return CurrentTab() == tab; })) << "tab " << tab;
     }
     void TapControl(int id) {
         RECT r;
@@ -151,13 +153,13 @@ class WrensiTest : public ::testing::Test {
         HWND told = WaitShownWindow(host.pi.dwProcessId, L"FYI");
         ASSERT_NE(nullptr, told);
         PostMessageW(told, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(wt::WaitWindowGone(told, 5000));
+        ASSERT_TRUE(wt::WaitWindowGone(told));
     }
     std::vector<std::wstring> Labels() { return Lines(ItemText(dialog, 2131)); }
     std::vector<std::wstring> Values() { return Lines(ItemText(dialog, 2132)); }
     // A picture of the dialog once it has painted.
     void Shot(const wchar_t *name) {
-        wt::Pump(300);
+        painttest::PaintNow(host.pi.dwProcessId);
         wt::Screenshot(std::wstring(L"C:\\") + name + L".bmp");
     }
     wt::Program host;
@@ -438,12 +440,6 @@ TEST_F(WrensiTest, TheLastTabComesBack) {
     Done();
 }
 
-DWORD HelpRequests() {
-    DWORD n = 0;
-    wt::RegReadDword(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"Requests", &n);
-    return n;
-}
-
 // A help request opens the topic of the tab shown: the first tab's topic is 25.
 TEST_F(WrensiTest, HelpOpensTheTopicOfTheTabShown) {
     WriteRecord(0, 8, 120, kMemory);
@@ -459,17 +455,13 @@ TEST_F(WrensiTest, HelpOpensTheTopicOfTheTabShown) {
         SCOPED_TRACE(c.tab);
         if (CurrentTab() != c.tab)
             TapTab(c.tab);
-        DWORD before = HelpRequests();
+        DWORD before = helptest::Requests();
         HELPINFO info = {};
         info.cbSize = sizeof(info);
         info.iContextType = HELPINFO_WINDOW;
         info.hItemHandle = dialog;
         SendMessageW(dialog, WM_HELP, 0, (LPARAM)&info);
-        ASSERT_TRUE(WaitFor([&] { return HelpRequests() > before; }));
-        std::wstring request;
-        wt::RegReadString(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Help", L"LastRequest",
-                          &request);
-        EXPECT_EQ(c.request, request);
+        EXPECT_EQ(c.request, helptest::RequestAfter(before, c.request));
     }
     Done();
 }
