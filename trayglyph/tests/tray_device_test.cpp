@@ -44,7 +44,7 @@ HWND VisibleMenu() {
     return menu && IsWindowVisible(menu) ? menu : nullptr;
 }
 
-HWND WaitMenu(DWORD ms = 5000) {
+HWND WaitMenu(DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         if (HWND menu = VisibleMenu())
             return menu;
@@ -163,7 +163,11 @@ TEST_F(TrayDevice, HoldOpensTheMenuOfAllActions) {
     // Ten entries (all but "Disabled"), the first one "Marlin".
     int rows = 10, rowHeight = (r.bottom - r.top) / rows;
     EXPECT_GT(rowHeight, 10);
-    wt::RealTap(r.left + 20, r.top + rowHeight / 2);
+    // The menu is not brought forward (it takes no activation): the tap waits until the row's
+    // point shows it.
+    POINT first = {r.left + 20, r.top + rowHeight / 2};
+    ASSERT_TRUE(wt::WaitUntil([&] { return WindowFromPoint(first) == menu; }));
+    wt::RealTap(first.x, first.y);
     ASSERT_TRUE(WaitStarted("Marlin.exe", 1));
     // The lift that ends the hold does not act as well.
     Icon(WM_LBUTTONUP);
@@ -273,7 +277,7 @@ TEST_F(TrayDevice, IconInTheTaskBarAnswersARealTap) {
     GetWindowRect(icon, &r);
     EXPECT_EQ(0, r.top);
     wt::Screenshot(L"C:\\trayicon.bmp");
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(wt::RealTapOn(icon, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 10000));
     ASSERT_TRUE(WaitStarted("Jobtray.exe", 1));
 }
 

@@ -70,7 +70,6 @@ void Open(Session *run, const std::wstring &archive, const std::wstring &title) 
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"UnZip.exe"), archive, &run->program));
     run->dialog = WaitVisible(run->program, L"#32770", title);
     ASSERT_TRUE(run->dialog != NULL) << Narrow(title);
-    SetForegroundWindow(run->dialog);
 }
 
 // Selects every row: the first by a tap, then all of them through the list's own message.
@@ -258,8 +257,9 @@ TEST(UnZip, ListsTheRootThenAFolderBelowAParentRow) {
         lt::DoubleTapRow(list, 1);
         ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"small.bin", L"zeros.bin"}));
         EXPECT_EQ((std::vector<std::wstring>{L"Fold", L"300b", L"100K"}), lt::Rows(list, 1));
-        lt::DoubleTapRow(list, 2); // a file: nothing happens
-        wt::Pump(300);
+        ASSERT_TRUE(lt::DoubleTapRow(list, 2)); // a file: nothing happens
+        ASSERT_TRUE(lt::TapRow(list, 1));       // once this tap is seen, the double tap was too
+        ASSERT_TRUE(lt::Settled(run.dialog));
         EXPECT_EQ((std::vector<std::wstring>{L"Parent", L"small.bin", L"zeros.bin"}),
                   lt::Rows(list));
         lt::DoubleTapRow(list, 0);
@@ -365,11 +365,21 @@ TEST(UnZip, OverwriteAnswersAndCommandsDuringAnExtraction) {
     ASSERT_TRUE(wt::WriteFileBytes(kOut + std::wstring(L"b.txt"), "old again"));
     SelectAll(run.List());
     ExtractIntoOut(&run);
+    // Each question is answered until the extraction is over: its Processing dialog, up
+    // while the questions are asked, is gone.
     std::vector<std::wstring> asked;
-    for (int i = 0; i < 20; i++) {
-        HWND ask = WaitVisible(run.program, L"#32770", L"Are You Sure?", 3000);
-        if (!ask)
+    DWORD pid = run.program.pi.dwProcessId;
+    bool running = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000 && asked.size() < 20;) {
+        if (wt::FindProcessWindow(pid, L"#32770", L"Processing"))
+            running = true;
+        else if (running)
             break;
+        HWND ask = wt::FindProcessWindow(pid, L"#32770", L"Are You Sure?");
+        if (!ask || !IsWindowVisible(ask)) {
+            wt::Pump(20);
+            continue;
+        }
         std::wstring text = wt::WindowText(GetDlgItem(ask, kAskText));
         asked.push_back(text.substr(9, text.find(L" already") - 9));
         lt::TapWindow(GetDlgItem(ask, asked.back() == L"b.txt" ? kNo : kYes));
@@ -489,8 +499,8 @@ TEST(UnZip, ViewOpensATextEntryWithItsProgram) {
     lt::DoubleTapRow(list, lt::RowOf(list, L"sub"));
     ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"deeper", L"one.txt"}));
     ASSERT_TRUE(lt::TapRow(list, 0));
-    lt::TapWindow(run.Item(kView));
-    wt::Pump(300);
+    ASSERT_TRUE(lt::TapWindow(run.Item(kView)));
+    ASSERT_TRUE(lt::InputHandled(run.dialog));
     EXPECT_TRUE(Tree(tmp + L"\\").empty());
     ASSERT_TRUE(lt::TapRow(list, 2));
     lt::TapWindow(run.Item(kView));
