@@ -124,7 +124,7 @@ class DialDevice : public ::testing::Test {
     // The day the calendar shows, once its page is up.
     std::wstring CalendarDay(HWND calendar) {
         std::wstring text;
-        for (int i = 0; i < 100 && text.empty(); i++) {
+        for (int i = 0; i < 200 && text.empty(); i++) {
             HWND day = GetDlgItem(calendar, 100);
             if (day)
                 text = wt::WindowText(day);

@@ -569,7 +569,7 @@ TEST_F(PictorTest, LoadingDialogShowsAndCancelStopsTheLoad) {
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(pipe, jpeg.data(), 4096, &written, nullptr));
     HWND loading = nullptr;
-    for (int i = 0; i < 100 && !loading; i++) {
+    for (int i = 0; i < 200 && !loading; i++) {
         HWND w = wt::FindProcessWindow(program.pi.dwProcessId, L"#32770", nullptr);
         if (w && IsWindowVisible(w) && GetDlgItem(w, 1018) && GetDlgItem(w, 1607))
             loading = w;

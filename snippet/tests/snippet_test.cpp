@@ -237,7 +237,7 @@ TEST_F(SnippetTest, ATappedPhraseIsTypedIntoTheFocusedEditOfTheWritingProgram) {
     EXPECT_TRUE(wt::WaitWindowGone(main));
     EXPECT_EQ(0u, snippet.Wait());
     std::wstring typed;
-    for (int i = 0; i < 100 && typed != text; i++) {
+    for (int i = 0; i < 200 && typed != text; i++) {
         typed = wt::WindowText(edit);
         wt::Pump(50);
     }

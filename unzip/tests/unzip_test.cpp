@@ -93,14 +93,10 @@ void ExtractIntoOut(Session *run) {
     ASSERT_TRUE(browse != NULL);
     HWND list = GetDlgItem(browse, 2228);
     int out = -1;
-    for (int i = 0; i < 100 && (out = lt::RowOf(list, L"Out")) < 0; i++)
-        wt::Pump(20);
-    ASSERT_GE(out, 0);
-    lt::DoubleTapRow(list, out);
-    for (int i = 0; i < 150 && lt::RowOf(list, L"Parent") != 0; i++)
-        wt::Pump(20);
-    ASSERT_EQ(0, lt::RowOf(list, L"Parent"));
-    lt::TapWindow(GetDlgItem(browse, 1606));
+    ASSERT_TRUE(lt::WaitUntil([&] { return (out = lt::RowOf(list, L"Out")) >= 0; }));
+    ASSERT_TRUE(lt::DoubleTapRow(list, out));
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::RowOf(list, L"Parent") == 0; }));
+    ASSERT_TRUE(lt::TapWindow(GetDlgItem(browse, 1606)));
     ASSERT_TRUE(wt::WaitWindowGone(browse));
 }
 
@@ -407,9 +403,9 @@ TEST(UnZip, CancelStopsAtTheNextEntry) {
     ExtractIntoOut(&run);
     HWND processing = WaitVisible(run.program, L"#32770", L"Processing");
     ASSERT_TRUE(processing != NULL);
-    wt::Pump(300);
-    wt::Screenshot(L"\\unzipask.bmp");
     // The question holds the extraction at A.txt; Cancel is pressed meanwhile.
+    ASSERT_TRUE(WaitVisible(run.program, L"#32770", L"Are You Sure?") != NULL);
+    wt::Screenshot(L"\\unzipask.bmp");
     PostMessageW(processing, WM_COMMAND, kProcessingCancel, 0);
     Answer(&run, kNo);
     EXPECT_TRUE(WaitGone(run.program, L"Processing"));
