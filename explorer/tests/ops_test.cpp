@@ -309,7 +309,7 @@ TEST_F(ExplorerOps, TheBarsCopyPasteAndDeleteWorkWithTheStylus) {
     ASSERT_NE(nullptr, FindWindowExW(e.main, NULL, L"WrenMap", NULL));
     ASSERT_TRUE(ex::TapOn(e.list, ex::ItemPoint(e.list, e.IndexOf(L"b.txt"))));
     ASSERT_TRUE(ex::TapOn(Bar(e), BarButton(e, 3))); // Copy
-    ASSERT_TRUE(lt::InputHandled(e.main));           // before the folder changes
+    ASSERT_TRUE(lt::InputHandled(Bar(e)));           // before the folder changes
     ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
     ASSERT_TRUE(ex::TapOn(Bar(e), BarButton(e, 4))); // Paste
     EXPECT_TRUE(e.WaitCount(1));

@@ -298,7 +298,7 @@ TEST_F(ExplorerWindow, DraggingTheBarMovesTheSplitter) {
     for (int y = 170; y <= 220; y += 10)
         Mouse(200, y, 0);
     Mouse(200, 220, MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(lt::InputHandled(e.main));
+    ASSERT_TRUE(lt::InputHandled(bar));
     RECT list = e.ChildRect(e.list), tree = e.ChildRect(e.tree);
     EXPECT_EQ(210, list.bottom); // the splitter at 215
     EXPECT_EQ(230, tree.top);
@@ -307,7 +307,7 @@ TEST_F(ExplorerWindow, DraggingTheBarMovesTheSplitter) {
     for (int y = 230; y <= 310; y += 10)
         Mouse(200, y, 0);
     Mouse(200, 310, MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(lt::InputHandled(e.main));
+    ASSERT_TRUE(lt::InputHandled(bar));
     tree = e.ChildRect(e.tree);
     EXPECT_GE(320 - (tree.top - 15), 30); // at least 30 pixels stay below the splitter
     ASSERT_TRUE(e.Close());
