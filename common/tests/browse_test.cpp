@@ -58,7 +58,6 @@ void Open(Browser *b, const std::wstring &args, const wchar_t *title = kTitle) {
                SendMessageW(GetDlgItem(dialog, kList), LVM_GETITEMCOUNT, 0, 0) > 0;
     }));                              // shown and filled
     ASSERT_TRUE(lt::Settled(dialog)); // and past its setting up
-    SetForegroundWindow(b->dialog);
 }
 
 // What the host wrote when the dialog ended: the answer and the path.

@@ -32,7 +32,6 @@ inline int RowImage(HWND list, int row) {
 // The centre of a row's label on the screen, scrolled into view first.
 inline POINT RowCentre(HWND list, int row) {
     SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
-    wt::Pump(50);
     wt::RemoteBuffer remote(list, sizeof(RECT));
     RECT r = {};
     r.left = LVIR_LABEL;
@@ -44,10 +43,14 @@ inline POINT RowCentre(HWND list, int row) {
     return p;
 }
 
-inline void TapWindow(HWND w) {
+// A busy device may take a while to bring a window to the front.
+const DWORD kFrontMs = 10000;
+
+// Taps the middle of a window once its dialog is in front and the point shows the window.
+inline bool TapWindow(HWND w) {
     RECT r;
     GetWindowRect(w, &r);
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return wt::RealTapOn(w, (r.left + r.right) / 2, (r.top + r.bottom) / 2, kFrontMs);
 }
 
 inline bool WaitText(HWND w, const std::wstring &text, DWORD ms = 10000) {
@@ -70,26 +73,25 @@ inline int SelectedCount(HWND list) {
 // Taps a row and waits until it is the first selected one.
 inline bool TapRow(HWND list, int row) {
     POINT p = RowCentre(list, row);
-    wt::RealTap(p.x, p.y);
+    if (!wt::RealTapOn(list, p.x, p.y, kFrontMs))
+        return false;
     for (int i = 0; i < 500 && SelectedRow(list) != row; i++)
         wt::Pump(20);
     return SelectedRow(list) == row;
 }
 
-// Both taps go into the input queue at once with one time stamp, so that a busy device still
-// takes them for a double tap (two taps made one after the other can drift past the
-// double-tap time).
-// Each tap goes into the input queue as one piece, so that a busy device still takes the two
-// for a double tap (taps made of separate steps can drift past the double-tap time).
-inline void DoubleTapRow(HWND list, int row) {
+// The second tap goes into the input queue as one piece right after the first, so that a
+// busy device still takes the two for a double tap (taps made of separate steps can drift
+// past the double-tap time). False when the row never showed, and then nothing is tapped.
+inline bool DoubleTapRow(HWND list, int row) {
     POINT p = RowCentre(list, row);
-    wt::RealTap(p.x, p.y); // the pointer is there now
+    if (!wt::RealTapOn(list, p.x, p.y, kFrontMs)) // the pointer is there now
+        return false;
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
-    wt::Pump(50);
+    return SendInput(2, in, sizeof(INPUT)) == 2;
 }
 
 // Returns once the window's thread has finished what it was doing (a message sent to it is
@@ -99,8 +101,22 @@ inline bool Settled(HWND window) {
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
 }
 
+// Returns once the window's thread has handled the input queued for it so far: a thread
+// repaints only when no input waits, so the window asked to repaint here has repainted after
+// that input. (A sent message, as in Settled, is handled before waiting input.)
+inline bool InputHandled(HWND window, DWORD ms = 10000) {
+    if (!InvalidateRect(window, NULL, FALSE))
+        return false;
+    for (DWORD waited = 0; waited < ms; waited += 20) {
+        if (!GetUpdateRect(window, NULL, FALSE))
+            return true;
+        wt::Pump(20);
+    }
+    return false;
+}
+
 // Polls until the condition holds or the time is up.
-template <class Condition> bool WaitUntil(Condition condition, DWORD ms = 5000) {
+template <class Condition> bool WaitUntil(Condition condition, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 20) {
         if (condition())
             return true;

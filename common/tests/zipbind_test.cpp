@@ -37,14 +37,16 @@ std::wstring BindAndReadMessage(int *bound) {
     *bound = -1;
     HANDLE thread = CreateThread(NULL, 0, BindOnThread, bound, 0, NULL);
     std::wstring text;
-    HWND box = wt::WaitForWindow(L"#32770", L"I'm Sorry.", 5000);
-    if (box) {
-        wt::Pump(300);
+    HWND box = wt::WaitForWindow(L"#32770", L"I'm Sorry.");
+    // Found as soon as it is made: read once it is shown with its text.
+    if (box && wt::WaitUntil([box] {
+            return IsWindowVisible(box) && !wt::WindowText(GetDlgItem(box, 0xFFFF)).empty();
+        })) {
         wt::Screenshot(L"\\zipmissing.bmp");
         text = wt::WindowText(GetDlgItem(box, 0xFFFF));
         SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     }
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 10000));
     CloseHandle(thread);
     return text;
 }

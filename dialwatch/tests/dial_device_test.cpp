@@ -68,7 +68,7 @@ void ExpectSortDate(const std::string &sort, int offset, int year, int month, in
 }
 
 // Waits until the screen pixel is (nearly) black.
-bool WaitDark(int x, int y, DWORD ms = 5000) {
+bool WaitDark(int x, int y, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         COLORREF c = wt::ScreenPixel(x, y);
         if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 60)
@@ -78,7 +78,7 @@ bool WaitDark(int x, int y, DWORD ms = 5000) {
     return false;
 }
 
-bool WaitVisible(HWND window, bool visible, DWORD ms = 5000) {
+bool WaitVisible(HWND window, bool visible, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         if ((IsWindowVisible(window) != 0) == visible)
             return true;
@@ -111,11 +111,12 @@ class DialDevice : public ::testing::Test {
 
     // A real tap on a cell of the calendar picture.
     void TapCell(int cell) {
+        HWND calendar = GetDlgItem(clock, kCalendarId);
         RECT r;
-        GetWindowRect(GetDlgItem(clock, kCalendarId), &r);
+        GetWindowRect(calendar, &r);
         int x = r.left + 34 * (cell % 7) + 17;
         int y = r.top + 31 + 28 * (cell / 7) + 14;
-        wt::RealTap(x, y);
+        ASSERT_TRUE(wt::RealTapOn(calendar, x, y, 10000)) << cell;
     }
 
     HWND WaitCalendar(DWORD ms = 10000) { return wt::WaitForWindow(L"Calendar", L"Calendar", ms); }
@@ -123,7 +124,7 @@ class DialDevice : public ::testing::Test {
     // The day the calendar shows, once its page is up.
     std::wstring CalendarDay(HWND calendar) {
         std::wstring text;
-        for (int i = 0; i < 100 && text.empty(); i++) {
+        for (int i = 0; i < 200 && text.empty(); i++) {
             HWND day = GetDlgItem(calendar, 100);
             if (day)
                 text = wt::WindowText(day);
@@ -281,8 +282,8 @@ TEST_F(DialDevice, TapsOutsideTheGridDoNothing) {
     RECT r;
     GetWindowRect(calendar, &r);
     // The title band, then the two pixels right of the last column.
-    wt::RealTap(r.left + 120, r.top + 8);
-    wt::RealTap(r.left + 239, r.top + 100);
+    ASSERT_TRUE(wt::RealTapOn(calendar, r.left + 120, r.top + 8, 10000));
+    ASSERT_TRUE(wt::RealTapOn(calendar, r.left + 239, r.top + 100, 10000));
     LRESULT before = SendMessageW(calendar, STM_GETIMAGE, IMAGE_BITMAP, 0);
     TapCell(41);
     bool redrawn = false;
@@ -314,6 +315,15 @@ TEST_F(DialDevice, LiftOutsideTheCalendarPicksNoDay) {
         SendInput(1, &in, sizeof(in));
         wt::Pump(50);
     };
+    // The stylus goes down only once the clock is in front and the point shows the calendar.
+    POINT down = {cal.left + 34 * 3 + 17, cal.top + 31 + 28 * 2 + 14};
+    HWND picture = GetDlgItem(clock, kCalendarId);
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        if (GetForegroundWindow() != clock)
+            SetForegroundWindow(clock);
+        HWND at = WindowFromPoint(down);
+        return GetForegroundWindow() == clock && (at == picture || IsChild(picture, at));
+    }));
     send(cal.left + 34 * 3 + 17, cal.top + 31 + 28 * 2 + 14, 0);
     send(cal.left + 34 * 3 + 17, cal.top + 31 + 28 * 2 + 14, MOUSEEVENTF_LEFTDOWN);
     send((minute.left + minute.right) / 2, (minute.top + minute.bottom) / 2, 0);
@@ -334,7 +344,8 @@ TEST_F(DialDevice, TapOnTheClockEndsTheProgram) {
     StartClock();
     RECT r;
     GetWindowRect(GetDlgItem(clock, kMinuteUnitsId), &r);
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(wt::RealTapOn(GetDlgItem(clock, kMinuteUnitsId), (r.left + r.right) / 2,
+                              (r.top + r.bottom) / 2, 10000));
     EXPECT_EQ(0u, dial.Wait());
     EXPECT_EQ(nullptr, FindWindowW(L"MrlDialwatch", L"Wren Dialwatch"));
 }
@@ -351,7 +362,8 @@ TEST_F(DialDevice, InputPanelButtonIsHiddenWhileTheClockIsActive) {
     EXPECT_TRUE(WaitVisible(button, false));
     RECT r;
     GetWindowRect(GetDlgItem(clock, kMinuteUnitsId), &r);
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(wt::RealTapOn(GetDlgItem(clock, kMinuteUnitsId), (r.left + r.right) / 2,
+                              (r.top + r.bottom) / 2, 10000));
     EXPECT_EQ(0u, dial.Wait());
     EXPECT_TRUE(WaitVisible(button, true));
     bar.Kill();

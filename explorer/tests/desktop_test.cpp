@@ -11,9 +11,10 @@ TEST(ExplorerFromTheDesktop, TheExplorerItemStartsExplorer) {
     desktop.TapItem(item);
     HWND explorer = wt::WaitForWindow(L"MrlExplorer", L"Wren Explorer");
     ASSERT_NE(nullptr, explorer);
-    // The main window comes first; its list and tree are made while it sets itself up.
-    EXPECT_TRUE(wt::WaitUntil(
-        [&] { return GetDlgItem(explorer, 2096) != NULL && GetDlgItem(explorer, 2097) != NULL; }));
+    // Found as soon as it is made: it is shown once its panes are made and filled.
+    EXPECT_TRUE(wt::WaitUntil([explorer] { return IsWindowVisible(explorer) != 0; }));
+    EXPECT_NE(nullptr, GetDlgItem(explorer, 2096));
+    EXPECT_NE(nullptr, GetDlgItem(explorer, 2097));
     PostMessageW(explorer, WM_CLOSE, 0, 0);
     EXPECT_TRUE(wt::WaitWindowGone(explorer));
 }

@@ -17,13 +17,12 @@ std::wstring ControlText(HWND control) {
 }
 
 // Gives the tree the focus with a tap on its empty lower part.
-void TapTree(const Explorer &e) {
+bool TapTree(const Explorer &e) {
     RECT r;
     GetClientRect(e.tree, &r);
     POINT p = {r.right - 10, r.bottom - 10};
     ClientToScreen(e.tree, &p);
-    wt::RealTap(p.x, p.y);
-    wt::Pump(100);
+    return ex::TapForFocus(e.tree, p);
 }
 
 } // namespace
@@ -40,7 +39,7 @@ TEST(ExplorerProperties, FolderTotalsOfAKnownTree) {
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Walk\\"));
     ASSERT_TRUE(e.WaitCount(2));
-    TapTree(e);
+    ASSERT_TRUE(TapTree(e));
     PostMessageW(e.main, WM_COMMAND, 1173, 0);
     HWND dialog = e.WaitDialog(L"Walk");
     ASSERT_NE(nullptr, dialog);
@@ -63,7 +62,7 @@ TEST(ExplorerProperties, TheRootFromTheTreeIsHowdyWithoutAttributes) {
          waited += 50)
         wt::Pump(50);
     ASSERT_NE(0, (int)SendMessageW(e.list, LVM_GETITEMCOUNT, 0, 0));
-    TapTree(e);
+    ASSERT_TRUE(TapTree(e));
     PostMessageW(e.main, WM_COMMAND, 1173, 0);
     // Counting the whole device takes a while, and it may be too big to count whole: the
     // word that says so is answered.
@@ -178,7 +177,7 @@ TEST(ExplorerFind, LocateShowsTheFolderOfTheChosenResult) {
     SendMessageW(GetDlgItem(dialog, 2099), WM_SETTEXT, 0, (LPARAM)L"deep");
     ex::Press(dialog, 1058);
     HWND results = GetDlgItem(dialog, 2098);
-    for (DWORD w = 0; w < 5000 && SendMessageW(results, LVM_GETITEMCOUNT, 0, 0) != 1; w += 50)
+    for (DWORD w = 0; w < 10000 && SendMessageW(results, LVM_GETITEMCOUNT, 0, 0) != 1; w += 50)
         wt::Pump(50);
     ASSERT_EQ(1, (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0));
     wt::RemoteBuffer remote(results, sizeof(LVITEMW));
@@ -204,7 +203,7 @@ TEST(ExplorerProperties, AWalkCutShortBySaysSo) {
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Deep\\"));
     ASSERT_TRUE(e.WaitCount(1));
-    TapTree(e);
+    ASSERT_TRUE(TapTree(e));
     PostMessageW(e.main, WM_COMMAND, 1173, 0);
     HWND box = e.WaitDialog(L"I Don't Think So!");
     ASSERT_NE(nullptr, box);

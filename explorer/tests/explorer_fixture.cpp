@@ -1,6 +1,7 @@
 // The fixture of Explorer's window tests.
 #include "explorer_fixture.h"
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 namespace ex {
 
@@ -155,6 +156,66 @@ void Explorer::Post(UINT id) const {
     PostMessageW(main, WM_COMMAND, id, 0);
 }
 
+// The start address of a thread, as the system keeps it.
+static ULONG_PTR ThreadStart(DWORD id) {
+    typedef LONG(WINAPI * Query)(HANDLE, int, void *, ULONG, ULONG *);
+    static Query query =
+        (Query)GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread");
+    const int kWin32StartAddress = 9;
+    ULONG_PTR start = 0;
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+    if (thread && query)
+        query(thread, kWin32StartAddress, &start, sizeof(start), NULL);
+    if (thread)
+        CloseHandle(thread);
+    return start;
+}
+
+// The threads of a process, but its first one, that start in its program file; false when
+// the process cannot be looked at.
+static bool ProgramThreads(DWORD pid, DWORD mainThread, std::vector<DWORD> *threads) {
+    HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (modules == INVALID_HANDLE_VALUE)
+        return false;
+    MODULEENTRY32W exe = {};
+    exe.dwSize = sizeof(exe);
+    bool found = Module32FirstW(modules, &exe) != 0; // the program file comes first
+    CloseHandle(modules);
+    HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (!found || all == INVALID_HANDLE_VALUE)
+        return false;
+    ULONG_PTR from = (ULONG_PTR)exe.modBaseAddr, to = from + exe.modBaseSize;
+    THREADENTRY32 t = {};
+    t.dwSize = sizeof(t);
+    for (BOOL more = Thread32First(all, &t); more; more = Thread32Next(all, &t)) {
+        if (t.th32OwnerProcessID != pid || t.th32ThreadID == mainThread)
+            continue;
+        ULONG_PTR start = ThreadStart(t.th32ThreadID);
+        if (start >= from && start < to)
+            threads->push_back(t.th32ThreadID);
+    }
+    CloseHandle(all);
+    return true;
+}
+
+bool Explorer::WaitWorkerEnded(DWORD ms) const {
+    std::vector<DWORD> threads;
+    if (!ProgramThreads(program.pi.dwProcessId, program.pi.dwThreadId, &threads))
+        return false;
+    DWORD start = GetTickCount();
+    for (DWORD id : threads) {
+        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+        if (!thread)
+            continue; // ended already
+        DWORD spent = GetTickCount() - start;
+        DWORD answer = WaitForSingleObject(thread, spent < ms ? ms - spent : 0);
+        CloseHandle(thread);
+        if (answer != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
+}
+
 void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags) {
     unsigned char record[20] = {};
     record[0] = (unsigned char)viewFlags, record[1] = (unsigned char)(viewFlags >> 8);
@@ -210,6 +271,22 @@ POINT ItemPoint(HWND list, int item) {
     return p;
 }
 
+bool TapOn(HWND window, POINT p) {
+    return wt::RealTapOn(window, p.x, p.y, 10000);
+}
+
+static HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info))
+        return NULL;
+    return info.hwndFocus;
+}
+
+bool TapForFocus(HWND window, POINT p) {
+    return TapOn(window, p) && wt::WaitUntil([window] { return FocusOf(window) == window; });
+}
+
 HWND WaitPopupMenu(DWORD ms) {
     for (DWORD w = 0; w < ms; w += 50) {
         if (HWND menu = FindWindowW(L"#32768", NULL))
@@ -227,6 +304,34 @@ void Mouse(int x, int y, DWORD flags) {
     in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
     SendInput(1, &in, sizeof(in));
     wt::Pump(30);
+}
+
+std::string WaitProbeRecord(DWORD ms) {
+    std::string record;
+    bool whole = wt::WaitUntil(
+        [&] {
+            return wt::ReadFileBytes(L"C:\\launchprobe.txt", &record) && !record.empty() &&
+                   record.back() == '\n';
+        },
+        ms);
+    return whole ? record : std::string();
+}
+
+bool WaitShown(HWND window, POINT p) {
+    HWND top = GetAncestor(window, GA_ROOT);
+    return wt::WaitUntil([&] {
+        if (GetForegroundWindow() != top)
+            SetForegroundWindow(top);
+        HWND at = WindowFromPoint(p);
+        return GetForegroundWindow() == top && at && (at == window || IsChild(window, at));
+    });
+}
+
+bool DragOn(HWND window, POINT from, POINT to) {
+    if (!WaitShown(window, from))
+        return false;
+    DragTo(from, to);
+    return true;
 }
 
 void DragTo(POINT from, POINT to) {

@@ -28,14 +28,27 @@ void WriteViewRecord(unsigned short viewFlags, unsigned short filterFlags);
 // and a drag from one point to another in steps.
 void Mouse(int x, int y, DWORD flags);
 void DragTo(POINT from, POINT to);
+// The same once window is in front and the starting point shows it; false when it never did.
+bool DragOn(HWND window, POINT from, POINT to);
 
 // Writes a translation file "Marlin.nls" of the built-in strings with one string replaced.
 bool WriteTranslation(unsigned number, const std::wstring &replacement);
 
 // The screen point in the middle of a list item's label.
 POINT ItemPoint(HWND list, int item);
+// Taps a screen point meant for a window once it shows that window; then waits until the
+// window has the focus of its thread (a tap that gives a pane the focus).
+bool TapOn(HWND window, POINT p);
+bool TapForFocus(HWND window, POINT p);
 // Waits for a popup menu to open; null after the time-out.
 HWND WaitPopupMenu(DWORD ms = 5000);
+
+// The record of the launch probe once it holds a whole line (the probe creates the file
+// before it writes its line); empty after the time-out.
+std::string WaitProbeRecord(DWORD ms = 10000);
+
+// Waits until window's top-level window is in front and the screen point shows window.
+bool WaitShown(HWND window, POINT p);
 
 // A screenshot of the device's screen, kept in the folder WREN_SHOTS names when it is set.
 bool Shot(const std::wstring &name);
@@ -60,6 +73,9 @@ struct Explorer {
     bool Show(const std::wstring &folder, int count);
     // Posts a command (one that may open a dialog).
     void Post(UINT id) const;
+    // Waits until Explorer runs no thread of its own code but its window thread: the icon
+    // worker, which holds drags and folder changes back, has ended.
+    bool WaitWorkerEnded(DWORD ms = 10000) const;
 };
 
 // The text of a control of another process.

@@ -48,9 +48,7 @@ TEST_F(ExplorerOpen, ADocumentOpensWithItsProgramAndAQuotedArgument) {
     ASSERT_TRUE(e.Start(L"\\Open\\"));
     ASSERT_TRUE(e.WaitCount(3));
     Open(L"a.pw");
-    std::string record;
-    for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\launchprobe.txt", &record); w += 50)
-        wt::Pump(50);
+    std::string record = ex::WaitProbeRecord();
     EXPECT_NE(std::string::npos, record.find("launchprobe.exe")) << record;
     EXPECT_NE(std::string::npos, record.find("\"\\Open\\a.pw\"")) << record;
     EXPECT_TRUE(e.program.Running());
@@ -96,7 +94,7 @@ TEST_F(ExplorerOpen, AssociateFileWritesTheClassAndTheQuotedCommand) {
     EXPECT_EQ(L"No\r\nAssociation!", ex::ControlText(GetDlgItem(d, 1026)));
     BrowseProgram(d, L"Program Files\\X\\x.exe");
     for (DWORD w = 0;
-         w < 3000 && ex::ControlText(GetDlgItem(d, 1026)).find(L"x.exe") == std::wstring::npos;
+         w < 10000 && ex::ControlText(GetDlgItem(d, 1026)).find(L"x.exe") == std::wstring::npos;
          w += 50)
         wt::Pump(50);
     EXPECT_EQ(L"xyz\r\nMLxyzfile\r\nx.exe", ex::ControlText(GetDlgItem(d, 1026)));
@@ -120,6 +118,7 @@ TEST_F(ExplorerOpen, HoldingTheStylusOpensTheHoldMenuWhereItWasHeld) {
     RECT r;
     GetWindowRect(e.list, &r);
     int x = r.left + 120, y = r.bottom - 30;
+    ASSERT_TRUE(ex::WaitShown(e.list, {x, y}));
     ex::Mouse(x, y, MOUSEEVENTF_LEFTDOWN);
     HWND menu = ex::WaitPopupMenu();
     ex::Mouse(x, y, MOUSEEVENTF_LEFTUP);
@@ -140,9 +139,7 @@ TEST_F(ExplorerOpen, PicturesGoToPictorAndExplorerStaysOpen) {
     ASSERT_TRUE(e.Start(L"\\Open\\"));
     ASSERT_TRUE(e.WaitCount(4));
     Open(L"photo one.jpg");
-    std::string probe;
-    for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\launchprobe.txt", &probe); w += 50)
-        wt::Pump(50);
+    std::string probe = ex::WaitProbeRecord();
     EXPECT_NE(std::string::npos, probe.find("Pictor.exe")) << probe;
     EXPECT_NE(std::string::npos, probe.find("|\\Open\\photo one.jpg|")) << probe;
     EXPECT_TRUE(e.program.Running());

@@ -1,6 +1,7 @@
 // Explorer's file operations in a device: delete and paste with their answers, the refusals,
 // shortcuts, the clipboard used once, a failed copy that keeps the old file, and the filters.
 #include "explorer_fixture.h"
+#include "listtaps.h"
 #include <commctrl.h>
 
 using ex::Explorer;
@@ -52,7 +53,7 @@ class ExplorerOps : public ::testing::Test {
     // A command that must finish without asking anything.
     bool Quietly(UINT id) {
         DWORD_PTR r;
-        return SendMessageTimeoutW(e.main, WM_COMMAND, id, 0, SMTO_NORMAL, 3000, &r) != 0;
+        return SendMessageTimeoutW(e.main, WM_COMMAND, id, 0, SMTO_NORMAL, 10000, &r) != 0;
     }
     void CopyFrom(const std::wstring &folder, int count, const std::vector<std::wstring> &names,
                   UINT command = 1185) {
@@ -111,7 +112,7 @@ TEST_F(ExplorerOps, PasteOverExistingFilesWithYesToAllReplacesThemAll) {
     e.Post(1186);
     EXPECT_EQ(L"The file a.txt already exists! Are you sure that you want to write over it?",
               Answer(1040));
-    for (DWORD w = 0; w < 5000 && Contents(L"C:\\Dst\\b.txt") != "new b"; w += 50)
+    for (DWORD w = 0; w < 10000 && Contents(L"C:\\Dst\\b.txt") != "new b"; w += 50)
         wt::Pump(50);
     EXPECT_EQ("new a", Contents(L"C:\\Dst\\a.txt"));
     EXPECT_EQ("new b", Contents(L"C:\\Dst\\b.txt"));
@@ -238,7 +239,7 @@ TEST_F(ExplorerOps, RenameTakesANameButNeverAPath) {
         e.Select({at});
         e.Post(1656);
         HWND edit = NULL;
-        for (DWORD w = 0; w < 5000 && !edit; w += 50) {
+        for (DWORD w = 0; w < 10000 && !edit; w += 50) {
             edit = (HWND)SendMessageW(e.list, LVM_GETEDITCONTROL, 0, 0);
             if (!edit)
                 wt::Pump(50);
@@ -288,16 +289,15 @@ namespace {
 
 // A point of the command bar's button that both of its layouts (20 pixels wide from x 3, or
 // 23 from x 5) place under it, in screen coordinates.
-POINT BarButton(const Explorer &e, int button) {
-    static const int kX[] = {14, 35, 57, 78, 100, 121};
-    HWND bar = FindWindowExW(e.main, NULL, L"WrenMap", NULL);
-    POINT p = {kX[button], 12};
-    ClientToScreen(bar, &p);
-    return p;
+HWND Bar(const Explorer &e) {
+    return FindWindowExW(e.main, NULL, L"WrenMap", NULL);
 }
 
-void TapAt(POINT p) {
-    wt::RealTap(p.x, p.y);
+POINT BarButton(const Explorer &e, int button) {
+    static const int kX[] = {14, 35, 57, 78, 100, 121};
+    POINT p = {kX[button], 12};
+    ClientToScreen(Bar(e), &p);
+    return p;
 }
 
 } // namespace
@@ -307,15 +307,16 @@ TEST_F(ExplorerOps, TheBarsCopyPasteAndDeleteWorkWithTheStylus) {
     ASSERT_TRUE(e.Start(L"\\Src\\"));
     ASSERT_TRUE(e.WaitCount(3));
     ASSERT_NE(nullptr, FindWindowExW(e.main, NULL, L"WrenMap", NULL));
-    TapAt(ex::ItemPoint(e.list, e.IndexOf(L"b.txt")));
-    TapAt(BarButton(e, 3)); // Copy
+    ASSERT_TRUE(ex::TapOn(e.list, ex::ItemPoint(e.list, e.IndexOf(L"b.txt"))));
+    ASSERT_TRUE(ex::TapOn(Bar(e), BarButton(e, 3))); // Copy
+    ASSERT_TRUE(lt::InputHandled(Bar(e)));           // before the folder changes
     ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
-    TapAt(BarButton(e, 4)); // Paste
+    ASSERT_TRUE(ex::TapOn(Bar(e), BarButton(e, 4))); // Paste
     EXPECT_TRUE(e.WaitCount(1));
     EXPECT_EQ("new b", Contents(L"C:\\Dst\\b.txt"));
     ex::Shot(L"pasted.bmp");
-    TapAt(ex::ItemPoint(e.list, 0));
-    TapAt(BarButton(e, 1)); // Delete
+    ASSERT_TRUE(ex::TapOn(e.list, ex::ItemPoint(e.list, 0)));
+    ASSERT_TRUE(ex::TapOn(Bar(e), BarButton(e, 1))); // Delete
     HWND ask = e.WaitDialog(kQuestion);
     ASSERT_NE(nullptr, ask);
     ex::Shot(L"deleteask.bmp");
@@ -325,7 +326,7 @@ TEST_F(ExplorerOps, TheBarsCopyPasteAndDeleteWorkWithTheStylus) {
     EXPECT_TRUE(e.WaitCount(0));
     EXPECT_FALSE(wt::FileExists(L"C:\\Dst\\b.txt"));
     EXPECT_EQ("new b", Contents(L"C:\\Src\\b.txt"));
-    TapAt(BarButton(e, 0)); // Menu
+    ASSERT_TRUE(ex::TapOn(Bar(e), BarButton(e, 0))); // Menu
     HWND menu = ex::WaitPopupMenu();
     ASSERT_NE(nullptr, menu);
     ex::Shot(L"barmenu.bmp");

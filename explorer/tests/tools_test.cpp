@@ -111,7 +111,7 @@ TEST(ExplorerZip, ALongTranslatedExtensionNeverOverrunsTheArchiveName) {
     ASSERT_TRUE(e.Start(L"\\ZipLong\\"));
     ASSERT_TRUE(e.WaitCount(1));
     ZipEverythingAs(e, L"long");
-    for (DWORD w = 0; w < 3000 && e.WaitDialog(L"Select Zip File:", 0); w += 50)
+    for (DWORD w = 0; w < 10000 && e.WaitDialog(L"Select Zip File:", 0); w += 50)
         wt::Pump(50);
     EXPECT_TRUE(Idle(e));
     EXPECT_TRUE(e.program.Running());
@@ -218,14 +218,11 @@ TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Drop\\"));
     ASSERT_TRUE(e.WaitCount(2));
-    ASSERT_TRUE(Idle(e));
-    wt::Pump(500); // the icon worker, which holds drags back, finishes
+    ASSERT_TRUE(e.WaitWorkerEnded());
     POINT from = ItemPoint(e.list, e.IndexOf(L"doc.txt"));
     POINT to = ItemPoint(e.list, e.IndexOf(L"probe.exe"));
-    ex::DragTo(from, to);
-    std::string record;
-    for (DWORD w = 0; w < 10000 && !wt::ReadFileBytes(L"C:\\launchprobe.txt", &record); w += 50)
-        wt::Pump(50);
+    ASSERT_TRUE(ex::DragOn(e.list, from, to));
+    std::string record = ex::WaitProbeRecord();
     EXPECT_NE(std::string::npos, record.find("probe.exe")) << record;
     EXPECT_NE(std::string::npos, record.find("\\Drop\\doc.txt")) << record;
     EXPECT_TRUE(wt::FileExists(L"C:\\Drop\\doc.txt")); // opened, not moved
@@ -254,9 +251,7 @@ TEST(ExplorerZipOpen, ADoubleTapOnAnArchiveOpensItInUnZipWhichExtractsIt) {
     ASSERT_TRUE(e.Start(L"\\Arc\\"));
     ASSERT_TRUE(e.WaitCount(2));
     ASSERT_TRUE(Idle(e));
-    POINT p = ItemPoint(e.list, e.IndexOf(L"pack.zip"));
-    wt::RealTap(p.x, p.y);
-    wt::RealTap(p.x, p.y);
+    ASSERT_TRUE(lt::DoubleTapRow(e.list, e.IndexOf(L"pack.zip")));
     HWND dialog = wt::WaitForWindow(L"#32770", L"pack.zip");
     ASSERT_NE(nullptr, dialog);
     HWND list = GetDlgItem(dialog, 2226);
@@ -274,15 +269,15 @@ TEST(ExplorerZipOpen, ADoubleTapOnAnArchiveOpensItInUnZipWhichExtractsIt) {
     ASSERT_NE(nullptr, browse);
     HWND folders = GetDlgItem(browse, 2228);
     int out = -1;
-    for (DWORD w = 0; w < 3000 && (out = lt::RowOf(folders, L"Arc")) < 0; w += 50)
+    for (DWORD w = 0; w < 10000 && (out = lt::RowOf(folders, L"Arc")) < 0; w += 50)
         wt::Pump(50);
     ASSERT_GE(out, 0);
     lt::DoubleTapRow(folders, out);
-    for (DWORD w = 0; w < 3000 && (out = lt::RowOf(folders, L"Out")) < 0; w += 50)
+    for (DWORD w = 0; w < 10000 && (out = lt::RowOf(folders, L"Out")) < 0; w += 50)
         wt::Pump(50);
     ASSERT_GE(out, 0);
     lt::DoubleTapRow(folders, out);
-    for (DWORD w = 0; w < 3000 && lt::RowOf(folders, L"Out") >= 0; w += 50)
+    for (DWORD w = 0; w < 10000 && lt::RowOf(folders, L"Out") >= 0; w += 50)
         wt::Pump(50);
     lt::TapWindow(GetDlgItem(browse, 1606));
     std::string bytes;
@@ -299,11 +294,10 @@ TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Move\\"));
     ASSERT_TRUE(e.WaitCount(2));
-    ASSERT_TRUE(Idle(e));
-    wt::Pump(500); // the icon worker, which holds drags back, finishes
+    ASSERT_TRUE(e.WaitWorkerEnded());
     POINT from = ItemPoint(e.list, e.IndexOf(L"item.txt"));
     POINT to = ItemPoint(e.list, e.IndexOf(L"box"));
-    ex::DragTo(from, to);
+    ASSERT_TRUE(ex::DragOn(e.list, from, to));
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_NE(nullptr, ask);
     EXPECT_EQ(L"Do you want to perform the Drag and Drop operation?", ex::DialogText(ask));
@@ -356,8 +350,7 @@ TEST(ExplorerDrop, ATreeFolderDraggedOntoAnotherMovesIntoIt) {
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\Nest\\"));
     ASSERT_TRUE(e.WaitCount(2));
-    ASSERT_TRUE(Idle(e));
-    wt::Pump(500);
+    ASSERT_TRUE(e.WaitWorkerEnded());
     HTREEITEM root = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     HTREEITEM nest = Child(e.tree, root, L"Nest");
     ASSERT_NE(nullptr, nest);
@@ -365,8 +358,8 @@ TEST(ExplorerDrop, ATreeFolderDraggedOntoAnotherMovesIntoIt) {
     HTREEITEM one = Child(e.tree, nest, L"one"), two = Child(e.tree, nest, L"two");
     ASSERT_NE(nullptr, one);
     ASSERT_NE(nullptr, two);
-    ex::DragTo(NodePoint(e.tree, one), NodePoint(e.tree, two));
-    for (DWORD w = 0; w < 5000 && !wt::FileExists(L"C:\\Nest\\two\\one\\inside.txt"); w += 50)
+    ASSERT_TRUE(ex::DragOn(e.tree, NodePoint(e.tree, one), NodePoint(e.tree, two)));
+    for (DWORD w = 0; w < 10000 && !wt::FileExists(L"C:\\Nest\\two\\one\\inside.txt"); w += 50)
         wt::Pump(50);
     EXPECT_TRUE(wt::FileExists(L"C:\\Nest\\two\\one\\inside.txt"));
     EXPECT_FALSE(wt::FileExists(L"C:\\Nest\\one"));
@@ -381,10 +374,9 @@ TEST(ExplorerDelete, TheCurrentFolderGoesFromTheTreeAndItsParentIsShown) {
     ASSERT_TRUE(e.WaitCount(0));
     ASSERT_TRUE(Idle(e));
     POINT p = NodePoint(e.tree, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    wt::RealTap(p.x, p.y); // the tree has the focus
-    wt::Pump(100);
+    ASSERT_TRUE(ex::TapForFocus(e.tree, p));
     e.Post(1174);
-    for (DWORD w = 0; w < 5000 && wt::FileExists(L"C:\\Gone\\empty"); w += 50)
+    for (DWORD w = 0; w < 10000 && wt::FileExists(L"C:\\Gone\\empty"); w += 50)
         wt::Pump(50);
     EXPECT_FALSE(wt::FileExists(L"C:\\Gone\\empty"));
     EXPECT_TRUE(e.WaitCount(1));

@@ -1,6 +1,7 @@
 // Explorer's window in a device: the sort orders of the columns, the texts of the list, the
 // hand-over to a running Explorer, the view kept over a restart, and the pane arrangements.
 #include "explorer_fixture.h"
+#include "listtaps.h"
 #include <commctrl.h>
 #include <algorithm>
 
@@ -15,13 +16,13 @@ const std::vector<ex::FixtureFile> kTree = {
 };
 
 // Taps a column header of the list through the input queue.
-void TapColumn(const Explorer &e, int x) {
+bool TapColumn(const Explorer &e, int x) {
     POINT p = {x, 6};
     ClientToScreen(e.list, &p);
-    wt::RealTap(p.x, p.y);
+    return ex::TapOn(e.list, p);
 }
 
-bool WaitFirstName(const Explorer &e, const std::wstring &name, DWORD ms = 5000) {
+bool WaitFirstName(const Explorer &e, const std::wstring &name, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         if (wt::ListViewItemText(e.list, 0, 0) == name)
             return true;
@@ -55,15 +56,15 @@ TEST_F(ExplorerWindow, EachColumnSortsByItsKeyWithFoldersFirst) {
         {58, {L"Alpha", L"beta", L"a.c", L"b.txt", L"k.dat", L"readme", L"z.bin"}},
     };
     for (const auto &c : columns) {
-        TapColumn(e, c.x);
+        ASSERT_TRUE(TapColumn(e, c.x));
         ASSERT_TRUE(WaitFirstName(e, c.order[0]));
-        for (DWORD waited = 0; waited < 3000 && e.Column(0) != c.order; waited += 50)
+        for (DWORD waited = 0; waited < 10000 && e.Column(0) != c.order; waited += 50)
             wt::Pump(50);
         EXPECT_EQ(c.order, e.Column(0)) << "column at x " << c.x;
     }
     // Size: folders (equal keys) first, then ascending.
-    TapColumn(e, 120);
-    for (DWORD waited = 0; waited < 3000 && e.Column(0)[2] != L"b.txt"; waited += 50)
+    ASSERT_TRUE(TapColumn(e, 120));
+    for (DWORD waited = 0; waited < 10000 && e.Column(0)[2] != L"b.txt"; waited += 50)
         wt::Pump(50);
     Names bySize = e.Column(0);
     ASSERT_EQ(7u, bySize.size());
@@ -249,7 +250,7 @@ TEST_F(ExplorerWindow, ShowIconsSavesTheSettingAndStartsAFreshExplorer) {
     ASSERT_NE(nullptr, fresh);
     HWND list = GetDlgItem(fresh, 2096);
     ASSERT_NE(nullptr, list);
-    for (DWORD w = 0; w < 5000 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) != 7; w += 50)
+    for (DWORD w = 0; w < 10000 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) != 7; w += 50)
         wt::Pump(50);
     EXPECT_EQ(7, (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); // the same folder
     EXPECT_EQ(0, (int)SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
@@ -290,17 +291,23 @@ using ex::Mouse;
 TEST_F(ExplorerWindow, DraggingTheBarMovesTheSplitter) {
     ASSERT_TRUE(e.Start(L"\\Tree\\"));
     ASSERT_TRUE(e.WaitCount(7));
+    HWND bar = FindWindowExW(e.main, NULL, L"TaskTools", NULL);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(ex::WaitShown(bar, {200, 165}));
     Mouse(200, 165, MOUSEEVENTF_LEFTDOWN);
     for (int y = 170; y <= 220; y += 10)
         Mouse(200, y, 0);
     Mouse(200, 220, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(lt::InputHandled(bar));
     RECT list = e.ChildRect(e.list), tree = e.ChildRect(e.tree);
     EXPECT_EQ(210, list.bottom); // the splitter at 215
     EXPECT_EQ(230, tree.top);
+    ASSERT_TRUE(ex::WaitShown(bar, {200, 225}));
     Mouse(200, 225, MOUSEEVENTF_LEFTDOWN);
     for (int y = 230; y <= 310; y += 10)
         Mouse(200, y, 0);
     Mouse(200, 310, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(lt::InputHandled(bar));
     tree = e.ChildRect(e.tree);
     EXPECT_GE(320 - (tree.top - 15), 30); // at least 30 pixels stay below the splitter
     ASSERT_TRUE(e.Close());
@@ -348,7 +355,7 @@ TEST_F(ExplorerWindow, AnIconFileInTheIconsFolderReplacesTheFolderIcon) {
     POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(e.list, &p);
     COLORREF c = 0;
-    for (DWORD w = 0; w < 5000; w += 50) {
+    for (DWORD w = 0; w < 10000; w += 50) {
         c = wt::ScreenPixel(p.x, p.y);
         if (GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60)
             break;
@@ -377,7 +384,7 @@ TEST(ExplorerTree, AFolderTooDeepToNameHasNoChildren) {
     ASSERT_TRUE(e.Start(shown));
     ASSERT_TRUE(e.WaitCount(1)); // the sixth folder, whose own path would need 300 characters
     HTREEITEM fifth = NULL;
-    for (DWORD waited = 0; waited < 5000 && !fifth; waited += 50) {
+    for (DWORD waited = 0; waited < 10000 && !fifth; waited += 50) {
         fifth = (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
         wt::Pump(50);
     }

@@ -46,7 +46,7 @@ HWND WaitProcessWindow(const wt::Program &p, const wchar_t *title, DWORD ms = 10
 }
 
 // Waits until the screen pixel turns (or stops being) the light grey of the view.
-bool WaitGrey(int x, int y, bool grey, DWORD ms = 5000) {
+bool WaitGrey(int x, int y, bool grey, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         COLORREF c = wt::ScreenPixel(x, y);
         // The screen has 16 bits per pixel: the grey comes back within a few levels.
@@ -57,6 +57,30 @@ bool WaitGrey(int x, int y, bool grey, DWORD ms = 5000) {
         wt::Pump(50);
     }
     return false;
+}
+
+// Watches a screen pixel for ms milliseconds: true when it stayed grey (or not grey) all along.
+bool StaysGrey(int x, int y, bool grey, DWORD ms) {
+    return !WaitGrey(x, y, !grey, ms);
+}
+
+// Waits until the window is the foreground window, where real keys go.
+bool WaitFront(HWND window) {
+    return wt::WaitUntil([window] { return GetForegroundWindow() == window; });
+}
+
+// Returns once the window's thread has handled what was sent and posted to it so far and
+// has painted the window afresh: a sent message is handled after those sent before it and
+// between two messages, and a repaint only once no posted message or input waits.
+bool Handled(HWND window) {
+    DWORD_PTR answer = 0;
+    auto settled = [window, &answer] {
+        return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+    };
+    if (!settled() || !InvalidateRect(window, nullptr, FALSE))
+        return false;
+    return wt::WaitUntil([window] { return !GetUpdateRect(window, nullptr, FALSE); }) &&
+           settled(); // the painting, begun when the update went, is over
 }
 
 // ImageMagick's pixels of the 640 x 480 photo.
@@ -75,7 +99,7 @@ void ExpectShows(const Reference &ref, int sx, int sy, int px, int py) {
 }
 
 // Waits until the screen at (sx, sy) shows photo pixel (px, py).
-bool WaitShows(const Reference &ref, int sx, int sy, int px, int py, DWORD ms = 5000) {
+bool WaitShows(const Reference &ref, int sx, int sy, int px, int py, DWORD ms = 10000) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < ms; wt::Pump(50)) {
         COLORREF c = wt::ScreenPixel(sx, sy);
         int got[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
@@ -99,6 +123,9 @@ class PictorTest : public ::testing::Test {
         EXPECT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), path, &program));
         HWND view = WaitProcessWindow(program, title);
         EXPECT_NE(nullptr, view);
+        // Shown is not yet drawn: until the view has painted, the screen holds what was there.
+        if (view)
+            EXPECT_TRUE(Handled(view));
         return view;
     }
     wt::Program program;
@@ -120,6 +147,7 @@ TEST_F(PictorTest, ShowsThePhotoFullScreenAtTheFittingZoom) {
     EXPECT_EQ(0, origin.y);
     EXPECT_EQ(240, client.right);
     EXPECT_EQ(320, client.bottom);
+    ASSERT_TRUE(WaitShows(photo, 120, 160, 240, 240));
     ASSERT_TRUE(WaitGrey(120, 300, true));
     ASSERT_TRUE(WaitGrey(120, 160, false));
     EXPECT_TRUE(WaitGrey(10, 39, true));
@@ -140,12 +168,11 @@ TEST_F(PictorTest, TapZoomsInAndDoubleTapZoomsOut) {
     // Level -2: 384 x 288, bands of 16.
     ASSERT_TRUE(WaitGrey(120, 20, false));
     EXPECT_TRUE(WaitGrey(120, 10, true));
-    wt::Pump(700);
+    // The zoom came 500 ms after the tap: these taps are not taken as the second of it.
     wt::PostTap(view, 120, 160);
     wt::PostTap(view, 120, 160);
     ASSERT_TRUE(WaitGrey(120, 20, true));
-    wt::Pump(1200);
-    EXPECT_TRUE(WaitGrey(120, 20, true, 100)) << "the pending single tap zoomed in again";
+    EXPECT_TRUE(StaysGrey(120, 20, true, 1200)) << "the pending single tap zoomed in again";
     EXPECT_TRUE(WaitGrey(120, 45, false));
 }
 
@@ -169,9 +196,13 @@ TEST_F(PictorTest, NoZoomOpensAtFullSizeAndTapsDoNotZoom) {
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(WaitGrey(120, 160, false));
     EXPECT_TRUE(WaitGrey(120, 5, false));
+    EXPECT_TRUE(WaitShows(photo, 10, 10, 10, 10));
     ExpectShows(photo, 10, 10, 10, 10);
     wt::PostTap(view, 100, 100);
-    wt::Pump(1200);
+    ASSERT_TRUE(Handled(view));
+    // A zoom would come 500 ms after the tap: watched for longer, the picture stays.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 1200; wt::Pump(50))
+        ASSERT_TRUE(WaitShows(photo, 10, 10, 10, 10, 50)) << "the tap zoomed";
     ExpectShows(photo, 10, 10, 10, 10);
     ExpectShows(photo, 200, 300, 200, 300);
 }
@@ -218,7 +249,7 @@ TEST_F(PictorTest, BestColorBrightnessFollowsTheRightEdge) {
     auto sum = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
     int sumAfter = sum(wt::ScreenPixel(x, y));
     for (DWORD start = GetTickCount();
-         sumAfter <= sum(before) + 30 && GetTickCount() - start < 5000; wt::Pump(50))
+         sumAfter <= sum(before) + 30 && GetTickCount() - start < 10000; wt::Pump(50))
         sumAfter = sum(wt::ScreenPixel(x, y));
     EXPECT_GT(sumAfter, sum(before) + 30);
     EXPECT_TRUE(wt::FindProcessWindow(program.pi.dwProcessId, nullptr, L"photo.jpg"));
@@ -240,10 +271,10 @@ TEST_F(PictorTest, StepsThroughTheFolderWithWrapAround) {
                  {VK_UP, L"b.gif"},   {VK_UP, L"A.bmp"},   {VK_UP, L"D.2bp"},   {VK_UP, L"c.jpg"}};
     // Real key strokes: after each loading dialog the keys still reach the view.
     for (auto &s : steps) {
+        ASSERT_TRUE(WaitFront(view));
         wt::RealKey(s.key);
-        ASSERT_NE(nullptr, WaitProcessWindow(program, s.title, 5000))
+        ASSERT_NE(nullptr, WaitProcessWindow(program, s.title, 10000))
             << std::string(s.title, s.title + wcslen(s.title));
-        wt::Pump(200);
     }
     EXPECT_EQ(view, WaitProcessWindow(program, L"c.jpg"));
 }
@@ -251,16 +282,15 @@ TEST_F(PictorTest, StepsThroughTheFolderWithWrapAround) {
 TEST_F(PictorTest, CornerTapAndOtherKeysClose) {
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
-    wt::Pump(300);
-    wt::RealTap(230, 10);
-    EXPECT_EQ(0u, program.Wait(5000));
+    ASSERT_TRUE(wt::RealTapOn(view, 230, 10, 10000));
+    EXPECT_EQ(0u, program.Wait(10000));
     wt::Program second;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\photo.jpg", &second));
     view = WaitProcessWindow(second, L"photo.jpg");
     ASSERT_NE(nullptr, view);
-    wt::Pump(300);
+    ASSERT_TRUE(WaitFront(view));
     wt::RealKey(VK_ESCAPE);
-    EXPECT_EQ(0u, second.Wait(5000));
+    EXPECT_EQ(0u, second.Wait(10000));
 }
 
 // A path may come in one pair of quotes: typed so, or handed over by an association whose
@@ -272,10 +302,11 @@ TEST_F(PictorTest, APathInQuotesOpensThePicture) {
                                 L"  \"\\My Documents\\Sea View\\photo one.jpg\"  "}) {
         wt::Program p;
         ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), line, &p));
-        EXPECT_NE(nullptr, WaitProcessWindow(p, L"photo one.jpg")) << line;
-        wt::Pump(300);
+        HWND shown = WaitProcessWindow(p, L"photo one.jpg");
+        ASSERT_NE(nullptr, shown) << line;
+        ASSERT_TRUE(WaitFront(shown)) << line;
         wt::RealKey(VK_ESCAPE);
-        EXPECT_EQ(0u, p.Wait(5000)) << line;
+        EXPECT_EQ(0u, p.Wait(10000)) << line;
     }
     const std::wstring command = L"\"" + wt::SuitePath(L"Pictor.exe") + L"\" \"%1\"";
     ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".jpg", L"", L"jpegfile"));
@@ -295,10 +326,10 @@ TEST_F(PictorTest, APathInQuotesOpensThePicture) {
         if (view && !IsWindowVisible(view))
             view = nullptr;
     }
-    EXPECT_NE(nullptr, view);
-    wt::Pump(300);
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitFront(view));
     wt::RealKey(VK_ESCAPE);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, 5000));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, 10000));
     CloseHandle(info.hProcess);
 }
 
@@ -320,16 +351,13 @@ TEST_F(PictorTest, HidesTheTaskbarAndInputPanelButtonWhileViewing) {
     HWND sip = PlatformWindow(L"MS_SIPBUTTON", L"MS_SIPBUTTON", 200, 0);
     ASSERT_NE(nullptr, bar);
     ASSERT_NE(nullptr, sip);
-    wt::Pump(100);
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
-    for (int i = 0; i < 100 && (IsWindowVisible(bar) || IsWindowVisible(sip)); i++)
-        wt::Pump(50);
+    wt::WaitUntil([&] { return !IsWindowVisible(bar) && !IsWindowVisible(sip); });
     EXPECT_FALSE(IsWindowVisible(bar));
     EXPECT_FALSE(IsWindowVisible(sip));
     wt::PostKey(view, VK_ESCAPE);
-    for (int i = 0; i < 100 && program.Running(); i++)
-        wt::Pump(50);
+    wt::WaitUntil([&] { return !program.Running(); });
     EXPECT_FALSE(program.Running());
     EXPECT_TRUE(IsWindowVisible(bar));
     EXPECT_TRUE(IsWindowVisible(sip));
@@ -344,15 +372,14 @@ TEST_F(PictorTest, LeavesOtherWindowsAtAHiddenTaskbarsPlace) {
     ASSERT_NE(nullptr, bar);
     ASSERT_NE(nullptr, other);
     ShowWindow(bar, SW_HIDE);
-    wt::Pump(100);
     HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(WaitGrey(120, 160, false));
-    wt::Pump(300);
+    ASSERT_TRUE(Handled(view)); // the taskbar's place is looked at before the view shows
     EXPECT_TRUE(IsWindowVisible(other));
     EXPECT_FALSE(IsWindowVisible(bar));
     wt::PostKey(view, VK_ESCAPE);
-    EXPECT_EQ(0u, program.Wait(5000));
+    EXPECT_EQ(0u, program.Wait(10000));
     EXPECT_TRUE(IsWindowVisible(other));
     DestroyWindow(bar);
     DestroyWindow(other);
@@ -363,12 +390,16 @@ TEST_F(PictorTest, ASecondInstanceLeavesTheFirstOne) {
     ASSERT_NE(nullptr, view);
     wt::Program second;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\other.jpg", &second));
-    EXPECT_EQ(0u, second.Wait(5000));
+    EXPECT_EQ(0u, second.Wait(10000));
     EXPECT_TRUE(IsWindow(view));
     EXPECT_TRUE(program.Running());
-    // The first one's picture stays in front, not its empty main window.
-    wt::Pump(300);
+    // The first one's picture stays in front, not its empty main window: once the first one
+    // has taken the activation the second gave it, and has drawn what is in front.
+    ASSERT_TRUE(Handled(view));
+    ASSERT_TRUE(WaitFront(view));
+    ASSERT_TRUE(Handled(view));
     EXPECT_TRUE(WaitGrey(60, 100, false));
+    EXPECT_TRUE(WaitShows(photo, 20, 60, 40, 40));
     for (int y : {60, 100, 200})
         for (int x : {20, 120, 170})
             ExpectShows(photo, x, y, 2 * x, 2 * (y - 40));
@@ -399,11 +430,11 @@ TEST_F(PictorTest, DamagedPicturesAreRefusedWithAMessage) {
         EXPECT_EQ(0u, wt::WindowText(text).find(L"Can't process image! Error Code "))
             << std::string(c.bytes.size(), 'x').size();
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        EXPECT_EQ(0u, p.Wait(5000));
+        EXPECT_EQ(0u, p.Wait(10000));
     }
     wt::Program missing;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\gone.bmp", &missing));
-    EXPECT_EQ(0u, missing.Wait(5000)); // silently
+    EXPECT_EQ(0u, missing.Wait(10000)); // silently
 }
 
 TEST_F(PictorTest, SlideShowStartsFromTheStoredPicture) {
@@ -433,14 +464,14 @@ TEST_F(PictorTest, SlideShowStartsFromTheStoredPicture) {
 TEST_F(PictorTest, DoesNotStartWithoutSettingsOrSlide) {
     ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szSlide", L"(none)"));
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"", &program));
-    EXPECT_EQ(0u, program.Wait(5000));
+    EXPECT_EQ(0u, program.Wait(10000));
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_SET_VALUE, &key));
     RegDeleteValueW(key, L"riRegInfo");
     RegCloseKey(key);
     wt::Program p;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\photo.jpg", &p));
-    EXPECT_EQ(0u, p.Wait(5000));
+    EXPECT_EQ(0u, p.Wait(10000));
 }
 
 // The windows of a process with this title.
@@ -468,12 +499,14 @@ TEST_F(PictorTest, SlideShowWaitsForTheMessageOfADamagedPicture) {
     ASSERT_NE(nullptr, WaitProcessWindow(program, L"a.gif"));
     HWND box = WaitProcessWindow(program, L"I Don't Think So!");
     ASSERT_NE(nullptr, box);
-    wt::Pump(3000); // three ticks of the show
-    EXPECT_EQ(1, CountProcessWindows(program, L"I Don't Think So!"));
-    EXPECT_EQ(0, CountProcessWindows(program, L"c.gif"));
-    EXPECT_EQ(1, CountProcessWindows(program, L"a.gif"));
+    // Watched for three ticks of the show: the message stays, the show stays where it was.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; wt::Pump(50)) {
+        ASSERT_EQ(1, CountProcessWindows(program, L"I Don't Think So!"));
+        ASSERT_EQ(0, CountProcessWindows(program, L"c.gif"));
+        ASSERT_EQ(1, CountProcessWindows(program, L"a.gif"));
+    }
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(0u, program.Wait(5000));
+    EXPECT_EQ(0u, program.Wait(10000));
 }
 
 // Keys and taps that arrive while the next picture loads are not acted on: the view shows
@@ -497,14 +530,15 @@ TEST_F(PictorTest, KeysAndTapsWaitWhileAPictureLoads) {
         ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\Steps\\a.bmp", &p));
         HWND view = WaitProcessWindow(p, L"a.bmp");
         ASSERT_NE(nullptr, view) << c.what;
-        wt::Pump(300);
+        ASSERT_TRUE(Handled(view)) << c.what;
         // Both messages wait in the queue before the viewer takes the first one.
         SuspendThread(p.pi.hThread);
         PostMessageW(view, WM_KEYDOWN, VK_DOWN, 1);
         PostMessageW(view, c.message, c.wp, c.lp);
         ResumeThread(p.pi.hThread);
-        EXPECT_EQ(view, WaitProcessWindow(p, L"b.gif", 5000)) << c.what;
-        wt::Pump(500);
+        EXPECT_EQ(view, WaitProcessWindow(p, L"b.gif", 10000)) << c.what;
+        Handled(view); // whatever was left in the queue is handled now
+        EXPECT_TRUE(IsWindow(view)) << c.what;
         EXPECT_TRUE(p.Running()) << c.what;
         EXPECT_EQ(view, WaitProcessWindow(p, L"b.gif", 100)) << c.what;
         p.Kill();
@@ -512,12 +546,12 @@ TEST_F(PictorTest, KeysAndTapsWaitWhileAPictureLoads) {
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\Steps\\a.bmp", &program));
     HWND view = WaitProcessWindow(program, L"a.bmp");
     ASSERT_NE(nullptr, view);
-    wt::Pump(300);
+    ASSERT_TRUE(Handled(view));
     SuspendThread(program.pi.hThread);
     PostMessageW(view, WM_KEYDOWN, VK_DOWN, 1);
     PostMessageW(view, WM_CLOSE, 0, 0);
     ResumeThread(program.pi.hThread);
-    EXPECT_EQ(0u, program.Wait(5000));
+    EXPECT_EQ(0u, program.Wait(10000));
 }
 
 // The loading dialog shows while a decoded picture arrives, and its Cancel ends the load
@@ -535,7 +569,7 @@ TEST_F(PictorTest, LoadingDialogShowsAndCancelStopsTheLoad) {
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(pipe, jpeg.data(), 4096, &written, nullptr));
     HWND loading = nullptr;
-    for (int i = 0; i < 100 && !loading; i++) {
+    for (int i = 0; i < 200 && !loading; i++) {
         HWND w = wt::FindProcessWindow(program.pi.dwProcessId, L"#32770", nullptr);
         if (w && IsWindowVisible(w) && GetDlgItem(w, 1018) && GetDlgItem(w, 1607))
             loading = w;
@@ -552,7 +586,7 @@ TEST_F(PictorTest, LoadingDialogShowsAndCancelStopsTheLoad) {
     wt::Screenshot(L"\\pictor-loading.bmp");
     PostMessageW(GetDlgItem(loading, 1607), BM_CLICK, 0, 0);
     ASSERT_TRUE(WriteFile(pipe, jpeg.data() + 4096, 4096, &written, nullptr));
-    EXPECT_EQ(0u, program.Wait(5000));
+    EXPECT_EQ(0u, program.Wait(10000));
     EXPECT_EQ(0, CountProcessWindows(program, L"I Don't Think So!"));
     CloseHandle(pipe);
 }

@@ -27,7 +27,7 @@ std::string ReadPhrases() {
 }
 
 // Polls until the phrase file holds the expected bytes.
-bool WaitPhrases(const std::string &expected, DWORD ms = 5000) {
+bool WaitPhrases(const std::string &expected, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         std::string bytes;
         if (wt::ReadFileBytes(PhraseFile(), &bytes) && bytes == expected)
@@ -44,8 +44,8 @@ class SnippetTest : public ::testing::Test {
         main = wt::WaitForWindow(kClass, kTitle);
         ASSERT_NE(nullptr, main);
         // The window is shown once its list is filled.
-        for (int i = 0; i < 200 && !IsWindowVisible(main); i++)
-            wt::Pump(50);
+        HWND shown = main;
+        ASSERT_TRUE(wt::WaitUntil([shown] { return IsWindowVisible(shown) != 0; }));
         list = GetDlgItem(main, 1001);
         toolbar = GetDlgItem(main, 1000);
         ASSERT_NE(nullptr, list);
@@ -55,8 +55,7 @@ class SnippetTest : public ::testing::Test {
         EXPECT_TRUE(wt::Start(L"C:\\windows\\typeprobe.exe", L"", &probe));
         HWND w = wt::WaitForWindow(L"SnippetTypeProbe", L"Type Probe");
         // Its edit exists and the window is in front.
-        for (int i = 0; i < 100 && (GetForegroundWindow() != w || !GetDlgItem(w, 100)); i++)
-            wt::Pump(50);
+        wt::WaitUntil([w] { return w && GetForegroundWindow() == w && GetDlgItem(w, 100); });
         return w;
     }
     std::vector<std::wstring> Items() {
@@ -66,7 +65,7 @@ class SnippetTest : public ::testing::Test {
             items.push_back(wt::ListViewItemText(list, i));
         return items;
     }
-    bool WaitItems(const std::vector<std::wstring> &expected, DWORD ms = 5000) {
+    bool WaitItems(const std::vector<std::wstring> &expected, DWORD ms = 10000) {
         for (DWORD waited = 0; waited < ms; waited += 50) {
             if (Items() == expected)
                 return true;
@@ -114,18 +113,16 @@ class SnippetTest : public ::testing::Test {
         return nullptr;
     }
     bool WaitPressed(int command) {
-        for (int i = 0; i < 100; i++) {
+        HWND tools = toolbar;
+        return wt::WaitUntil([tools, command] {
             bool ok = true;
             for (int c = 2000; c <= 2003; c++) {
-                LRESULT state = SendMessageW(toolbar, TB_GETSTATE, c, 0);
+                LRESULT state = SendMessageW(tools, TB_GETSTATE, c, 0);
                 bool pressed = (state & TBSTATE_PRESSED) != 0;
                 ok = ok && pressed == (c == command) && (state & TBSTATE_ENABLED);
             }
-            if (ok)
-                return true;
-            wt::Pump(50);
-        }
-        return false;
+            return ok;
+        });
     }
     wt::Program snippet, probe;
     HWND main = nullptr, list = nullptr, toolbar = nullptr;
@@ -230,11 +227,17 @@ TEST_F(SnippetTest, ATappedPhraseIsTypedIntoTheFocusedEditOfTheWritingProgram) {
     RECT r = ItemRect(1);
     POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(list, &at);
+    // Not brought forward (the writing program keeps the front): the tap waits until the
+    // point shows the list.
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        HWND shown = WindowFromPoint(at);
+        return shown == list || IsChild(list, shown);
+    }));
     wt::RealTap(at.x, at.y);
     EXPECT_TRUE(wt::WaitWindowGone(main));
     EXPECT_EQ(0u, snippet.Wait());
     std::wstring typed;
-    for (int i = 0; i < 100 && typed != text; i++) {
+    for (int i = 0; i < 200 && typed != text; i++) {
         typed = wt::WindowText(edit);
         wt::Pump(50);
     }

@@ -44,13 +44,25 @@ HWND VisibleMenu() {
     return menu && IsWindowVisible(menu) ? menu : nullptr;
 }
 
-HWND WaitMenu(DWORD ms = 5000) {
+HWND WaitMenu(DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 50) {
         if (HWND menu = VisibleMenu())
             return menu;
         wt::Pump(50);
     }
     return nullptr;
+}
+
+// A real tap on a window that takes no activation (a popup menu, the task bar): it is not
+// brought forward, the tap waits until the point shows it.
+bool TapWhereShown(HWND window, POINT p) {
+    if (!wt::WaitUntil([&] {
+            HWND shown = WindowFromPoint(p);
+            return shown && (shown == window || IsChild(window, shown));
+        }))
+        return false;
+    wt::RealTap(p.x, p.y);
+    return true;
 }
 
 HWND FindTrayIcon() {
@@ -163,7 +175,7 @@ TEST_F(TrayDevice, HoldOpensTheMenuOfAllActions) {
     // Ten entries (all but "Disabled"), the first one "Marlin".
     int rows = 10, rowHeight = (r.bottom - r.top) / rows;
     EXPECT_GT(rowHeight, 10);
-    wt::RealTap(r.left + 20, r.top + rowHeight / 2);
+    ASSERT_TRUE(TapWhereShown(menu, {r.left + 20, r.top + rowHeight / 2}));
     ASSERT_TRUE(WaitStarted("Marlin.exe", 1));
     // The lift that ends the hold does not act as well.
     Icon(WM_LBUTTONUP);
@@ -179,7 +191,7 @@ TEST_F(TrayDevice, TapAwayFromTheMenuClosesIt) {
     HWND menu = WaitMenu();
     ASSERT_NE(nullptr, menu);
     wt::RealTap(20, 100);
-    for (int i = 0; i < 100 && VisibleMenu(); i++)
+    for (int i = 0; i < 200 && VisibleMenu(); i++)
         wt::Pump(50);
     EXPECT_EQ(nullptr, VisibleMenu());
     EXPECT_EQ(0, StartedInAll());
@@ -199,7 +211,7 @@ TEST_F(TrayDevice, ProgramInFrontIsActiveAgainAfterTheMenu) {
     ASSERT_NE(nullptr, WaitMenu());
     ASSERT_EQ(window, GetForegroundWindow());
     wt::RealKey(VK_ESCAPE);
-    for (int i = 0; i < 100 && GetForegroundWindow() != program; i++)
+    for (int i = 0; i < 200 && GetForegroundWindow() != program; i++)
         wt::Pump(50);
     EXPECT_EQ(program, GetForegroundWindow());
     EXPECT_EQ(nullptr, VisibleMenu());
@@ -273,7 +285,7 @@ TEST_F(TrayDevice, IconInTheTaskBarAnswersARealTap) {
     GetWindowRect(icon, &r);
     EXPECT_EQ(0, r.top);
     wt::Screenshot(L"C:\\trayicon.bmp");
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(TapWhereShown(icon, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
     ASSERT_TRUE(WaitStarted("Jobtray.exe", 1));
 }
 
@@ -284,7 +296,7 @@ TEST_F(TrayDevice, ExitRemovesTheIcon) {
     ASSERT_NE(nullptr, WaitTrayIcon());
     Choose(10);
     EXPECT_EQ(0u, tray->Wait());
-    for (int i = 0; i < 100 && FindTrayIcon(); i++)
+    for (int i = 0; i < 200 && FindTrayIcon(); i++)
         wt::Pump(50);
     EXPECT_EQ(nullptr, FindTrayIcon());
     EXPECT_EQ(nullptr, FindWindowW(L"MrlTrayglyph", L"Wren Trayglyph"));
@@ -294,7 +306,7 @@ TEST_F(TrayDevice, CaptureNowAndAfterTheDelay) {
     Bind(0x8000 | 2 | (7 << 4));
     StartTray();
     Choose(3);
-    for (int i = 0; i < 100 && !wt::FileExists(L"\\Capt0000.bmp"); i++)
+    for (int i = 0; i < 200 && !wt::FileExists(L"\\Capt0000.bmp"); i++)
         wt::Pump(50);
     EXPECT_TRUE(wt::FileExists(L"\\Capt0000.bmp"));
     Choose(4);
@@ -337,7 +349,7 @@ TEST_F(TrayDevice, AppletActionsOpenTheControlPanelHost) {
             page = wt::WaitForWindow(L"Dialog", L"Control Panel");
             ASSERT_NE(nullptr, page) << c.action;
             std::wstring text;
-            for (int i = 0; i < 100 && text.find(c.applet) == std::wstring::npos; i++) {
+            for (int i = 0; i < 200 && text.find(c.applet) == std::wstring::npos; i++) {
                 text = wt::WindowText(GetDlgItem(page, 101));
                 wt::Pump(50);
             }

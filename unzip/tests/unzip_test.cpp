@@ -70,7 +70,6 @@ void Open(Session *run, const std::wstring &archive, const std::wstring &title) 
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"UnZip.exe"), archive, &run->program));
     run->dialog = WaitVisible(run->program, L"#32770", title);
     ASSERT_TRUE(run->dialog != NULL) << Narrow(title);
-    SetForegroundWindow(run->dialog);
 }
 
 // Selects every row: the first by a tap, then all of them through the list's own message.
@@ -94,14 +93,10 @@ void ExtractIntoOut(Session *run) {
     ASSERT_TRUE(browse != NULL);
     HWND list = GetDlgItem(browse, 2228);
     int out = -1;
-    for (int i = 0; i < 100 && (out = lt::RowOf(list, L"Out")) < 0; i++)
-        wt::Pump(20);
-    ASSERT_GE(out, 0);
-    lt::DoubleTapRow(list, out);
-    for (int i = 0; i < 150 && lt::RowOf(list, L"Parent") != 0; i++)
-        wt::Pump(20);
-    ASSERT_EQ(0, lt::RowOf(list, L"Parent"));
-    lt::TapWindow(GetDlgItem(browse, 1606));
+    ASSERT_TRUE(lt::WaitUntil([&] { return (out = lt::RowOf(list, L"Out")) >= 0; }));
+    ASSERT_TRUE(lt::DoubleTapRow(list, out));
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::RowOf(list, L"Parent") == 0; }));
+    ASSERT_TRUE(lt::TapWindow(GetDlgItem(browse, 1606)));
     ASSERT_TRUE(wt::WaitWindowGone(browse));
 }
 
@@ -258,8 +253,9 @@ TEST(UnZip, ListsTheRootThenAFolderBelowAParentRow) {
         lt::DoubleTapRow(list, 1);
         ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"small.bin", L"zeros.bin"}));
         EXPECT_EQ((std::vector<std::wstring>{L"Fold", L"300b", L"100K"}), lt::Rows(list, 1));
-        lt::DoubleTapRow(list, 2); // a file: nothing happens
-        wt::Pump(300);
+        ASSERT_TRUE(lt::DoubleTapRow(list, 2)); // a file: nothing happens
+        ASSERT_TRUE(lt::TapRow(list, 1));       // once this tap is seen, the double tap was too
+        ASSERT_TRUE(lt::Settled(run.dialog));
         EXPECT_EQ((std::vector<std::wstring>{L"Parent", L"small.bin", L"zeros.bin"}),
                   lt::Rows(list));
         lt::DoubleTapRow(list, 0);
@@ -365,11 +361,21 @@ TEST(UnZip, OverwriteAnswersAndCommandsDuringAnExtraction) {
     ASSERT_TRUE(wt::WriteFileBytes(kOut + std::wstring(L"b.txt"), "old again"));
     SelectAll(run.List());
     ExtractIntoOut(&run);
+    // Each question is answered until the extraction is over: its Processing dialog, up
+    // while the questions are asked, is gone.
     std::vector<std::wstring> asked;
-    for (int i = 0; i < 20; i++) {
-        HWND ask = WaitVisible(run.program, L"#32770", L"Are You Sure?", 3000);
-        if (!ask)
+    DWORD pid = run.program.pi.dwProcessId;
+    bool running = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000 && asked.size() < 20;) {
+        if (wt::FindProcessWindow(pid, L"#32770", L"Processing"))
+            running = true;
+        else if (running)
             break;
+        HWND ask = wt::FindProcessWindow(pid, L"#32770", L"Are You Sure?");
+        if (!ask || !IsWindowVisible(ask)) {
+            wt::Pump(20);
+            continue;
+        }
         std::wstring text = wt::WindowText(GetDlgItem(ask, kAskText));
         asked.push_back(text.substr(9, text.find(L" already") - 9));
         lt::TapWindow(GetDlgItem(ask, asked.back() == L"b.txt" ? kNo : kYes));
@@ -397,9 +403,9 @@ TEST(UnZip, CancelStopsAtTheNextEntry) {
     ExtractIntoOut(&run);
     HWND processing = WaitVisible(run.program, L"#32770", L"Processing");
     ASSERT_TRUE(processing != NULL);
-    wt::Pump(300);
-    wt::Screenshot(L"\\unzipask.bmp");
     // The question holds the extraction at A.txt; Cancel is pressed meanwhile.
+    ASSERT_TRUE(WaitVisible(run.program, L"#32770", L"Are You Sure?") != NULL);
+    wt::Screenshot(L"\\unzipask.bmp");
     PostMessageW(processing, WM_COMMAND, kProcessingCancel, 0);
     Answer(&run, kNo);
     EXPECT_TRUE(WaitGone(run.program, L"Processing"));
@@ -489,8 +495,8 @@ TEST(UnZip, ViewOpensATextEntryWithItsProgram) {
     lt::DoubleTapRow(list, lt::RowOf(list, L"sub"));
     ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"deeper", L"one.txt"}));
     ASSERT_TRUE(lt::TapRow(list, 0));
-    lt::TapWindow(run.Item(kView));
-    wt::Pump(300);
+    ASSERT_TRUE(lt::TapWindow(run.Item(kView)));
+    ASSERT_TRUE(lt::InputHandled(run.dialog));
     EXPECT_TRUE(Tree(tmp + L"\\").empty());
     ASSERT_TRUE(lt::TapRow(list, 2));
     lt::TapWindow(run.Item(kView));
