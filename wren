@@ -63,8 +63,7 @@ run_tests() {
     find "$WREN_CACHE/devices" -maxdepth 1 -name 'dev.*' -mmin +180 -exec rm -rf {} + 2>/dev/null || true
     local jobs
     jobs="$(nproc)"
-    # A case that fails under a heavily loaded machine gets one more try in a fresh device.
-    ctest --test-dir "$BUILD" -j"$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 "$@"
+    ctest --test-dir "$BUILD" -j"$jobs" --output-on-failure --timeout 300 "$@"
     [ "$native" = 0 ] || { echo "wren: the host build's tests failed (above)" >&2; return 1; }
 }
 

@@ -183,10 +183,14 @@ void RealTap(int screenX, int screenY) {
     SendButton(MOUSEEVENTF_LEFTUP);
 }
 
+// Whether the point shows window's own top-level window, with nothing of another window
+// over it. Inside one dialog the point may find a group box that lies over the control
+// (another process's windows cannot be asked whether they are transparent there).
 static bool PointShows(HWND window, int x, int y) {
     POINT at = {x, y};
     HWND shown = WindowFromPoint(at);
-    return shown && (shown == window || IsChild(window, shown));
+    return shown && GetAncestor(shown, GA_ROOT) == GetAncestor(window, GA_ROOT) &&
+           IsWindowVisible(window);
 }
 
 bool RealTapOn(HWND window, int screenX, int screenY, DWORD ms) {

@@ -46,8 +46,8 @@ void PostTap(HWND window, int x, int y);
 void SendTap(HWND window, int x, int y);
 void RealTap(int screenX, int screenY);
 // A real tap meant for window: its top-level window is brought to the front and the tap goes
-// out only once the point shows that window (or one of its children); false when it never
-// did, and then nothing is tapped.
+// out only once the point shows that top-level window, covered by no other; false when it
+// never did, and then nothing is tapped.
 bool RealTapOn(HWND window, int screenX, int screenY, DWORD ms = 5000);
 // Polls (pumping this thread's messages) until done() holds or ms have passed.
 template <typename F> bool WaitUntil(F done, DWORD ms = 10000) {

@@ -65,8 +65,12 @@ TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
     ASSERT_TRUE(e.Start(L"\\Zip\\"));
     ASSERT_TRUE(e.WaitCount(2));
     ZipEverythingAs(e, L"out");
-    for (DWORD w = 0; w < 10000 && !wt::FileExists(L"C:\\out.zip"); w += 50)
-        wt::Pump(50);
+    // The archive is made while "Processing" is up (Explorer lets messages through then), and
+    // written whole once it has gone.
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        return wt::FileExists(L"C:\\out.zip") &&
+               !wt::FindProcessWindow(e.program.pi.dwProcessId, L"#32770", L"Processing");
+    }));
     ASSERT_TRUE(Idle(e));
     HWND faulty = wt::FindProcessWindow(e.program.pi.dwProcessId, NULL, L"I Don't Think So!");
     EXPECT_EQ(nullptr, faulty);

@@ -74,12 +74,13 @@ TEST(DeskLocal, ACompiledTranslationRenamesAndKillNlsBringsEnglishBack) {
         box = desk::FindMessageBox(L"Complete");
     ASSERT_TRUE(box != NULL);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    wt::Pump(500);
+    ASSERT_TRUE(wt::WaitWindowGone(box));
+    d.Settle();
     EXPECT_TRUE(wt::FileExists(wt::SuitePath(L"Marlin.nls")));
     EXPECT_EQ(L"Tasks|Explorer|Control Panel|Bin|Clock", desk::Labels(d));
 
     PostMessageW(d.list, WM_KEYDOWN, 'D', 0);
-    wt::Pump(500);
+    d.Settle(); // the dump is written while the key is handled
     std::string dump;
     ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Data.txt", &dump));
     EXPECT_EQ("0x04, 0x00, 0x00, 0x00, ", dump.substr(0, 24));
