@@ -24,14 +24,15 @@ static void StoreRequest(const wchar_t *request, const wchar_t *pagePath) {
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kHelpKey, 0, NULL, 0, KEY_READ | KEY_WRITE, NULL, &key,
                         NULL) != ERROR_SUCCESS)
         return;
-    DWORD count = 0, size = sizeof(count);
-    RegQueryValueExW(key, L"Requests", NULL, NULL, (BYTE *)&count, &size);
-    count++;
-    RegSetValueExW(key, L"Requests", 0, REG_DWORD, (const BYTE *)&count, sizeof(count));
+    // The count goes up last: whoever sees it risen finds the request and page already there.
     RegSetValueExW(key, L"LastRequest", 0, REG_SZ, (const BYTE *)request,
                    (DWORD)((wcslen(request) + 1) * sizeof(wchar_t)));
     RegSetValueExW(key, L"LastPage", 0, REG_SZ, (const BYTE *)pagePath,
                    (DWORD)((wcslen(pagePath) + 1) * sizeof(wchar_t)));
+    DWORD count = 0, size = sizeof(count);
+    RegQueryValueExW(key, L"Requests", NULL, NULL, (BYTE *)&count, &size);
+    count++;
+    RegSetValueExW(key, L"Requests", 0, REG_DWORD, (const BYTE *)&count, sizeof(count));
     RegCloseKey(key);
 }
 

@@ -226,7 +226,6 @@ TEST(DeskStart, ShowTipsTogglesTheSettingAtOnce) {
 TEST(DeskStart, UninstallRemovesTheSuiteButEndsOnlyTheOlderStubProgram) {
     wt::Program other;
     ASSERT_TRUE(wt::Start(L"C:\\windows\\system32\\notepad.exe", L"", &other));
-    wt::Pump(500);
     std::string stub(104, '\0');
     DWORD pid = other.pi.dwProcessId;
     memcpy(&stub[32], &pid, 4);
@@ -238,6 +237,9 @@ TEST(DeskStart, UninstallRemovesTheSuiteButEndsOnlyTheOlderStubProgram) {
     Desktop d;
     ASSERT_TRUE(d.Start());
     ASSERT_TRUE(wt::FileExists(wt::SuitePath(L"Marlin.btn")));
+    // The tray launcher the desktop starts reads the settings through the library, which makes
+    // their key when it is missing: it is up before the key goes.
+    ASSERT_TRUE(wt::WaitForWindow(L"MrlTrayglyph", L"Wren Trayglyph", 30000));
     PostMessageW(d.main, WM_COMMAND, 1153, 0);
     // The question "Nuke Marlin? (!)" is answered Yes when the library asks it.
     DWORD start = GetTickCount();
