@@ -144,6 +144,8 @@ def picture_seeds(out, src):
     put(out, "picture", "fields16.bmp", bmp(3, 2, 16, 0, struct.pack("<III", 0xF800, 0x7E0, 0x1F)))
     put(out, "picture", "icon.ico", ico(src))
     put(out, "picture", "photo.jpg", jpeg())
+    # Many empty APP1 segments, each of which gives way to a whole JFIF segment.
+    put(out, "picture", "app1s.jpg", b"\xFF\xD8" + b"\xFF\xE1\x00\x02" * 400)
 
 
 def shortcut_seeds(out):

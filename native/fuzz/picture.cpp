@@ -80,8 +80,10 @@ static void Jpeg(const uint8_t *data, size_t size) {
         if (got > sizeof(out))
             abort();
         total += got;
-        if (total > size + 4096)
-            abort(); // the filter gives out more than it was given and its own segment
+        // Every APP0 or APP1 segment that is not JFIF gives way to the 18-byte JFIF segment,
+        // and the shortest such segment is 4 bytes: nothing else adds bytes.
+        if (total > size + (size / 4 + 1) * PIC_JFIF_SEGMENT_BYTES)
+            abort();
     }
 }
 

@@ -65,6 +65,23 @@ bool TapWhereShown(HWND window, POINT p) {
     return true;
 }
 
+// The same for a window that may still move (the bar lays its icons out as they come): its
+// centre is taken anew until the point there shows it.
+bool TapCentreWhereShown(HWND window) {
+    POINT p = {};
+    if (!wt::WaitUntil([&] {
+            RECT r;
+            if (!GetWindowRect(window, &r))
+                return false;
+            p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            HWND shown = WindowFromPoint(p);
+            return shown && (shown == window || IsChild(window, shown));
+        }))
+        return false;
+    wt::RealTap(p.x, p.y);
+    return true;
+}
+
 HWND FindTrayIcon() {
     HWND bar = FindWindowW(L"HHTaskBar", NULL);
     return bar ? FindWindowExW(bar, NULL, L"WrenTrayIcon", NULL) : nullptr;
@@ -285,7 +302,7 @@ TEST_F(TrayDevice, IconInTheTaskBarAnswersARealTap) {
     GetWindowRect(icon, &r);
     EXPECT_EQ(0, r.top);
     wt::Screenshot(L"C:\\trayicon.bmp");
-    ASSERT_TRUE(TapWhereShown(icon, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    ASSERT_TRUE(TapCentreWhereShown(icon));
     ASSERT_TRUE(WaitStarted("Jobtray.exe", 1));
 }
 
