@@ -184,10 +184,13 @@ TEST_F(PictorTest, DragPansByTheDraggedDistance) {
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(170, 160));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 160));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(140, 160));
-    // 60 window pixels left at half size: the view starts 120 photo pixels further right.
-    EXPECT_TRUE(WaitShows(photo, 100, 160, 320, 240));
-    for (int x : {0, 100, 200})
+    // 60 window pixels left at half size: the view starts 120 photo pixels further right. The
+    // part scrolled in on the right is painted after the rest has moved: each point is waited
+    // for.
+    for (int x : {0, 100, 200}) {
+        EXPECT_TRUE(WaitShows(photo, x, 160, 2 * x + 120, 240)) << x;
         ExpectShows(photo, x, 160, 2 * x + 120, 240);
+    }
 }
 
 TEST_F(PictorTest, NoZoomOpensAtFullSizeAndTapsDoNotZoom) {
