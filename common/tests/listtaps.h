@@ -115,15 +115,8 @@ inline bool InputHandled(HWND window, DWORD ms = 10000) {
     return false;
 }
 
-// Polls until the condition holds or the time is up.
-template <class Condition> bool WaitUntil(Condition condition, DWORD ms = 10000) {
-    for (DWORD waited = 0; waited < ms; waited += 20) {
-        if (condition())
-            return true;
-        wt::Pump(20);
-    }
-    return condition();
-}
+// Polls until the condition holds or the time is up: the harness's wait.
+using wt::WaitUntil;
 
 inline bool WaitRows(HWND list, const std::vector<std::wstring> &rows, DWORD ms = 10000) {
     for (DWORD waited = 0; waited < ms; waited += 20) {

@@ -6,30 +6,7 @@
 #include "phraseformat.h"
 #include "phrasestore.h"
 #include "phrasetree.h"
-
-struct MemoryPhrases : PhraseIo {
-    std::string bytes;
-    uint32_t ReadAt(uint32_t at, uint8_t *buf, uint32_t n) override {
-        if (at >= bytes.size())
-            return 0;
-        uint32_t got = (uint32_t)bytes.size() - at < n ? (uint32_t)bytes.size() - at : n;
-        memcpy(buf, bytes.data() + at, got);
-        return got;
-    }
-    int WriteAt(uint32_t at, const uint8_t *buf, uint32_t n) override {
-        if (at > bytes.size())
-            bytes.resize(at);
-        if (at + n > bytes.size())
-            bytes.resize(at + n);
-        memcpy(&bytes[at], buf, n);
-        return 1;
-    }
-    uint32_t Length() override { return (uint32_t)bytes.size(); }
-    int SetLength(uint32_t length) override {
-        bytes.resize(length);
-        return 1;
-    }
-};
+#include "../phrasememory.h"
 
 static volatile unsigned g_sink;
 
@@ -50,8 +27,8 @@ static void Entry(void *context, const PhraseVisit *, int32_t value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > 65536)
         return 0;
-    MemoryPhrases io;
-    io.bytes.assign((const char *)data, size);
+    std::string bytes((const char *)data, size);
+    MemoryPhrases io(bytes);
     uint32_t buffer = 1024;
     PhraseWalk(&io, &buffer, Visit, NULL);
     int32_t last = 0;

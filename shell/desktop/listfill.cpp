@@ -117,6 +117,13 @@ static void SetListStyle(void) {
                      MAKELPARAM(g.settings.iconSpacingX - LABEL_GAP, g.settings.iconSpacingY));
 }
 
+// An item's record; one that cannot be read is shown with empty strings.
+static void ReadItemRecord(const ButtonNode *node, ButtonRecord *rec) {
+    rec->node = *node;
+    if (!BtnReadRecord(&gButtons, rec))
+        memset(rec->bytes + BTN_NODE_SIZE, 0, sizeof(rec->bytes) - BTN_NODE_SIZE);
+}
+
 static void AddItem(int i, const ButtonRecord *rec) {
     if (i < gSlotCount) {
         gSlots[i].node = rec->node;
@@ -141,9 +148,7 @@ static void AddItem(int i, const ButtonRecord *rec) {
 // Makes item i's icon and puts it at place i of the image list.
 static int MakeItemImage(int i) {
     static ButtonRecord rec;
-    rec.node = gSlots[i].node;
-    if (!BtnReadRecord(&gButtons, &rec))
-        memset(rec.bytes + BTN_NODE_SIZE, 0, sizeof(rec.bytes) - BTN_NODE_SIZE);
+    ReadItemRecord(&gSlots[i].node, &rec);
     HICON icon = RecordIcon(&gButtons, &rec);
     if (icon && SmallIcons()) {
         HICON small = ShrinkIcon(icon);
@@ -241,9 +246,7 @@ void FillDesktop(void) {
     for (int more = BtnWalkFirst(&walk, &gButtons, &gButtons.current); more;
          more = BtnWalkNext(&walk), i++) {
         static ButtonRecord rec;
-        rec.node = walk.node;
-        if (!BtnReadRecord(&gButtons, &rec))
-            memset(rec.bytes + BTN_NODE_SIZE, 0, sizeof(rec.bytes) - BTN_NODE_SIZE);
+        ReadItemRecord(&walk.node, &rec);
         AddItem(i, &rec);
         if (i == 0)
             LayOutFirstItem();

@@ -55,11 +55,13 @@ HWND WaitMenu(DWORD ms = 10000) {
 
 // A real tap on a window that takes no activation (a popup menu, the task bar): it is not
 // brought forward, the tap waits until the point shows it.
+bool Shows(HWND window, POINT p) {
+    HWND shown = WindowFromPoint(p);
+    return shown && (shown == window || IsChild(window, shown));
+}
+
 bool TapWhereShown(HWND window, POINT p) {
-    if (!wt::WaitUntil([&] {
-            HWND shown = WindowFromPoint(p);
-            return shown && (shown == window || IsChild(window, shown));
-        }))
+    if (!wt::WaitUntil([&] { return Shows(window, p); }))
         return false;
     wt::RealTap(p.x, p.y);
     return true;
@@ -74,8 +76,7 @@ bool TapCentreWhereShown(HWND window) {
             if (!GetWindowRect(window, &r))
                 return false;
             p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            HWND shown = WindowFromPoint(p);
-            return shown && (shown == window || IsChild(window, shown));
+            return Shows(window, p);
         }))
         return false;
     wt::RealTap(p.x, p.y);
