@@ -11,16 +11,7 @@
 #define UNZIP_TEMP_PREFIX L"unz"
 
 void UnzipNoteProblem(const wchar_t *name) {
-    size_t used = wcslen(g_unzip.problems), length = wcslen(name);
-    const wchar_t *separator = used ? L", " : L"";
-    if (used + wcslen(separator) + length + 4 >= UNZIP_PROBLEM_CHARS) {
-        if (used + 4 < UNZIP_PROBLEM_CHARS &&
-            (used < 3 || wcscmp(g_unzip.problems + used - 3, L"...")))
-            wcscat(g_unzip.problems, L"...");
-        return;
-    }
-    wcscat(g_unzip.problems, separator);
-    wcscat(g_unzip.problems, name);
+    AppendNameList(g_unzip.problems, UNZIP_PROBLEM_CHARS, name);
 }
 
 void UnzipReportProblems(HWND owner) {
