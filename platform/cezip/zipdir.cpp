@@ -85,29 +85,29 @@ static int ComparePaths(const wchar_t *a, size_t an, const wchar_t *b, size_t bn
     return an == bn ? 0 : an < bn ? -1 : 1;
 }
 
-// Member a before member b: by path, then by their place in the archive.
-static int Before(const ZipName *names, uint32_t a, uint32_t b) {
-    int c = ComparePaths(names[a].path, names[a].length, names[b].path, names[b].length);
-    return c < 0 || (c == 0 && a < b);
+void ZipSortStable(void *items, uint32_t count, size_t size, ZipBefore before, void *context,
+                   void *scratch) {
+    uint8_t *from = (uint8_t *)items, *to = (uint8_t *)scratch;
+    for (uint32_t width = 1; width < count; width *= 2) {
+        for (uint32_t left = 0; left < count; left += 2 * width) {
+            uint32_t mid = left + width < count ? left + width : count;
+            uint32_t right = mid + width < count ? mid + width : count;
+            uint32_t i = left, j = mid, k = left;
+            while (i < mid || j < right) {
+                int right_first =
+                    i == mid || (j < right && before(from + j * size, from + i * size, context));
+                memcpy(to + k++ * size, from + (right_first ? j++ : i++) * size, size);
+            }
+        }
+        memcpy(from, to, count * size);
+    }
 }
 
-// Sorts order[0..n) with the help of scratch (n more places): a merge sort, n log n whatever
-// the names.
-static void SortMembers(const ZipName *names, uint32_t *order, uint32_t *scratch, uint32_t n) {
-    for (uint32_t width = 1; width < n; width *= 2) {
-        for (uint32_t left = 0; left < n; left += 2 * width) {
-            uint32_t mid = left + width < n ? left + width : n;
-            uint32_t right = mid + width < n ? mid + width : n;
-            uint32_t i = left, j = mid, k = left;
-            while (i < mid && j < right)
-                scratch[k++] = Before(names, order[j], order[i]) ? order[j++] : order[i++];
-            while (i < mid)
-                scratch[k++] = order[i++];
-            while (j < right)
-                scratch[k++] = order[j++];
-        }
-        memcpy(order, scratch, n * sizeof(uint32_t));
-    }
+// Member a before member b: by path (members of the same path keep the archive's order).
+static int MemberBefore(const void *a, const void *b, void *context) {
+    const ZipName *names = (const ZipName *)context;
+    const ZipName *x = &names[*(const uint32_t *)a], *y = &names[*(const uint32_t *)b];
+    return ComparePaths(x->path, x->length, y->path, y->length) < 0;
 }
 
 int ZipDirOpen(ZipDir *dir, const ZipName *names, uint32_t count) {
@@ -124,7 +124,7 @@ int ZipDirOpen(ZipDir *dir, const ZipName *names, uint32_t count) {
     for (uint32_t i = 0; i < count; i++)
         if (names[i].length)
             order[n++] = i;
-    SortMembers(names, order, scratch, n);
+    ZipSortStable(order, n, sizeof(uint32_t), MemberBefore, (void *)names, scratch);
     free(scratch);
     dir->count = count;
     dir->order = order;
@@ -253,29 +253,64 @@ static uint32_t ListRun(const ZipDir *dir, uint32_t from, uint32_t to, uint16_t 
     return found;
 }
 
-uint32_t ZipDirList(const ZipDir *dir, const wchar_t *folder, const wchar_t *pattern,
-                    ZipListItem *items) {
-    wchar_t base[ZIP_PATH_MAX + 1];
+// The folder in the form its members begin with ("sub\\", empty for the root) into base, its
+// length into start, and the first place of its members in the order. 0 when the folder
+// cannot be a path.
+static int FolderRange(const ZipDir *dir, const wchar_t *folder, wchar_t *base, uint16_t *start,
+                       uint32_t *at) {
     int baseLength = ZipNormalise(folder, base, ZIP_PATH_MAX);
     if (baseLength < 0)
         return 0;
-    uint16_t start = 0;
-    uint32_t at = 0;
+    *start = 0;
+    *at = 0;
     if (baseLength > 0) {
         base[baseLength] = L'\\'; // the folder's members continue with a separator
-        start = (uint16_t)(baseLength + 1);
-        at = LowerBound(dir, base, start, 0);
+        *start = (uint16_t)(baseLength + 1);
+        *at = LowerBound(dir, base, *start, 0);
     }
+    return 1;
+}
+
+static int InRange(const ZipDir *dir, uint32_t at, const wchar_t *base, uint16_t start) {
+    return at < dir->ordered &&
+           (!start || ComparePrefix(&dir->names[dir->order[at]], base, start) == 0);
+}
+
+uint32_t ZipDirBelow(const ZipDir *dir, const wchar_t *folder) {
+    wchar_t base[ZIP_PATH_MAX + 1];
+    uint16_t start;
+    uint32_t at;
+    if (!FolderRange(dir, folder, base, &start, &at))
+        return 0;
+    if (!start)
+        return dir->ordered;
+    // The members below come before the first path that follows every one of them.
+    uint32_t low = at, high = dir->ordered;
+    while (low < high) {
+        uint32_t mid = low + (high - low) / 2;
+        if (InRange(dir, mid, base, start))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low - at;
+}
+
+uint32_t ZipDirList(const ZipDir *dir, const wchar_t *folder, const wchar_t *pattern,
+                    ZipListItem *items) {
+    wchar_t base[ZIP_PATH_MAX + 1];
+    uint16_t start;
+    uint32_t at;
+    if (!FolderRange(dir, folder, base, &start, &at))
+        return 0;
     uint32_t found = 0;
-    while (at < dir->ordered) {
+    while (InRange(dir, at, base, start)) {
         const ZipName *m = &dir->names[dir->order[at]];
-        if (start && ComparePrefix(m, base, start) != 0)
-            break;
         uint16_t end = ComponentEnd(m, start);
         uint32_t to = at + 1;
-        while (to < dir->ordered) {
+        while (InRange(dir, to, base, start)) {
             const ZipName *n = &dir->names[dir->order[to]];
-            if ((start && ComparePrefix(n, base, start) != 0) || ComponentEnd(n, start) != end ||
+            if (ComponentEnd(n, start) != end ||
                 ComparePaths(n->path + start, end - start, m->path + start, end - start) != 0)
                 break;
             to++;

@@ -35,6 +35,11 @@ struct ZipDir {
     uint32_t ordered;
 };
 
+// Sorts count items of size bytes each, keeping the order of items neither of which comes
+// before the other: a merge sort, n log n however the items stand. scratch holds count items.
+typedef int (*ZipBefore)(const void *a, const void *b, void *context);
+void ZipSortStable(void *items, uint32_t count, size_t size, ZipBefore before, void *context,
+                   void *scratch);
 // Brings a path into the suite's form: "/" becomes "\", leading and trailing separators go.
 // Returns the length, or -1 when it does not fit room characters with its NUL.
 int ZipNormalise(const wchar_t *path, wchar_t *out, size_t room);
@@ -47,8 +52,10 @@ int ZipDirOpen(ZipDir *dir, const ZipName *names, uint32_t count);
 void ZipDirClose(ZipDir *dir);
 // The member with this path (folder or not as asked), the first in the archive, or -1.
 int32_t ZipDirLookup(const ZipDir *dir, const wchar_t *path, int folder);
+// How many members lie below folder: room enough for the items of its listing.
+uint32_t ZipDirBelow(const ZipDir *dir, const wchar_t *folder);
 // Lists the items directly inside folder (in the suite's form, "" for the root) that match
-// pattern, into items (room for dir->count), in the order the archive first names them.
-// Returns how many; each folder appears once.
+// pattern, into items (room for ZipDirBelow's count), in the order the archive first names
+// them. Returns how many; each folder appears once.
 uint32_t ZipDirList(const ZipDir *dir, const wchar_t *folder, const wchar_t *pattern,
                     ZipListItem *items);

@@ -29,9 +29,44 @@ static ZipArchive *LastOpenForReading(void) {
     return NULL;
 }
 
+// Whether the first length characters of text name the open archive a (its path, with or
+// without its drive) and a separator follows them.
+static int NamesOpenArchive(const WCHAR *text, size_t length, const ZipArchive *a) {
+    WCHAR prefix[MAX_PATH], full[MAX_PATH];
+    if (!length || length >= MAX_PATH || wcslen(text) <= length || !IsSeparator(text[length]))
+        return 0;
+    wcsncpy(prefix, text, length);
+    prefix[length] = 0;
+    DWORD n = GetFullPathNameW(prefix, MAX_PATH, full, NULL);
+    return n > 0 && n < MAX_PATH && !_wcsicmp(full, a->path);
+}
+
+// The open archive whose path the text begins with, found without asking the file system:
+// a walk of an open archive's folders searches it once a folder.
+static int SplitAtOpenArchive(const WCHAR *text, int writing, ZipPattern *p) {
+    for (ZipObject *o = ZipLiveNext(NULL); o; o = ZipLiveNext(o)) {
+        ZipArchive *a = (ZipArchive *)o;
+        if (o->tag != ZIP_TAG_ARCHIVE || !a->writing != !writing)
+            continue;
+        size_t whole = wcslen(a->path), driveless = a->path[1] == L':' ? whole - 2 : 0;
+        size_t length = NamesOpenArchive(text, whole, a)       ? whole
+                        : NamesOpenArchive(text, driveless, a) ? driveless
+                                                               : 0;
+        if (!length || wcslen(text + length) >= ZIP_PATH_MAX)
+            continue;
+        wcscpy(p->archive, a->path);
+        wcscpy(p->inner, text + length);
+        p->open = a;
+        return 1;
+    }
+    return 0;
+}
+
 static int SplitPattern(const WCHAR *text, int writing, ZipPattern *p) {
     size_t length = wcslen(text);
     memset(p, 0, sizeof(*p));
+    if (SplitAtOpenArchive(text, writing, p))
+        return 1;
     for (size_t at = 1; at <= length && at < MAX_PATH; at++) {
         if (at < length && !IsSeparator(text[at]))
             continue;
@@ -111,7 +146,7 @@ static ZipSearch *ListFolder(const ZipArchive *a, const WCHAR *inner) {
         wild = inner;
         folder[0] = 0;
     }
-    DWORD count = a->dir.count;
+    DWORD count = ZipDirBelow(&a->dir, folder);
     ZipListItem *items = (ZipListItem *)calloc(count ? count : 1, sizeof(ZipListItem));
     ZipSearch *s = (ZipSearch *)calloc(1, sizeof(ZipSearch));
     if (!items || !s) {
