@@ -25,7 +25,7 @@ void WriteSettings(uint16_t elements) {
         wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
 }
 
-void WriteTheme(const std::wstring &name) {
+void WriteTheme(const std::wstring &name, COLORREF face = CLR_INVALID) {
     ThemeLook look;
     memset(&look, 0, sizeof(look));
     for (int i = 0; i < THEME_FONT_COUNT; i++) {
@@ -36,6 +36,8 @@ void WriteTheme(const std::wstring &name) {
     for (int i = 0; i < THEME_COLOR_COUNT; i++)
         look.colors[i] = GetSysColor(i < 25 ? i : COLOR_BTNFACE);
     look.colors[1] = kGreen;
+    if (face != CLR_INVALID)
+        look.colors[COLOR_BTNFACE] = face;
     look.colors[27] = 0x123456;
     lstrcpyW((wchar_t *)look.shortSound, L"\\Windows\\asterisk.wav");
     lstrcpyW((wchar_t *)look.slide, L"(none)");
@@ -491,8 +493,9 @@ TEST_F(ThemeAppletTest, ThePropertiesAppletOpensBesideIt) {
 }
 
 // A settings record the desktop starts with: no wallpaper, so the list shows the background
-// colour at 64 (teal); only the theme's colours are applied.
-void WriteDesktopSettings() {
+// colour at 64 (teal), or (flags 0x0004) its default wallpaper laid on the platform's desktop
+// colour; only the theme's colours are applied.
+void WriteDesktopSettings(uint16_t flags = 0) {
     std::string s(132, '\0');
     auto put = [&s](int at, uint16_t v) {
         s[at] = (char)(v & 0xFF);
@@ -501,33 +504,76 @@ void WriteDesktopSettings() {
     const std::pair<int, uint16_t> words[] = {
         {0, 21},      {2, 2},       {4, 75},      {6, 80},      {10, 1},     {12, 239}, {14, 1},
         {16, 239},    {18, 160},    {22, 0x82},   {24, 8},      {44, 21140}, {46, 660}, {48, 5},
-        {54, 0x0200}, {58, 0x0008}, {64, 0x8000}, {66, 0x0080}, {84, 2}};
+        {54, 0x0200}, {58, 0x0008}, {64, 0x8000}, {66, 0x0080}, {84, 2},     {8, flags}};
     for (const auto &w : words)
         put(w.first, w.second);
     ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, s.data(),
                                   (DWORD)s.size()));
 }
 
-} // namespace
-
-// The running desktop takes the theme's desktop colour as soon as the applet closes.
-TEST_F(ThemeAppletTest, TheRunningDesktopRepaintsInTheAppliedColour) {
-    WriteDesktopSettings();
+// Starts the desktop with the settings flags at 8, applies the green theme through the
+// applet and waits for the desktop point at x, y to turn from the colour it had to green.
+// With a wallpaper, its picture (the sun at the top right) is shown first.
+void DesktopTakesTheAppliedColour(uint16_t flags, int x, int y, const wchar_t *shots) {
+    WriteDesktopSettings(flags);
     WriteTheme(L"Green.thm");
     wt::Program shell;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Marlin.exe"), L"", &shell));
     HWND desktop = wt::WaitForWindow(L"Mrl", L"Marlin");
     ASSERT_NE(nullptr, desktop);
-    const int x = 120, y = 240; // below the desktop's icons
-    const COLORREF teal = RGB(0, 128, 128), green = RGB(0, 128, 0);
-    ASSERT_TRUE(WaitPixel(x, y, teal)) << std::hex << wt::ScreenPixel(x, y);
-    wt::Screenshot(L"\\themes-desktop-before.bmp");
+    const COLORREF before = flags ? GetSysColor(COLOR_BACKGROUND) : RGB(0, 128, 128);
+    const COLORREF green = RGB(0, 128, 0);
+    ASSERT_FALSE(NearColour(before, green));
+    if (flags)
+        ASSERT_TRUE(WaitPixel(168, 95, RGB(255, 231, 165))) << std::hex << wt::ScreenPixel(168, 95);
+    ASSERT_TRUE(WaitPixel(x, y, before)) << std::hex << wt::ScreenPixel(x, y);
+    wt::Screenshot(std::wstring(L"\\themes-") + shots + L"-before.bmp");
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(kHost, L"themes.cpl", &host));
+    HWND sheet = WaitShown(L"#32770", L"Themes Properties");
+    ASSERT_NE(nullptr, sheet);
+    PickTheme(CurrentPage(sheet), 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, host.Wait());
+    EXPECT_TRUE(WaitPixel(x, y, green)) << std::hex << wt::ScreenPixel(x, y);
+    wt::Screenshot(std::wstring(L"\\themes-") + shots + L"-after.bmp");
+    PostMessageW(desktop, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, shell.Wait());
+}
+
+} // namespace
+
+// The running desktop takes the theme's desktop colour as soon as the applet closes.
+TEST_F(ThemeAppletTest, TheRunningDesktopRepaintsInTheAppliedColour) {
+    DesktopTakesTheAppliedColour(0, 120, 240, L"desktop"); // below the desktop's icons
+}
+
+// With its default wallpaper the desktop shows the platform's desktop colour around the
+// picture: the applied colour reaches the running desktop, which lays its picture anew on it.
+TEST_F(ThemeAppletTest, TheRunningDesktopLaysItsWallpaperOnTheAppliedColour) {
+    DesktopTakesTheAppliedColour(0x0004, 4, 260, L"wallpaper"); // beside and below the picture
+}
+
+// The platform's bar (with its input panel) runs in a program of its own; it takes the
+// applied theme's colours too and repaints in them.
+TEST_F(ThemeAppletTest, TheBarTakesTheAppliedColours) {
+    WriteSettings(0x0200); // colours only
+    const COLORREF face = RGB(200, 104, 48);
+    WriteTheme(L"Rust.thm", face);
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    ASSERT_NE(nullptr, WaitShown(L"HHTaskBar", NULL));
+    const int barX = 100, barY = 4; // the bar's face between the Start button and the title
+    ASSERT_TRUE(WaitPixel(barX, barY, GetSysColor(COLOR_BTNFACE)))
+        << std::hex << wt::ScreenPixel(barX, barY);
     HWND sheet = Open();
     ASSERT_NE(nullptr, sheet);
     PickTheme(CurrentPage(sheet), 0);
     PressOk(sheet);
-    EXPECT_TRUE(WaitPixel(x, y, green)) << std::hex << wt::ScreenPixel(x, y);
-    wt::Screenshot(L"\\themes-desktop-after.bmp");
-    PostMessageW(desktop, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0u, shell.Wait());
+    EXPECT_TRUE(WaitPixel(barX, barY, face)) << std::hex << wt::ScreenPixel(barX, barY);
+    wt::Screenshot(L"\\themes-bar-after.bmp");
+    bar.Kill();
 }
