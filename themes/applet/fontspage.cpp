@@ -171,7 +171,9 @@ static void MoveFonts(int toWindows) {
     FolderEnum e;
     WIN32_FIND_DATAW found;
     for (int more = FolderEnumFirst(&e, pattern, &found); more; more = FolderEnumNext(&e, &found)) {
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+        // Read-only memory stays; a folder or a link is not a font file of this folder.
+        if (found.dwFileAttributes &
+            (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         wchar_t a[MAX_PATH], b[MAX_PATH];
         if (swprintf(a, MAX_PATH, L"%ls%ls", from, found.cFileName) > 0 &&

@@ -577,3 +577,83 @@ TEST_F(ThemeAppletTest, TheBarTakesTheAppliedColours) {
     wt::Screenshot(L"\\themes-bar-after.bmp");
     bar.Kill();
 }
+
+// A page writes only what its user changed on it: glancing at Fonts and System, then
+// applying a theme with its fonts and metrics, leaves the theme's values in place.
+TEST_F(ThemeAppletTest, PagesOnlyGlancedAtKeepTheAppliedThemesFontsAndMetrics) {
+    WriteSettings(0x0400 | 0x4000); // fonts and system
+    WriteTheme(L"Green.thm");       // Tahoma 13 for every usage; metrics 0 (clamped)
+    SysFontSetting mine = {};
+    lstrcpyW((wchar_t *)mine.face, L"Courier New");
+    mine.height = 20;
+    mine.weight = 700;
+    Nls.GetSetSysFontID(0, &mine, 1);
+    ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cyVScr", 20));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    for (int page : {1, 2, 0})
+        SendMessageW(sheet, PSM_SETCURSEL, page, 0);
+    PickTheme(CurrentPage(sheet), 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    SysFontSetting font = {};
+    Nls.GetSetSysFontID(0, &font, 0);
+    EXPECT_EQ(L"Tahoma", std::wstring((const wchar_t *)font.face));
+    EXPECT_EQ(13, font.height);
+    DWORD cy = 0;
+    ASSERT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cyVScr", &cy));
+    EXPECT_EQ(8u, cy); // the theme's 0, clamped as the System page clamps
+}
+
+// A package member that cannot be read whole is named to the user before the soft-reset
+// note, and the file in its place keeps its bytes; the theme list shows every theme.
+TEST_F(ThemeAppletTest, ADamagedMemberIsNamedAndEveryThemeIsListed) {
+    WriteSettings(0x1000); // wallpaper
+    WriteTheme(L"Plain.thm");
+    std::string record;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Plain.thm"), &record));
+    for (int i = 0; i < 70; i++)
+        ASSERT_TRUE(wt::WriteFileBytes(
+            wt::SuitePath(L"Themes\\More" + std::to_wstring(i) + L".thm"), record));
+    DeleteFileW(wt::SuitePath(L"Themes\\Plain.thm").c_str());
+    std::wstring package = wt::SuitePath(L"Themes\\Broken.zip");
+    HANDLE a = Zip.ZipCreate(package.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, a);
+    for (const auto &m : {std::make_pair(L"Marlin.thm", record),
+                          std::make_pair(L"WinWall.bmp", std::string(10242, 'w'))}) {
+        HANDLE f = Zip.ZipCreateFile(a, m.first, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, f);
+        DWORD put = 0;
+        ASSERT_TRUE(Zip.ZipWriteFile(f, m.second.data(), (DWORD)m.second.size(), &put, NULL));
+        Zip.ZipCloseHandle(f);
+    }
+    Zip.ZipCloseHandle(a);
+    ASSERT_EQ(2, BreakMemberCrc(package, "WinWall.bmp"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\WinWall.bmp", "the good wallpaper"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234);
+    ASSERT_EQ(71, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0));
+    int broken = (int)SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Broken");
+    ASSERT_GE(broken, 0);
+    PickTheme(page, broken);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND refused = WaitShown(L"#32770", L"I Don't Think So!");
+    ASSERT_NE(nullptr, refused);
+    EXPECT_EQ(L"Can't process WinWall.bmp", wt::WindowText(GetDlgItem(refused, 0xFFFF)));
+    PostMessageW(refused, WM_COMMAND, IDOK, 0);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Windows\\WinWall.bmp", &bytes));
+    EXPECT_EQ("the good wallpaper", bytes);
+}

@@ -63,24 +63,8 @@ std::string FileBytes(const std::wstring &path) {
     return bytes;
 }
 
-// Gives a member of a written package a wrong CRC, in its local header and in the central
-// directory, as a damaged copy of the package would have.
 void BreakCrc(const std::wstring &file, const std::string &member) {
-    std::string zip;
-    ASSERT_TRUE(wt::ReadFileBytes(ThemePath(file), &zip));
-    int patched = 0;
-    for (size_t at = zip.find(member); at != std::string::npos; at = zip.find(member, at + 1)) {
-        if (at >= 30 && zip.compare(at - 30, 4, "PK\x03\x04") == 0) {
-            zip[at - 30 + 14] ^= 0x5A;
-            patched++;
-        }
-        if (at >= 46 && zip.compare(at - 46, 4, "PK\x01\x02") == 0) {
-            zip[at - 46 + 16] ^= 0x5A;
-            patched++;
-        }
-    }
-    ASSERT_EQ(2, patched);
-    ASSERT_TRUE(wt::WriteFileBytes(ThemePath(file), zip));
+    ASSERT_EQ(2, BreakMemberCrc(ThemePath(file), member));
 }
 
 // Bytes that do not compress: the library stores them.
