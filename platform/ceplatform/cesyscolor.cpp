@@ -4,10 +4,12 @@
 // that changes it writes it there and posts the registered message "WrenSysColorChange" to
 // every top-level window. Every program linked with this code watches for the message on
 // its main thread and takes the table in its own process (SetSysColors, which repaints its
-// windows and tells them WM_SYSCOLORCHANGE).
+// windows and tells them WM_SYSCOLORCHANGE), once however many of its windows the notice
+// reaches.
 #define CEPLATFORM_IMPLEMENTATION
 #include "ceplatform.h"
 #include <stdio.h>
+#include <string.h>
 
 #define GWE_KEY L"SYSTEM\\GWE"
 #define SYSCOLOR_VALUE L"SysColor"
@@ -31,7 +33,15 @@ UINT WINAPI CeSysColorMessage(void) {
     return message;
 }
 
+// The table this process shows: a notice of a table it shows already changes nothing.
+static DWORD g_shown[CE_SYSCOLOR_COUNT];
+static int g_haveShown;
+
 static void TakeInThisProcess(const DWORD colors[CE_SYSCOLOR_COUNT]) {
+    if (g_haveShown && !memcmp(g_shown, colors, sizeof(g_shown)))
+        return;
+    memcpy(g_shown, colors, sizeof(g_shown));
+    g_haveShown = 1;
     int indexes[DESKTOP_COLORS];
     COLORREF values[DESKTOP_COLORS];
     for (int i = 0; i < DESKTOP_COLORS; i++) {
@@ -82,8 +92,7 @@ BOOL WINAPI CeSetSysColorTable(const DWORD colors[CE_SYSCOLOR_COUNT]) {
         return FALSE;
     KeepForLaterPrograms(colors);
     TakeInThisProcess(colors);
-    // Posted, never sent: no program waits on another. The tick tells copies of one change
-    // (one a top-level window) apart from a later change.
-    PostMessageW(HWND_BROADCAST, CeSysColorMessage(), (WPARAM)GetTickCount(), 0);
+    // Posted, never sent: no program waits on another.
+    PostMessageW(HWND_BROADCAST, CeSysColorMessage(), 0, 0);
     return TRUE;
 }

@@ -1,19 +1,16 @@
 // Linked into every program of the device (not only into those that call it): the main
 // thread watches its messages for the device's colour-table notice and takes the table the
-// notice announces, once a change however many of its windows the notice reaches.
+// notice announces.
 #define CEPLATFORM_IMPLEMENTATION
 #include "ceplatform.h"
 
 static HHOOK g_watch;
-static WPARAM g_taken = (WPARAM)-1; // the change taken last (the sender's tick)
 
 static LRESULT CALLBACK WatchMessages(int code, WPARAM removing, LPARAM lp) {
     const MSG *msg = (const MSG *)lp;
-    if (code == HC_ACTION && removing == PM_REMOVE && msg->message == CeSysColorMessage() &&
-        msg->message && msg->wParam != g_taken) {
-        g_taken = msg->wParam;
+    if (code == HC_ACTION && removing == PM_REMOVE && msg->message &&
+        msg->message == CeSysColorMessage())
         CeTakeSysColorTable();
-    }
     return CallNextHookEx(g_watch, code, removing, lp);
 }
 
