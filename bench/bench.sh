@@ -82,3 +82,25 @@ peer="$(best_of_three unzip -l "$WORK/bench.zip")"
 awk -v n="${listed:-0}" -v o="${ours:--1}" -v p="$peer" 'BEGIN {
     if (o < 0) { printf "UnZip listing: the list did not show the 200 members (%d shown)\n", n; exit }
     printf "UnZip listing (%d members listed): UnZip %.0f ms, unzip -l %.1f ms, ratio %.1fx\n", n, o * 1000, p * 1000, o / p }'
+
+step "making an archive of 65,535 root folders"
+python3 - "$WORK/folders.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
+    for i in range(65535):
+        z.writestr(zipfile.ZipInfo("f%05d/" % i), b"")
+PY
+step "the zip library opening it, listing its root and walking every folder (in a device)"
+read -r folders opened listed walked < <(in_device 'C:\Bench\benchzip.exe' list \
+    "Z:$(echo "$WORK/folders.zip" | tr / '\\')") || true
+step "unzip -l of the same archive on the host (the peer), best of three"
+peer="$(best_of_three unzip -l "$WORK/folders.zip")"
+awk -v n="${folders:-0}" -v o="${opened:--1}" -v l="${listed:--1}" -v w="${walked:--1}" -v p="$peer" 'BEGIN {
+    if (l < 0) { printf "zip library on 65,535 folders: the archive did not open\n"; exit }
+    printf "zip library on 65,535 folders (%d listed): open %.0f ms, listing %.0f ms, walk of every folder %.0f ms; unzip -l %.0f ms, ratio %.1fx (goal: listing within a second)\n", n, o * 1000, l * 1000, w * 1000, p * 1000, (o + l) / p }'
+step "UnZip listing the 65,535 folders (in a device), best of three starts"
+read -r listed ours < <(WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchlist.exe' unzip \
+    "Z:$(echo "$WORK/folders.zip" | tr / '\\')" 65535 2>/dev/null | tr -d '\r') || true
+awk -v n="${listed:-0}" -v o="${ours:--1}" -v p="$peer" 'BEGIN {
+    if (o < 0) { printf "UnZip on 65,535 folders: the list did not show them (%d shown)\n", n; exit }
+    printf "UnZip on 65,535 folders (%d listed): UnZip %.0f ms, unzip -l %.0f ms, ratio %.1fx\n", n, o * 1000, p * 1000, o / p }'

@@ -2,9 +2,14 @@
 // as UnZip does (members read in 64 KB pieces, written to files), and prints the seconds it
 // took from opening the archive to the last file closed, the best of three runs.
 // benchzip ARCHIVE FOLDER.
+// With "list" first (benchzip list ARCHIVE) it opens the archive, lists its root and then
+// walks every folder as UnZip's selection walk does, and prints the entries of the root and
+// the seconds of the opening, the listing and the walk, the best of three runs each.
 #include <windows.h>
 #include <stdio.h>
 #include <wchar.h>
+#include <string>
+#include <vector>
 #include "cezip.h"
 
 // The zip library, bound by name from the suite's folder as the programs bind it.
@@ -84,6 +89,54 @@ static int ExtractAll(const wchar_t *archivePath, const wchar_t *folder, BYTE *b
     return ok ? members : -1;
 }
 
+// Counts the entries of one folder of the open archive (pattern: archive path, folder,
+// "*.*"), pushing the paths of its folders onto the walk's list.
+static int ListOne(const wchar_t *pattern, const wchar_t *archivePath, const wchar_t *inner,
+                   std::vector<std::wstring> *folders) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = Z.findFirst(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int n = 0;
+    do {
+        n++;
+        if (folders && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            folders->push_back(std::wstring(inner) + found.cFileName + L"\\");
+    } while (Z.findNext(search, &found));
+    Z.findClose(search);
+    return n;
+}
+
+static int ListAndWalk(const wchar_t *archivePath) {
+    double open = 1e9, list = 1e9, walk = 1e9;
+    int entries = 0;
+    for (int run = 0; run < 3; run++) {
+        double start = Now();
+        HANDLE archive = Z.create(archivePath, GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+        if (archive == INVALID_HANDLE_VALUE)
+            return 1;
+        double opened = Now();
+        std::wstring root = std::wstring(archivePath) + L"\\*.*";
+        std::vector<std::wstring> folders;
+        entries = ListOne(root.c_str(), archivePath, L"\\", &folders);
+        double listed = Now();
+        // Depth first, as the selection walk goes.
+        while (!folders.empty()) {
+            std::wstring inner = folders.back();
+            folders.pop_back();
+            std::wstring pattern = std::wstring(archivePath) + inner + L"*.*";
+            ListOne(pattern.c_str(), archivePath, inner.c_str(), &folders);
+        }
+        double walked = Now();
+        Z.close(archive);
+        open = opened - start < open ? opened - start : open;
+        list = listed - opened < list ? listed - opened : list;
+        walk = walked - listed < walk ? walked - listed : walk;
+    }
+    printf("%d %.3f %.3f %.3f\n", entries, open, list, walk);
+    return 0;
+}
+
 int wmain(int argc, wchar_t **argv) {
     if (argc < 3)
         return 2;
@@ -92,6 +145,8 @@ int wmain(int argc, wchar_t **argv) {
         printf("no zip library\n");
         return 1;
     }
+    if (!wcscmp(argv[1], L"list"))
+        return ListAndWalk(argv[2]);
     CreateDirectoryW(argv[2], NULL);
     double best = 1e9;
     int members = -1;

@@ -23,7 +23,7 @@ function(wren_program name)
         add_executable(${name} WIN32 ${P_UNPARSED_ARGUMENTS})
     endif()
     target_link_options(${name} PRIVATE -municode)
-    target_link_libraries(${name} PRIVATE ceplatform)
+    target_link_libraries(${name} PRIVATE ceplatform cesyscolorwatch)
 endfunction()
 
 # wren_dll(name deffile sources...): a DLL whose exports are stdcall under plain names.

@@ -16,3 +16,15 @@ void FillNameText(const wchar_t *text, const wchar_t *name, wchar_t *out, size_t
     }
     out[n] = 0;
 }
+
+void AppendNameList(wchar_t *list, size_t room, const wchar_t *name) {
+    size_t used = wcslen(list), length = wcslen(name);
+    const wchar_t *separator = used ? L", " : L"";
+    if (used + wcslen(separator) + length + 4 >= room) {
+        if (used + 4 < room && (used < 3 || wcscmp(list + used - 3, L"...")))
+            wcscat(list, L"...");
+        return;
+    }
+    wcscat(list, separator);
+    wcscat(list, name);
+}

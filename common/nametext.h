@@ -7,3 +7,7 @@
 // Writes text with name in place of each "%s" into out (room characters with the NUL),
 // cut at the end of out when it is longer.
 void FillNameText(const wchar_t *text, const wchar_t *name, wchar_t *out, size_t room);
+
+// Adds name to a list of names shown in one message ("a.txt, b.txt"), separated by ", ".
+// When it does not fit room characters the list ends in "..." and takes no more names.
+void AppendNameList(wchar_t *list, size_t room, const wchar_t *name);

@@ -15,7 +15,9 @@ static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wp, LPARAM l
         ShowWindow(window, SW_SHOW);
         return 0;
     case WM_CLOSE:
-        if (!g_unzip.busy) // an extraction is never ended under itself
+        if (g_unzip.busy) // an extraction is never ended under itself: it stops, then closes
+            UnzipRequestClose();
+        else
             DestroyWindow(window);
         return 0;
     case WM_DESTROY:
@@ -47,7 +49,7 @@ static void RunMessageLoop(void) {
     }
 }
 
-// Reports an archive that cannot be opened; the empty frame stays until it is closed.
+// Reports an archive that cannot be opened (the program then ends).
 static void ReportUnopened(void) {
     wchar_t text[UNZIP_PATH_CHARS + 64];
     FillNameText(Nls.GetNLS(STR_CANT_PROCESS), Nls.GetFileName(g_unzip.archivePath), text,
@@ -92,13 +94,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     Nls.GetColorModeD(&size, &color, &version211, &version30);
     if (CreateFrame()) {
         Nls.SetSipD(0, &g_unzip.sipState);
+        // Whatever becomes of the archive, the program ends after it: no empty frame stays
+        // for a later start to bring forward.
         if (PathFromCommandLine(commandLine, g_unzip.archivePath, UNZIP_PATH_CHARS)) {
-            if (BindZip(g_unzip.frame)) {
-                if (RunArchive())
-                    PostQuitMessage(0);
-                else
-                    ReportUnopened();
-            }
+            if (BindZip(g_unzip.frame) && !RunArchive())
+                ReportUnopened();
+            DestroyWindow(g_unzip.frame);
             RunMessageLoop();
         }
     }

@@ -70,6 +70,7 @@ struct UnzipState {
     int helpTopic;
     int busy;      // an extraction or View runs: commands wait until it is over
     int cancelled; // the Processing dialog's Cancel was pressed
+    int closing;   // a close was asked for during an extraction: it ends at the next block
     int yesToAll;
     UnzipRefused refused;                  // entries whose stored names point outside their folder
     wchar_t problems[UNZIP_PROBLEM_CHARS]; // entries refused or failed in this command
@@ -81,6 +82,8 @@ extern UnzipState g_unzip;
 // The Zip Extract dialog.
 INT_PTR CALLBACK UnzipMainProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp);
 
+// The record a row of the list shows, or null for the Parent row and rows beyond the listing.
+const UnzipRecord *UnzipRowRecord(int row);
 // The listing of the current archive folder, sorted folders first, then by name.
 int UnzipListFolder(UnzipListing *listing);
 void UnzipFreeListing(UnzipListing *listing);
@@ -90,6 +93,9 @@ BYTE *UnzipBuildSelection(HWND list);
 
 // Extracts the selection list into g_unzip.extractTo.
 void UnzipExtract(const BYTE *selection);
+// A close request while an extraction runs: the extraction stops at its next block (the entry
+// being written is dropped, its temporary file removed) and the program then ends.
+void UnzipRequestClose(void);
 // Copies the entry name of the current folder to the scratch folder and opens it.
 void UnzipView(const wchar_t *name);
 

@@ -1,5 +1,7 @@
 // The Zip Extract dialog: the archive's current folder as a list of name, size and date
-// (a Parent row below the root), double taps to move between folders, Extract and View.
+// (a Parent row below the root), double taps to move between folders, Extract and View. The
+// list holds no rows of its own: it asks for each row it shows, so a folder of 65,535
+// entries is shown at once.
 #include "unzip.h"
 #include "browseres.h"
 #include "datetext.h"
@@ -12,8 +14,6 @@
 #define UNZIP_SIZE_WIDTH 40
 #define UNZIP_DATE_WIDTH 86
 #define UNZIP_IMAGE_SIZE 16
-// The row data of the Parent row; the other rows carry their record's index.
-#define UNZIP_PARENT_ROW_DATA ((LPARAM)-1)
 
 static HWND List(void) {
     return GetDlgItem(g_unzip.dialog, IDC_UNZIP_LIST);
@@ -45,68 +45,61 @@ static void MakeImages(HWND list) {
     SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, (LPARAM)g_unzip.images);
 }
 
-static int AddRow(HWND list, int row, const wchar_t *name, int image, LPARAM data,
-                  const wchar_t *size, const wchar_t *date) {
-    LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = row;
-    item.pszText = (wchar_t *)name;
-    item.iImage = image;
-    item.lParam = data;
-    int at = (int)SendMessageW(list, LVM_INSERTITEMW, 0, (LPARAM)&item);
-    if (at < 0)
-        return 0;
-    item.mask = LVIF_TEXT;
-    item.iItem = at;
-    item.iSubItem = 1;
-    item.pszText = (wchar_t *)size;
-    SendMessageW(list, LVM_SETITEMW, 0, (LPARAM)&item);
-    item.iSubItem = 2;
-    item.pszText = (wchar_t *)date;
-    SendMessageW(list, LVM_SETITEMW, 0, (LPARAM)&item);
-    return 1;
+// Rows before the records: the Parent row below the root.
+static int LeadingRows(void) {
+    return g_unzip.depth != 0 ? 1 : 0;
+}
+
+const UnzipRecord *UnzipRowRecord(int row) {
+    int index = row - LeadingRows();
+    if (row < 0 || index < 0 || (DWORD)index >= g_unzip.listing.count)
+        return NULL;
+    return &g_unzip.listing.records[index];
 }
 
 static void ListFolder(void) {
     HWND list = List();
-    int row = 0;
-    if (g_unzip.depth != 0)
-        AddRow(list, row++, Nls.GetNLS(STR_PARENT), kUnzipImageParent, UNZIP_PARENT_ROW_DATA,
-               Nls.GetNLS(STR_FOLD), L"");
     UnzipListFolder(&g_unzip.listing);
-    for (DWORD i = 0; i < g_unzip.listing.count; i++) {
-        const UnzipRecord *r = &g_unzip.listing.records[i];
-        int folder = (r->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        wchar_t size[SIZE_TEXT_CHARS], date[DATE_TEXT_CHARS];
-        if (folder)
-            lstrcpynW(size, Nls.GetNLS(STR_FOLD), SIZE_TEXT_CHARS);
-        else
-            SizeText(r->sizeLow, size, SIZE_TEXT_CHARS);
-        if (!DateText(&r->created, date, DATE_TEXT_CHARS))
-            date[0] = 0;
-        AddRow(list, row++, r->name, folder ? kUnzipImageFolder : kUnzipImageFile, i, size, date);
-    }
+    SendMessageW(list, LVM_SETITEMCOUNT, LeadingRows() + g_unzip.listing.count, 0);
     g_unzip.selected = -1;
 }
 
 static void Refresh(void) {
     HWND list = List();
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    LVITEMW none = {};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&none);
+    SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
     MakeImages(list);
     UnzipFreeListing(&g_unzip.listing);
     ListFolder();
+    SendMessageW(list, LVM_ENSUREVISIBLE, 0, FALSE);
+    InvalidateRect(list, NULL, TRUE);
 }
 
-// The record a row shows, or null for the Parent row.
-static const UnzipRecord *RowRecord(int row) {
-    LVITEMW item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (row < 0 || !SendMessageW(List(), LVM_GETITEMW, 0, (LPARAM)&item))
-        return NULL;
-    if (item.lParam == UNZIP_PARENT_ROW_DATA || (DWORD)item.lParam >= g_unzip.listing.count)
-        return NULL;
-    return &g_unzip.listing.records[item.lParam];
+// The text and image of a row the list is about to show.
+static void ShowRow(NMLVDISPINFOW *info) {
+    LVITEMW *item = &info->item;
+    const UnzipRecord *r = UnzipRowRecord(item->iItem);
+    int parent = !r && item->iItem == 0 && LeadingRows();
+    if (!r && !parent)
+        return;
+    int folder = parent || (r->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (item->mask & LVIF_IMAGE)
+        item->iImage = parent ? kUnzipImageParent : folder ? kUnzipImageFolder : kUnzipImageFile;
+    if (!(item->mask & LVIF_TEXT) || !item->pszText || item->cchTextMax <= 0)
+        return;
+    wchar_t text[SIZE_TEXT_CHARS + DATE_TEXT_CHARS];
+    const wchar_t *shown = L"";
+    if (item->iSubItem == 0)
+        shown = parent ? Nls.GetNLS(STR_PARENT) : r->name;
+    else if (item->iSubItem == 1 && folder)
+        shown = Nls.GetNLS(STR_FOLD);
+    else if (item->iSubItem == 1 && SizeText(r->sizeLow, text, SIZE_TEXT_CHARS))
+        shown = text;
+    else if (item->iSubItem == 2 && !parent && DateText(&r->created, text, DATE_TEXT_CHARS))
+        shown = text;
+    lstrcpynW(item->pszText, shown, item->cchTextMax);
 }
 
 static int IsParentRow(int row) {
@@ -141,7 +134,7 @@ static void OnDoubleTap(int row) {
         Refresh();
         return;
     }
-    const UnzipRecord *r = RowRecord(row);
+    const UnzipRecord *r = UnzipRowRecord(row);
     if (!r || !(r->attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
     EnterFolder(r->name);
@@ -159,10 +152,13 @@ static void OnExtract(void) {
     lstrcpyW(g_unzip.extractTo, L"\\");
     int previous = g_unzip.helpTopic;
     g_unzip.helpTopic = HELP_UNZIP_BROWSE;
+    // A close asked for while the folder is chosen waits for the answer, then ends the dialog.
+    g_unzip.busy = 1;
     int chosen = Browse(g_unzip.instance, g_unzip.dialog, HELP_UNZIP_BROWSE, g_unzip.extractTo,
                         Nls.GetNLS(STR_EXTRACT_TO), NULL, NULL, 1);
+    g_unzip.busy = 0;
     g_unzip.helpTopic = previous;
-    if (chosen)
+    if (chosen && !g_unzip.closing)
         UnzipExtract(selection);
     free(selection);
 }
@@ -170,7 +166,7 @@ static void OnExtract(void) {
 // View takes the first selected row: a file of the current folder, nothing else.
 static void OnView(void) {
     int row = (int)SendMessageW(List(), LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
-    const UnzipRecord *r = IsParentRow(row) ? NULL : RowRecord(row);
+    const UnzipRecord *r = UnzipRowRecord(row);
     if (!r || (r->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         MessageBeep(MB_ICONHAND);
         return;
@@ -193,7 +189,13 @@ static INT_PTR OnInitDialog(HWND dialog) {
 }
 
 static INT_PTR OnNotify(const NMHDR *h) {
-    if (h->idFrom != IDC_UNZIP_LIST || g_unzip.busy)
+    if (h->idFrom != IDC_UNZIP_LIST)
+        return FALSE;
+    if (h->code == LVN_GETDISPINFOW) {
+        ShowRow((NMLVDISPINFOW *)h);
+        return TRUE;
+    }
+    if (g_unzip.busy)
         return FALSE;
     if (h->code == NM_DBLCLK) {
         const NMITEMACTIVATE *n = (const NMITEMACTIVATE *)h;
@@ -222,6 +224,8 @@ static INT_PTR OnCommand(HWND dialog, int id) {
     switch (id) {
     case IDC_UNZIP_EXTRACT:
         OnExtract();
+        if (g_unzip.closing)
+            EndMain(dialog);
         return TRUE;
     case IDC_UNZIP_VIEW:
         OnView();
@@ -247,7 +251,9 @@ INT_PTR CALLBACK UnzipMainProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) 
         Nls.ContextHelpD(g_unzip.instance, g_unzip.helpTopic);
         return TRUE;
     case WM_CLOSE:
-        if (!g_unzip.busy)
+        if (g_unzip.busy)
+            UnzipRequestClose();
+        else
             EndMain(dialog);
         return TRUE;
     }

@@ -1,7 +1,9 @@
-// Extracting the selection list: the Processing dialog with its Cancel, folders created
-// before their contents, the overwrite question with Yes, No and Yes To All, and every entry
-// written under a temporary name and put in place only once it was read whole. Entries whose
-// names would leave the chosen folder, and entries that fail, are reported at the end.
+// Extracting the selection list: the Processing dialog with its Cancel, the overwrite
+// question with Yes, No and Yes To All, and every entry written under a temporary name and
+// put in place only once it was read whole. Only the folders of entries extracted are made
+// (and folders the archive holds empty). Entries whose names would leave the chosen folder or
+// pass through a link there, names too long, and entries that fail are reported at the end.
+// A close request stops the extraction at the next block; the program then ends.
 #include "unzip.h"
 #include "dlginit.h"
 #include "nametext.h"
@@ -11,16 +13,7 @@
 #define UNZIP_TEMP_PREFIX L"unz"
 
 void UnzipNoteProblem(const wchar_t *name) {
-    size_t used = wcslen(g_unzip.problems), length = wcslen(name);
-    const wchar_t *separator = used ? L", " : L"";
-    if (used + wcslen(separator) + length + 4 >= UNZIP_PROBLEM_CHARS) {
-        if (used + 4 < UNZIP_PROBLEM_CHARS &&
-            (used < 3 || wcscmp(g_unzip.problems + used - 3, L"...")))
-            wcscat(g_unzip.problems, L"...");
-        return;
-    }
-    wcscat(g_unzip.problems, separator);
-    wcscat(g_unzip.problems, name);
+    AppendNameList(g_unzip.problems, UNZIP_PROBLEM_CHARS, name);
 }
 
 void UnzipReportProblems(HWND owner) {
@@ -54,6 +47,8 @@ static int CopyBlocks(HANDLE entry, HANDLE file, int pumpMessages) {
     for (;;) {
         if (pumpMessages)
             Nls.CheckMessages();
+        if (g_unzip.closing)
+            return 0; // the entry is dropped whole; the file in its place stays
         DWORD got = 0, written = 0;
         if (!Zip.ZipReadFile(entry, block, UNZIP_BLOCK_BYTES, &got, NULL))
             return 0;
@@ -154,6 +149,25 @@ static int MayOverwrite(const wchar_t *destination) {
     return answer == IDC_UNZIP_YES || answer == IDC_UNZIP_YES_TO_ALL || answer == 1;
 }
 
+// Whether a destination below the extraction folder passes through a link (a folder or file
+// there that is a reparse point): nothing is written through one.
+static int ThroughLink(const wchar_t *destination) {
+    wchar_t path[UNZIP_PATH_CHARS];
+    lstrcpynW(path, destination, UNZIP_PATH_CHARS);
+    for (wchar_t *c = path + wcslen(g_unzip.extractTo);; c++) {
+        if (*c && *c != L'\\')
+            continue;
+        wchar_t kept = *c;
+        *c = 0;
+        DWORD attributes = GetFileAttributesW(path);
+        *c = kept;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return 1;
+        if (!kept)
+            return 0;
+    }
+}
+
 // Creates the folders of a destination below the extraction folder that are not there yet,
 // so that a file finds its folder even when the archive holds no entry for it.
 static void MakeFolders(const wchar_t *destination) {
@@ -180,14 +194,24 @@ static void ExtractRecord(const uint8_t *record) {
     }
     wcscpy(destination, g_unzip.extractTo);
     wcscat(destination, name);
-    MakeFolders(destination);
+    if (ThroughLink(destination)) {
+        UnzipNoteProblem(name);
+        return;
+    }
     if (SelectionRecordIsFolder(record)) {
-        CreateDirectoryW(destination, NULL); // one that is there already is fine
+        // A folder with contents is made by the first of them that is extracted.
+        if (SelectionRecordIsEmptyFolder(record)) {
+            MakeFolders(destination);
+            CreateDirectoryW(destination, NULL); // one that is there already is fine
+        }
         return;
     }
     if (FileExists(destination) && !MayOverwrite(destination))
         return;
-    if (!UnzipCopyEntry(entry, destination, 1))
+    if (g_unzip.closing)
+        return;
+    MakeFolders(destination);
+    if (!UnzipCopyEntry(entry, destination, 1) && !g_unzip.closing)
         UnzipNoteProblem(name);
 }
 
@@ -208,11 +232,15 @@ static INT_PTR CALLBACK ProcessingProc(HWND dialog, UINT message, WPARAM wp, LPA
     return FALSE;
 }
 
+void UnzipRequestClose(void) {
+    g_unzip.closing = 1;
+    g_unzip.cancelled = 1;
+}
+
 void UnzipExtract(const BYTE *selection) {
     g_unzip.busy = 1;
     g_unzip.cancelled = 0;
     g_unzip.yesToAll = 0;
-    g_unzip.problems[0] = 0;
     HCURSOR previous = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
     g_unzip.processing = CreateDialogW(g_unzip.instance, MAKEINTRESOURCEW(IDD_UNZIP_PROCESSING),
                                        g_unzip.dialog, ProcessingProc);
@@ -227,7 +255,9 @@ void UnzipExtract(const BYTE *selection) {
     if (g_unzip.processing)
         DestroyWindow(g_unzip.processing);
     g_unzip.processing = NULL;
+    g_unzip.busy = 0;
+    if (g_unzip.closing)
+        return; // the close asked for during the extraction follows; nothing more is shown
     SetForegroundWindow(g_unzip.dialog);
     UnzipReportProblems(g_unzip.dialog);
-    g_unzip.busy = 0;
 }

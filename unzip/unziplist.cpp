@@ -1,6 +1,8 @@
 // The listing of the current archive folder: counted with the zip library's find calls, then
-// read into one block of names and an array of records, sorted folders first.
+// read into one block of names and an array of records, sorted folders first (a merge sort:
+// n log n however many entries the folder holds).
 #include "unzip.h"
+#include "zipdir.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -33,16 +35,24 @@ static int CountEntries(const wchar_t *pattern, DWORD *count, size_t *chars) {
     return 1;
 }
 
-static int CompareRecords(const void *a, const void *b) {
+// Whether record a is shown before record b: folders first, then by name without regard to
+// case (records of one name keep the order found).
+static int ShownBefore(const void *a, const void *b, void *) {
     const UnzipRecord *x = (const UnzipRecord *)a, *y = (const UnzipRecord *)b;
     int xf = (x->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     int yf = (y->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (xf != yf)
-        return xf ? -1 : 1;
-    int byName = lstrcmpiW(x->name, y->name);
-    if (byName)
-        return byName;
-    return x->name < y->name ? -1 : x->name > y->name ? 1 : 0; // the order found
+        return xf;
+    return lstrcmpiW(x->name, y->name) < 0;
+}
+
+static int SortRecords(UnzipRecord *records, DWORD n) {
+    UnzipRecord *scratch = (UnzipRecord *)malloc((n ? n : 1) * sizeof(UnzipRecord));
+    if (!scratch)
+        return 0;
+    ZipSortStable(records, n, sizeof(UnzipRecord), ShownBefore, NULL, scratch);
+    free(scratch);
+    return 1;
 }
 
 // Fills the records from a second search, taking no more than the first one counted.
@@ -82,7 +92,10 @@ int UnzipListFolder(UnzipListing *listing) {
         return 0;
     }
     ReadEntries(pattern, listing, count, chars);
-    qsort(listing->records, listing->count, sizeof(UnzipRecord), CompareRecords);
+    if (!SortRecords(listing->records, listing->count)) {
+        UnzipFreeListing(listing);
+        return 0;
+    }
     return 1;
 }
 

@@ -7,39 +7,50 @@
 #include <stdlib.h>
 #include <string.h>
 
-// Folders still to be listed, each a path relative to the current folder ending in "\".
+// Folders still to be listed: the places of their records in the selection, whose names
+// (relative to the current folder) lead to them.
 struct WalkStack {
-    wchar_t (*slots)[UNZIP_PATH_CHARS];
-    int count, room;
+    size_t *records;
+    size_t count, room;
 };
 
-static int Push(WalkStack *stack, const wchar_t *relative) {
+static int Push(WalkStack *stack, size_t record) {
     if (stack->count == stack->room) {
-        int room = stack->room ? stack->room * 2 : 16;
-        void *slots = realloc(stack->slots, room * sizeof(stack->slots[0]));
-        if (!slots)
+        size_t room = stack->room ? stack->room * 2 : 64;
+        void *grown = realloc(stack->records, room * sizeof(size_t));
+        if (!grown)
             return 0;
-        stack->slots = (wchar_t(*)[UNZIP_PATH_CHARS])slots;
+        stack->records = (size_t *)grown;
         stack->room = room;
     }
-    lstrcpynW(stack->slots[stack->count++], relative, UNZIP_PATH_CHARS);
+    stack->records[stack->count++] = record;
     return 1;
 }
 
-// Lists one folder (relative, ending in "\") into the selection and pushes its subfolders.
-static int WalkFolder(SelectionBuffer *selection, WalkStack *stack, const wchar_t *relative) {
-    wchar_t pattern[2 * UNZIP_PATH_CHARS + 8];
+// Lists the folder whose record is at place into the selection and pushes its subfolders; a
+// folder the archive holds nothing below is marked so. Names too long for any folder are
+// noted for the report after the extraction.
+static int WalkFolder(SelectionBuffer *selection, WalkStack *stack, size_t place) {
+    wchar_t relative[UNZIP_PATH_CHARS], pattern[2 * UNZIP_PATH_CHARS + 8];
+    lstrcpynW(relative, (const wchar_t *)SelectionRecordName(selection->data + place),
+              UNZIP_PATH_CHARS);
     size_t a = wcslen(g_unzip.archivePath), f = wcslen(g_unzip.folder), r = wcslen(relative);
-    if (a + f + r + 4 > sizeof(pattern) / sizeof(pattern[0]))
+    if (f + r + 2 > UNZIP_PATH_CHARS || a + f + r + 5 > sizeof(pattern) / sizeof(pattern[0])) {
+        UnzipNoteProblem(relative); // a folder no path can name
         return 1;
+    }
+    wcscat(relative, L"\\");
+    r++;
     wcscpy(pattern, g_unzip.archivePath);
     wcscat(pattern, g_unzip.folder);
     wcscat(pattern, relative);
     wcscat(pattern, L"*.*");
     WIN32_FIND_DATAW found;
     HANDLE search = Zip.ZipFindFirstFile(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE || !search)
+    if (search == INVALID_HANDLE_VALUE || !search) {
+        SelectionMarkEmptyFolder(selection, place);
         return 1;
+    }
     int ok = 1;
     do {
         wchar_t child[UNZIP_PATH_CHARS];
@@ -50,50 +61,40 @@ static int WalkFolder(SelectionBuffer *selection, WalkStack *stack, const wchar_
         }
         wcscpy(child, relative);
         wcscat(child, found.cFileName);
+        size_t at = selection->used;
         ok = SelectionAppend(selection, 0, folder, (const uint16_t *)child);
-        if (ok && folder) {
-            wcscat(child, L"\\");
-            ok = Push(stack, child);
-        }
+        if (ok && folder)
+            ok = Push(stack, at);
     } while (ok && Zip.ZipFindNextFile(search, &found));
     Zip.ZipFindClose(search);
     return ok;
 }
 
-static int WalkBelow(SelectionBuffer *selection, const wchar_t *name) {
+// Everything below the folder whose record is at place, folder by folder.
+static int WalkBelow(SelectionBuffer *selection, size_t place) {
     WalkStack stack = {};
-    wchar_t start[UNZIP_PATH_CHARS];
-    int ok = wcslen(name) + 2 <= UNZIP_PATH_CHARS;
-    if (ok) {
-        wcscpy(start, name);
-        wcscat(start, L"\\");
-        ok = Push(&stack, start);
-    }
-    while (ok && stack.count > 0) {
-        wchar_t relative[UNZIP_PATH_CHARS];
-        wcscpy(relative, stack.slots[--stack.count]);
-        ok = WalkFolder(selection, &stack, relative);
-    }
-    free(stack.slots);
+    int ok = Push(&stack, place);
+    while (ok && stack.count > 0)
+        ok = WalkFolder(selection, &stack, stack.records[--stack.count]);
+    free(stack.records);
     return ok;
 }
 
 BYTE *UnzipBuildSelection(HWND list) {
     SelectionBuffer selection = {};
     int ok = 1;
+    g_unzip.problems[0] = 0;
     for (int row = (int)SendMessageW(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
          ok && row >= 0; row = (int)SendMessageW(list, LVM_GETNEXTITEM, row, LVNI_SELECTED)) {
-        LVITEMW item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = row;
-        SendMessageW(list, LVM_GETITEMW, 0, (LPARAM)&item);
-        if (item.lParam < 0 || (DWORD)item.lParam >= g_unzip.listing.count)
+        const UnzipRecord *r = UnzipRowRecord(row);
+        if (!r)
             continue; // the Parent row
-        const UnzipRecord *r = &g_unzip.listing.records[item.lParam];
         int folder = (r->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        ok = SelectionAppend(&selection, (uint32_t)item.lParam, folder, (const uint16_t *)r->name);
+        size_t at = selection.used;
+        ok = SelectionAppend(&selection, (uint32_t)(r - g_unzip.listing.records), folder,
+                             (const uint16_t *)r->name);
         if (ok && folder)
-            ok = WalkBelow(&selection, r->name);
+            ok = WalkBelow(&selection, at);
     }
     if (!ok) {
         SelectionFree(&selection);

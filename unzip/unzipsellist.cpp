@@ -43,6 +43,11 @@ int SelectionAppend(SelectionBuffer *buffer, uint32_t itemData, int folder, cons
     return 1;
 }
 
+void SelectionMarkEmptyFolder(SelectionBuffer *buffer, size_t offset) {
+    if (offset + SELECTION_HEADER_BYTES <= buffer->used && buffer->data[offset + 8])
+        buffer->data[offset + 8] = 2;
+}
+
 uint8_t *SelectionFinish(SelectionBuffer *buffer) {
     if (!Reserve(buffer, 4)) {
         SelectionFree(buffer);
@@ -65,6 +70,10 @@ uint32_t SelectionRecordSize(const uint8_t *record) {
 
 int SelectionRecordIsFolder(const uint8_t *record) {
     return record[8] != 0;
+}
+
+int SelectionRecordIsEmptyFolder(const uint8_t *record) {
+    return record[8] == 2;
 }
 
 const uint16_t *SelectionRecordName(const uint8_t *record) {

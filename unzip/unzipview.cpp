@@ -1,9 +1,13 @@
 // View: one entry of the current folder copied into the suite's scratch folder "Tmp" and
-// opened with the program its type is associated with. The scratch file is left there.
+// opened with the program its type is associated with. The scratch file is left there. A
+// file that cannot be opened is reported with the suite's own message, not the platform's.
 #include "unzip.h"
 #include <shellapi.h>
 
+#define STR_NO_ASSOCIATION 1279
+
 void UnzipView(const wchar_t *name) {
+    g_unzip.problems[0] = 0;
     wchar_t scratch[UNZIP_PATH_CHARS + 8], entry[UNZIP_PATH_CHARS];
     Nls.GetOurPathD(scratch, NULL);
     size_t length = wcslen(scratch) + wcslen(Nls.GetNLS(STR_TMP)) + 1 + wcslen(name);
@@ -27,8 +31,17 @@ void UnzipView(const wchar_t *name) {
     }
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_FLAG_NO_UI;
     info.hwnd = g_unzip.frame;
     info.lpFile = scratch;
     info.nShow = SW_SHOWNORMAL;
-    ShellExecuteExW(&info);
+    if (ShellExecuteExW(&info))
+        return;
+    DWORD error = GetLastError();
+    if (error == ERROR_NO_ASSOCIATION || (INT_PTR)info.hInstApp == SE_ERR_NOASSOC) {
+        Nls.ShowMessageD(MSG_KIND_REFUSED, Nls.GetNLS(STR_NO_ASSOCIATION), g_unzip.dialog);
+        return;
+    }
+    UnzipNoteProblem(name);
+    UnzipReportProblems(g_unzip.dialog);
 }

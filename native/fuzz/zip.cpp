@@ -2,6 +2,7 @@
 // central directory, the folder view of its names, and every member's data.
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <vector>
 #include "zipstream.h"
 #include "zipdir.h"
@@ -34,12 +35,24 @@ static void ListNames(const ZipReader *reader) {
         names[i].length = n < 0 ? 0 : (uint16_t)n;
         names[i].folder = length > 0 && name[length - 1] == '/';
     }
+    ZipDir dir;
+    if (!ZipDirOpen(&dir, names.data(), count))
+        return;
     std::vector<ZipListItem> items(count + 1);
-    uint32_t listed = ZipDirList(names.data(), count, L"", L"*.*", items.data());
-    if (listed > count + 1)
+    uint32_t listed = ZipDirList(&dir, L"", L"*.*", items.data());
+    if (listed > count)
         abort();
-    if (count > 0 && names[0].length)
-        ZipDirLookup(names.data(), count, names[0].path, names[0].folder);
+    std::vector<ZipListItem> below(count + 1);
+    for (uint32_t i = 0; i < listed && i < 16; i++) {
+        std::wstring folder(names[items[i].entry].path, items[i].start + items[i].length);
+        if (items[i].folder && ZipDirList(&dir, folder.c_str(), L"*", below.data()) > count)
+            abort();
+    }
+    // The first member is found under its own path (when a lookup can hold it).
+    if (count > 0 && names[0].length && names[0].length < ZIP_PATH_MAX - 1 &&
+        ZipDirLookup(&dir, names[0].path, names[0].folder) != 0)
+        abort();
+    ZipDirClose(&dir);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

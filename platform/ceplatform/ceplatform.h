@@ -66,6 +66,15 @@ BOOL CeDeviceName(UINT action, UINT chars, wchar_t *text);
 DWORD CeDeviceDword(const wchar_t *subkey, const wchar_t *name, DWORD fallback, BOOL *found);
 BOOL CeDeviceString(const wchar_t *subkey, const wchar_t *name, wchar_t *buf, DWORD chars);
 
+// The device's colour table (the handheld's 27 system colours, "SysColor"): the number of
+// colours, the registered message that announces a change, writing the table (stored, taken
+// in this process and announced to every program), and taking the stored table in this
+// process. Programs of the device take an announced table by themselves.
+#define CE_SYSCOLOR_COUNT 27
+UINT WINAPI CeSysColorMessage(void);
+BOOL WINAPI CeSetSysColorTable(const DWORD colors[CE_SYSCOLOR_COUNT]);
+BOOL WINAPI CeTakeSysColorTable(void);
+
 #ifdef __cplusplus
 }
 #endif

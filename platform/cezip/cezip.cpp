@@ -119,7 +119,7 @@ static int LoadNames(ZipArchive *a) {
             at[0] = 0;
         at += room;
     }
-    return 1;
+    return ZipDirOpen(&a->dir, a->names, count);
 }
 
 ZipArchive *ZipOpenForReading(const WCHAR *path, DWORD share, LPSECURITY_ATTRIBUTES security) {
@@ -162,6 +162,7 @@ void ZipFreeArchive(ZipArchive *a) {
     if (a->file != INVALID_HANDLE_VALUE && a->file)
         CloseHandle(a->file);
     ZipReaderClose(&a->reader);
+    ZipDirClose(&a->dir);
     free(a->names);
     free(a->namePool);
     free(a->written);
@@ -318,7 +319,7 @@ static HANDLE OpenRead(ZipArchive *a, LPCWSTR name, DWORD access, DWORD disposit
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    int32_t index = ZipDirLookup(a->names, a->reader.end.entries, name, 0);
+    int32_t index = ZipDirLookup(&a->dir, name, 0);
     if (index < 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

@@ -85,9 +85,10 @@ int ZipReadEnd(const uint8_t *tail, uint32_t tailLength, uint32_t fileSize, ZipE
         end->centralSize = ZipGet32(p + 12);
         end->centralOffset = ZipGet32(p + 16);
         end->commentLength = comment;
-        // zip64 archives mark the fields they moved elsewhere with all ones.
-        if (end->entries == 0xFFFF || end->centralSize == 0xFFFFFFFFu ||
-            end->centralOffset == 0xFFFFFFFFu)
+        // zip64 archives mark the fields they moved elsewhere with all ones. An entry count of
+        // all ones is also what an archive of exactly 65,535 members holds: it stands as it is
+        // unless a zip64 record follows (which must then agree).
+        if (end->centralSize == 0xFFFFFFFFu || end->centralOffset == 0xFFFFFFFFu)
             return 0;
         uint32_t centralEnd = endPos;
         if (at >= ZIP64_LOCATOR_SIZE && ZipGet32(p - ZIP64_LOCATOR_SIZE) == ZIP_SIG_LOCATOR64) {

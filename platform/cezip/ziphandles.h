@@ -23,6 +23,7 @@ struct ZipArchive {
     ZipReader reader;
     ZipName *names;
     WCHAR *namePool;
+    ZipDir dir; // the names in path order, for lookups and listings
     // Writing: the archive so far and the paths written, one ZIP_PATH_MAX record each.
     ZipWriter writer;
     WCHAR *written;
@@ -37,10 +38,20 @@ struct ZipMember {
     ZipMemberReader reader;
 };
 
+// One entry a search found, kept small: a folder of many thousand entries is listed at once.
+struct ZipFound {
+    DWORD attributes;
+    DWORD size;
+    FILETIME time;
+    DWORD name; // where its name starts in the search's pool
+    WORD length;
+};
+
 struct ZipSearch {
     ZipObject head;
     DWORD count, next;
-    WIN32_FIND_DATAW *results;
+    ZipFound *results;
+    WCHAR *pool; // the entries' names, one after another
 };
 
 void ZipLiveAdd(ZipObject *object, DWORD tag);

@@ -29,9 +29,44 @@ static ZipArchive *LastOpenForReading(void) {
     return NULL;
 }
 
+// Whether the first length characters of text name the open archive a (its path, with or
+// without its drive) and a separator follows them.
+static int NamesOpenArchive(const WCHAR *text, size_t length, const ZipArchive *a) {
+    WCHAR prefix[MAX_PATH], full[MAX_PATH];
+    if (!length || length >= MAX_PATH || wcslen(text) <= length || !IsSeparator(text[length]))
+        return 0;
+    wcsncpy(prefix, text, length);
+    prefix[length] = 0;
+    DWORD n = GetFullPathNameW(prefix, MAX_PATH, full, NULL);
+    return n > 0 && n < MAX_PATH && !_wcsicmp(full, a->path);
+}
+
+// The open archive whose path the text begins with, found without asking the file system:
+// a walk of an open archive's folders searches it once a folder.
+static int SplitAtOpenArchive(const WCHAR *text, int writing, ZipPattern *p) {
+    for (ZipObject *o = ZipLiveNext(NULL); o; o = ZipLiveNext(o)) {
+        ZipArchive *a = (ZipArchive *)o;
+        if (o->tag != ZIP_TAG_ARCHIVE || !a->writing != !writing)
+            continue;
+        size_t whole = wcslen(a->path), driveless = a->path[1] == L':' ? whole - 2 : 0;
+        size_t length = NamesOpenArchive(text, whole, a)       ? whole
+                        : NamesOpenArchive(text, driveless, a) ? driveless
+                                                               : 0;
+        if (!length || wcslen(text + length) >= ZIP_PATH_MAX)
+            continue;
+        wcscpy(p->archive, a->path);
+        wcscpy(p->inner, text + length);
+        p->open = a;
+        return 1;
+    }
+    return 0;
+}
+
 static int SplitPattern(const WCHAR *text, int writing, ZipPattern *p) {
     size_t length = wcslen(text);
     memset(p, 0, sizeof(*p));
+    if (SplitAtOpenArchive(text, writing, p))
+        return 1;
     for (size_t at = 1; at <= length && at < MAX_PATH; at++) {
         if (at < length && !IsSeparator(text[at]))
             continue;
@@ -54,24 +89,43 @@ static int SplitPattern(const WCHAR *text, int writing, ZipPattern *p) {
     return p->open != NULL;
 }
 
-static void FillFound(const ZipArchive *a, const ZipListItem *item, WIN32_FIND_DATAW *data) {
-    memset(data, 0, sizeof(*data));
+static void KeepFound(const ZipArchive *a, const ZipListItem *item, ZipFound *found, WCHAR *pool,
+                      DWORD at) {
     const ZipEntry *e = &a->reader.entries[item->entry];
     const ZipName *name = &a->names[item->entry];
-    memcpy(data->cFileName, name->path + item->start, item->length * sizeof(WCHAR));
-    data->cFileName[item->length] = 0;
+    memcpy(pool + at, name->path + item->start, item->length * sizeof(WCHAR));
+    pool[at + item->length] = 0;
+    found->name = at;
+    found->length = item->length;
+    found->size = 0;
     if (item->folder) {
-        data->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+        found->attributes = FILE_ATTRIBUTE_DIRECTORY;
     } else {
         int host = e->madeBy >> 8;
         DWORD dos = (host == 0 || host == 11 || host == 14) ? e->externalAttributes & 0x07 : 0;
-        data->dwFileAttributes = FILE_ATTRIBUTE_ARCHIVE | dos;
-        data->nFileSizeLow = e->size;
+        found->attributes = FILE_ATTRIBUTE_ARCHIVE | dos;
+        found->size = e->size;
     }
-    FILETIME t = ZipEntryTime(e);
-    data->ftCreationTime = t;
-    data->ftLastAccessTime = t;
-    data->ftLastWriteTime = t;
+    found->time = ZipEntryTime(e);
+}
+
+static void FillFound(const ZipSearch *s, DWORD index, WIN32_FIND_DATAW *data) {
+    const ZipFound *f = &s->results[index];
+    memset(data, 0, sizeof(*data));
+    memcpy(data->cFileName, s->pool + f->name, (f->length + 1) * sizeof(WCHAR));
+    data->dwFileAttributes = f->attributes;
+    data->nFileSizeLow = f->size;
+    data->ftCreationTime = f->time;
+    data->ftLastAccessTime = f->time;
+    data->ftLastWriteTime = f->time;
+}
+
+static void FreeSearch(ZipSearch *s) {
+    if (!s)
+        return;
+    free(s->results);
+    free(s->pool);
+    free(s);
 }
 
 // Lists one folder of an archive into a new search; null with ERROR_FILE_NOT_FOUND when
@@ -92,7 +146,7 @@ static ZipSearch *ListFolder(const ZipArchive *a, const WCHAR *inner) {
         wild = inner;
         folder[0] = 0;
     }
-    DWORD count = a->reader.end.entries;
+    DWORD count = ZipDirBelow(&a->dir, folder);
     ZipListItem *items = (ZipListItem *)calloc(count ? count : 1, sizeof(ZipListItem));
     ZipSearch *s = (ZipSearch *)calloc(1, sizeof(ZipSearch));
     if (!items || !s) {
@@ -101,18 +155,21 @@ static ZipSearch *ListFolder(const ZipArchive *a, const WCHAR *inner) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return NULL;
     }
-    s->count = ZipDirList(a->names, count, folder, wild, items);
-    s->results = (WIN32_FIND_DATAW *)calloc(s->count ? s->count : 1, sizeof(WIN32_FIND_DATAW));
-    if (!s->results || s->count == 0) {
+    s->count = ZipDirList(&a->dir, folder, wild, items);
+    DWORD chars = 0;
+    for (DWORD i = 0; i < s->count; i++)
+        chars += items[i].length + 1u;
+    s->results = (ZipFound *)calloc(s->count ? s->count : 1, sizeof(ZipFound));
+    s->pool = (WCHAR *)malloc((chars ? chars : 1) * sizeof(WCHAR));
+    if (!s->results || !s->pool || s->count == 0) {
         DWORD error = s->count == 0 ? ERROR_FILE_NOT_FOUND : ERROR_NOT_ENOUGH_MEMORY;
         free(items);
-        free(s->results);
-        free(s);
+        FreeSearch(s);
         SetLastError(error);
         return NULL;
     }
-    for (DWORD i = 0; i < s->count; i++)
-        FillFound(a, &items[i], &s->results[i]);
+    for (DWORD i = 0, at = 0; i < s->count; at += items[i].length + 1u, i++)
+        KeepFound(a, &items[i], &s->results[i], s->pool, at);
     free(items);
     return s;
 }
@@ -134,7 +191,7 @@ HANDLE WINAPI ZipFindFirstFile(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
-    *data = s->results[0];
+    FillFound(s, 0, data);
     s->next = 1;
     ZipLiveAdd(&s->head, ZIP_TAG_SEARCH);
     return (HANDLE)s;
@@ -150,7 +207,7 @@ BOOL WINAPI ZipFindNextFile(HANDLE search, LPWIN32_FIND_DATAW data) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *data = s->results[s->next++];
+    FillFound(s, s->next++, data);
     return TRUE;
 }
 
@@ -161,8 +218,7 @@ BOOL WINAPI ZipFindClose(HANDLE search) {
         return FALSE;
     }
     ZipLiveRemove(&s->head);
-    free(s->results);
-    free(s);
+    FreeSearch(s);
     return TRUE;
 }
 

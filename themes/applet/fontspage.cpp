@@ -27,6 +27,9 @@
 #define SHELL_WAIT_STEPS 50
 
 static SysFontSetting g_fonts[SYS_FONT_COUNT];
+// The usages the user changed on this page: only these are written back, so a theme's fonts
+// applied by the Themes page meanwhile stay.
+static int g_changed[SYS_FONT_COUNT];
 static HWND g_page;
 static const int kWeights[3] = {300, 400, 700};
 static const int kSizes[5] = {8, 9, 10, 12, 14};
@@ -94,6 +97,7 @@ static void ShowUsage(void) {
 
 // The shown usage takes what the controls show.
 static void TakeControls(int id) {
+    g_changed[Usage()] = 1;
     SysFontSetting &f = g_fonts[Usage()];
     if (id == IDC_FACE) {
         int at = (int)Send(IDC_FACE, CB_GETCURSEL, 0, 0);
@@ -112,6 +116,7 @@ static void TakeControls(int id) {
 
 static void OnDefaults(void) {
     for (int i = 0; i < SYS_FONT_COUNT; i++) {
+        g_changed[i] = 1;
         memset(&g_fonts[i], 0, sizeof(g_fonts[i]));
         lstrcpyW((wchar_t *)g_fonts[i].face, L"Tahoma");
         g_fonts[i].weight = 400;
@@ -133,6 +138,7 @@ static INT_PTR OnInit(HWND page) {
     g_page = page;
     PageInit(page);
     for (int i = 0; i < SYS_FONT_COUNT; i++) {
+        g_changed[i] = 0;
         Nls.GetSetSysFontID(i, &g_fonts[i], 0);
         Send(IDC_USAGE, CB_ADDSTRING, 0, (LPARAM)Nls.GetNLS(STR_FIRST_USAGE + i));
     }
@@ -165,7 +171,9 @@ static void MoveFonts(int toWindows) {
     FolderEnum e;
     WIN32_FIND_DATAW found;
     for (int more = FolderEnumFirst(&e, pattern, &found); more; more = FolderEnumNext(&e, &found)) {
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+        // Read-only memory stays; a folder or a link is not a font file of this folder.
+        if (found.dwFileAttributes &
+            (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         wchar_t a[MAX_PATH], b[MAX_PATH];
         if (swprintf(a, MAX_PATH, L"%ls%ls", from, found.cFileName) > 0 &&
@@ -206,7 +214,8 @@ static void OnApply(void) {
         MoveFonts((flags & MOVE_TO_WINDOWS) != 0);
     StoreSettings(&g_app.settings); // the Themes page may have stored the record before
     for (int i = 0; i < SYS_FONT_COUNT; i++)
-        Nls.GetSetSysFontID(i, &g_fonts[i], 1);
+        if (g_changed[i])
+            Nls.GetSetSysFontID(i, &g_fonts[i], 1);
     if (Nls.ShowMessageD(RESTART_KIND, Nls.GetNLS(STR_RESTART), g_page) == IDYES)
         RestartShell();
 }

@@ -99,6 +99,20 @@ static void FillColourNames(void) {
     }
 }
 
+// Room for one more listed file; 0 when memory ran out.
+static int RoomForFile(void) {
+    if (g_tp.files < g_tp.fileRoom)
+        return 1;
+    int room = g_tp.fileRoom ? g_tp.fileRoom * 2 : 64;
+    void *grown = realloc(g_tp.file, room * sizeof(*g_tp.file));
+    if (!grown)
+        return 0;
+    g_tp.file = (wchar_t(*)[MAX_PATH])grown;
+    g_tp.fileRoom = room;
+    return 1;
+}
+
+// The theme files of one kind. Links are not followed: a theme is a file of the folder.
 static void ListPattern(const wchar_t *folder, const wchar_t *extension) {
     wchar_t pattern[MAX_PATH];
     if (wcslen(folder) + 6 >= MAX_PATH)
@@ -107,15 +121,18 @@ static void ListPattern(const wchar_t *folder, const wchar_t *extension) {
     FolderEnum e;
     WIN32_FIND_DATAW found;
     HWND list = Item(IDC_THEME_LIST);
-    for (int more = FolderEnumFirst(&e, pattern, &found); more && g_tp.files < THEME_LIST_MAX;
+    for (int more = FolderEnumFirst(&e, pattern, &found); more && RoomForFile();
          more = FolderEnumNext(&e, &found)) {
         size_t n = wcslen(found.cFileName);
         if (n <= 4 || _wcsicmp(found.cFileName + n - 4, extension) ||
-            wcslen(folder) + n >= MAX_PATH)
+            wcslen(folder) + n >= MAX_PATH ||
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
             continue;
         swprintf(g_tp.file[g_tp.files], MAX_PATH, L"%ls%ls", folder, found.cFileName);
         found.cFileName[n - 4] = 0;
         int at = (int)SendMessageW(list, CB_ADDSTRING, 0, (LPARAM)found.cFileName);
+        if (at < 0)
+            break;
         SendMessageW(list, CB_SETITEMDATA, at, g_tp.files++);
     }
     FolderEnumClose(&e);
@@ -137,9 +154,9 @@ static void ListThemes(void) {
 }
 
 static void ShowCantProcess(const wchar_t *what) {
-    wchar_t format[128], text[MAX_PATH + 128];
+    wchar_t format[128], text[THEME_PROBLEM_CHARS + 128];
     CopyText(STR_CANT_PROCESS, format, 128);
-    FillNameText(format, what, text, MAX_PATH + 128);
+    FillNameText(format, what, text, THEME_PROBLEM_CHARS + 128);
     Nls.ShowMessageD(0, text, g_tp.page);
 }
 
@@ -157,39 +174,60 @@ static void OnThemeChosen(void) {
         SetButton(0);
         return;
     }
-    memcpy(g_tp.table, g_tp.theme->look.colors, sizeof(g_tp.theme->look.colors));
+    // A package without a record leaves the colours as they are.
+    if (g_tp.theme->hasRecord)
+        memcpy(g_tp.table, g_tp.theme->look.colors, sizeof(g_tp.theme->look.colors));
     SelectEntry(g_tp.entry, 0);
     SetButton(g_tp.theme->package);
 }
 
+// The package's "Info.txt", at most INFO_MAX bytes with every read checked: its length,
+// INFO_ABSENT without the member, INFO_DAMAGED when it cannot be read.
+#define INFO_ABSENT (-1)
+#define INFO_DAMAGED (-2)
+static int ReadInformation(char *bytes) {
+    if (!BindZip(g_tp.page))
+        return INFO_DAMAGED;
+    HANDLE a = Zip.ZipCreate(g_tp.theme->path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                             0, NULL);
+    if (a == INVALID_HANDLE_VALUE)
+        return INFO_DAMAGED;
+    int total = INFO_ABSENT;
+    HANDLE m = Zip.ZipCreateFile(a, L"Info.txt", GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                 0, NULL);
+    if (m != INVALID_HANDLE_VALUE) {
+        total = 0;
+        DWORD got = 0;
+        while (total < INFO_MAX) {
+            if (!Zip.ZipReadFile(m, bytes + total, INFO_MAX - total, &got, NULL)) {
+                total = INFO_DAMAGED;
+                break;
+            }
+            if (!got)
+                break;
+            total += (int)got;
+        }
+        Zip.ZipCloseHandle(m);
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        total = INFO_DAMAGED;
+    }
+    Zip.ZipCloseHandle(a);
+    return total;
+}
+
 static void ShowInformation(void) {
     char bytes[INFO_MAX + 1];
-    DWORD total = 0;
-    if (BindZip(g_tp.page)) {
-        HANDLE a = Zip.ZipCreate(g_tp.theme->path, GENERIC_READ, FILE_SHARE_READ, NULL,
-                                 OPEN_EXISTING, 0, NULL);
-        if (a != INVALID_HANDLE_VALUE) {
-            HANDLE m = Zip.ZipCreateFile(a, L"Info.txt", GENERIC_READ, FILE_SHARE_READ, NULL,
-                                         OPEN_EXISTING, 0, NULL);
-            DWORD got = 0;
-            if (m != INVALID_HANDLE_VALUE) {
-                while (total < INFO_MAX &&
-                       Zip.ZipReadFile(m, bytes + total, INFO_MAX - total, &got, NULL) && got)
-                    total += got;
-                Zip.ZipCloseHandle(m);
-                if (!total)
-                    total = (DWORD)-1; // present but empty
-            }
-            Zip.ZipCloseHandle(a);
-        }
+    int total = ReadInformation(bytes);
+    if (total == INFO_DAMAGED) {
+        ShowCantProcess(Nls.GetFileName(g_tp.theme->path));
+        return;
     }
-    wchar_t text[INFO_MAX + 1];
-    if (!total) {
+    if (total == INFO_ABSENT) {
         Nls.ShowMessageD(STR_FYI_KIND, kNoInformation, g_tp.page);
         return;
     }
-    int n =
-        total == (DWORD)-1 ? 0 : MultiByteToWideChar(CP_ACP, 0, bytes, (int)total, text, INFO_MAX);
+    wchar_t text[INFO_MAX + 1];
+    int n = total ? MultiByteToWideChar(CP_ACP, 0, bytes, total, text, INFO_MAX) : 0;
     text[n > 0 ? n : 0] = 0;
     Nls.ShowMessageD(STR_FYI_KIND, text, g_tp.page);
 }
@@ -267,11 +305,9 @@ static INT_PTR OnInit(HWND page) {
     g_tp.page = page;
     PageInit(page);
     g_tp.theme = (LoadedTheme *)calloc(1, sizeof(LoadedTheme));
-    g_tp.file = (wchar_t(*)[MAX_PATH])calloc(THEME_LIST_MAX, sizeof(*g_tp.file));
     ReadColorTable(g_tp.table, &g_app.settings);
     FillColourNames();
-    if (g_tp.file)
-        ListThemes();
+    ListThemes();
     for (int i = 0; i < RECENT_COUNT; i++)
         g_tp.recent[i] = g_tp.table[kRecentStart[i]];
     if (g_tp.theme)
@@ -288,14 +324,17 @@ static void Release(void) {
     free(g_tp.file);
     g_tp.theme = NULL;
     g_tp.file = NULL;
-    g_tp.files = 0;
+    g_tp.files = g_tp.fileRoom = 0;
     FreePreview();
 }
 
 static void OnApply(void) {
     if (g_app.settings.lastPage == PAGE_THEMES && g_tp.theme) {
-        ApplyTheme(g_tp.theme, g_app.settings.viewerFlags, g_tp.table, &g_app.settings);
+        ThemeProblems problems;
+        ApplyTheme(g_tp.theme, g_app.settings.viewerFlags, g_tp.table, &g_app.settings, &problems);
         SetCursor(NULL);
+        if (problems.names[0])
+            ShowCantProcess(problems.names);
         Nls.ShowMessageD(STR_FYI_KIND, kSoftReset, g_tp.page);
     }
     Release();

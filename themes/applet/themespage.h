@@ -3,8 +3,6 @@
 #pragma once
 #include "themesapp.h"
 
-#define THEME_LIST_MAX 64
-
 struct ThemesPage {
     HWND page, chooser;
     uint32_t table[COLOR_TABLE_SIZE];
@@ -14,8 +12,8 @@ struct ThemesPage {
     Hsv hsv;
     int dragging;   // the strip being dragged, or 0
     int infoButton; // the button reads "Info" (a package is loaded)
-    int files;
-    wchar_t (*file)[MAX_PATH]; // the listed themes' files, extension kept
+    int files, fileRoom;
+    wchar_t (*file)[MAX_PATH]; // the listed themes' files, extension kept (grows as listed)
 };
 
 extern ThemesPage g_tp;

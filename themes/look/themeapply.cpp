@@ -36,41 +36,68 @@ static void ApplyWallpaper(const LoadedTheme *theme) {
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, (void *)platform, SPIF_SENDCHANGE);
 }
 
+int ClampMetric(int metric, int value) {
+    static const int kWeights[3] = {300, 400, 700};
+    int low = 0, high = MARGIN_MAX;
+    switch (metric) {
+    case METRIC_FONT_WEIGHT:
+        for (int weight : kWeights)
+            if (weight >= value)
+                return weight;
+        return kWeights[2];
+    case METRIC_CY_VSCR:
+    case METRIC_CX_VSCR:
+    case METRIC_CY_HSCR:
+    case METRIC_CX_HSCR:
+        low = SCROLL_MIN;
+        high = SCROLL_MAX;
+        break;
+    }
+    return value < low ? low : value > high ? high : value;
+}
+
 static void ApplyMetrics(const LoadedTheme *theme) {
     for (int i = 0; i < THEME_METRIC_COUNT; i++)
         RegPutDword(HKEY_LOCAL_MACHINE, kThemeMetricKeys[i], kThemeMetricNames[i],
-                    (DWORD)theme->look.metrics[i]);
+                    (DWORD)ClampMetric(i, theme->look.metrics[i]));
 }
 
-static void CopyMembers(const LoadedTheme *theme, unsigned element) {
+static void CopyMembers(const LoadedTheme *theme, unsigned element, ThemeProblems *problems) {
     if (theme->package)
-        CopyPackageMembers(theme->path, element);
+        CopyPackageMembers(theme->path, element, problems);
 }
 
+// A package without a record brings only its members: what the record would carry (fonts,
+// sound scheme, wallpaper and slide-show paths, metrics) stays as it is.
 void ApplyTheme(const LoadedTheme *theme, unsigned elements, uint32_t table[COLOR_TABLE_SIZE],
-                ShellSettings *settings) {
+                ShellSettings *settings, ThemeProblems *problems) {
+    int record = theme->hasRecord;
+    problems->names[0] = 0;
     if (elements & ELEMENT_COLORS)
         WriteColorTable(table, settings);
     if (elements & ELEMENT_FONTS) {
-        ApplyFonts(theme);
-        CopyMembers(theme, ELEMENT_FONTS);
+        if (record)
+            ApplyFonts(theme);
+        CopyMembers(theme, ELEMENT_FONTS, problems);
     }
     if (elements & ELEMENT_SOUNDS) {
-        ApplySounds(theme);
-        CopyMembers(theme, ELEMENT_SOUNDS);
+        if (record)
+            ApplySounds(theme);
+        CopyMembers(theme, ELEMENT_SOUNDS, problems);
     }
     if (elements & ELEMENT_WALLPAPER) {
-        CopyMembers(theme, ELEMENT_WALLPAPER);
-        ApplyWallpaper(theme);
+        CopyMembers(theme, ELEMENT_WALLPAPER, problems);
+        if (record)
+            ApplyWallpaper(theme);
     }
-    if (elements & ELEMENT_SLIDESHOW)
+    if ((elements & ELEMENT_SLIDESHOW) && record)
         RegPutText(HKEY_CURRENT_USER, SUITE_KEY, L"szSlide", (const wchar_t *)theme->look.slide);
-    if (elements & ELEMENT_SYSTEM)
+    if ((elements & ELEMENT_SYSTEM) && record)
         ApplyMetrics(theme);
     if (elements & ELEMENT_ICONS)
-        CopyMembers(theme, ELEMENT_ICONS);
+        CopyMembers(theme, ELEMENT_ICONS, problems);
     if (elements & ELEMENT_SKIN) {
-        CopyMembers(theme, ELEMENT_SKIN);
+        CopyMembers(theme, ELEMENT_SKIN, problems);
         ApplySkin();
     }
 }

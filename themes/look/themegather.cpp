@@ -19,7 +19,7 @@ const wchar_t *const kThemeMetricNames[THEME_METRIC_COUNT] = {
     L"cyVScr", L"cxVScr", L"cyHScr", L"cxHScr", L"BarRMrg", L"BarLMrg", L"BarTMrg", L"FontWeight"};
 const wchar_t *const kThemeMetricKeys[THEME_METRIC_COUNT] = {
     GWE_KEY, GWE_KEY, GWE_KEY, GWE_KEY, GWE_MENU_KEY, GWE_MENU_KEY, GWE_MENU_KEY, GWE_BUTTON_KEY};
-static const int16_t kMetricDefaults[THEME_METRIC_COUNT] = {20, 14, 14, 20, 6, 6, 2, 700};
+const int16_t kThemeMetricDefaults[THEME_METRIC_COUNT] = {20, 14, 14, 20, 6, 6, 2, 700};
 
 int SuiteFolder(wchar_t *folder, size_t chars) {
     wchar_t path[MAX_PATH];
@@ -93,8 +93,9 @@ void GatherLook(ThemeLook *look, const uint32_t table[COLOR_TABLE_SIZE]) {
     GatherScheme(look);
     look->tile = (int16_t)RegGetDwordOr(HKEY_CURRENT_USER, DESKTOP_KEY, L"tile", 0);
     for (int i = 0; i < THEME_METRIC_COUNT; i++)
-        look->metrics[i] = (int16_t)RegGetDwordOr(HKEY_LOCAL_MACHINE, kThemeMetricKeys[i],
-                                                  kThemeMetricNames[i], (DWORD)kMetricDefaults[i]);
+        look->metrics[i] =
+            (int16_t)RegGetDwordOr(HKEY_LOCAL_MACHINE, kThemeMetricKeys[i], kThemeMetricNames[i],
+                                   (DWORD)kThemeMetricDefaults[i]);
     DWORD got;
     RegGetBytes(HKEY_LOCAL_MACHINE, GWE_KEY, L"dlgctr", look->dlgctr, THEME_DLGCTR_BYTES, &got);
 }
@@ -117,22 +118,15 @@ static int ThemeFile(const wchar_t *name, const wchar_t *extension, wchar_t *pat
     return 1;
 }
 
-// The file is written whole under a temporary name, then put in place.
-static int WriteWhole(const wchar_t *path, const uint8_t *bytes, DWORD length) {
-    wchar_t temporary[MAX_PATH + 4];
-    wcscpy(temporary, path);
-    wcscat(temporary, L".new");
-    HANDLE file =
-        CreateFileW(temporary, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
+struct Bytes {
+    const uint8_t *data;
+    DWORD length;
+};
+
+static int WriteBytes(HANDLE file, void *context) {
+    const Bytes *b = (const Bytes *)context;
     DWORD put = 0;
-    BOOL ok = WriteFile(file, bytes, length, &put, NULL) && put == length;
-    CloseHandle(file);
-    if (ok && MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING))
-        return 1;
-    DeleteFileW(temporary);
-    return 0;
+    return WriteFile(file, b->data, b->length, &put, NULL) && put == b->length;
 }
 
 int SaveTheme(const wchar_t *name, const ThemeLook *look) {
@@ -144,7 +138,8 @@ int SaveTheme(const wchar_t *name, const ThemeLook *look) {
     wchar_t folder[MAX_PATH];
     if (ThemeFolder(folder, MAX_PATH))
         CreateDirectoryW(folder, NULL);
-    return WriteWhole(path, bytes, length);
+    Bytes whole = {bytes, length};
+    return ReplaceWhole(path, WriteBytes, &whole);
 }
 
 static DWORD ReadPlain(const wchar_t *path, uint8_t *bytes) {
@@ -158,25 +153,38 @@ static DWORD ReadPlain(const wchar_t *path, uint8_t *bytes) {
     return got;
 }
 
-static DWORD ReadMember(const wchar_t *path, uint8_t *bytes) {
+// What reading the package's record found.
+enum MemberRead { MEMBER_READ, MEMBER_ABSENT, MEMBER_DAMAGED };
+
+// Reads at most THEME_READ_MAX bytes of "Marlin.thm", every read checked.
+static MemberRead ReadMember(const wchar_t *path, uint8_t *bytes, DWORD *total) {
+    *total = 0;
     if (!BindZip(NULL))
-        return 0;
+        return MEMBER_DAMAGED;
     HANDLE archive =
         Zip.ZipCreate(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (archive == INVALID_HANDLE_VALUE)
-        return 0;
-    DWORD total = 0;
+        return MEMBER_DAMAGED;
+    MemberRead result = MEMBER_READ;
     HANDLE member = Zip.ZipCreateFile(archive, RECORD_MEMBER, GENERIC_READ, FILE_SHARE_READ, NULL,
                                       OPEN_EXISTING, 0, NULL);
-    if (member != INVALID_HANDLE_VALUE) {
+    if (member == INVALID_HANDLE_VALUE) {
+        result = GetLastError() == ERROR_FILE_NOT_FOUND ? MEMBER_ABSENT : MEMBER_DAMAGED;
+    } else {
         DWORD got = 0;
-        while (total < THEME_READ_MAX &&
-               Zip.ZipReadFile(member, bytes + total, THEME_READ_MAX - total, &got, NULL) && got)
-            total += got;
+        while (*total < THEME_READ_MAX) {
+            if (!Zip.ZipReadFile(member, bytes + *total, THEME_READ_MAX - *total, &got, NULL)) {
+                result = MEMBER_DAMAGED;
+                break;
+            }
+            if (!got)
+                break;
+            *total += got;
+        }
         Zip.ZipCloseHandle(member);
     }
     Zip.ZipCloseHandle(archive);
-    return total;
+    return result;
 }
 
 static int IsPackage(const wchar_t *path) {
@@ -184,13 +192,25 @@ static int IsPackage(const wchar_t *path) {
     return n >= 4 && !_wcsicmp(path + n - 4, L".zip");
 }
 
+// A package whose record is absent or shorter than its header is still a package: its
+// members are applied and nothing of a record is.
 int LoadThemeFile(const wchar_t *path, LoadedTheme *theme) {
     uint8_t bytes[THEME_READ_MAX];
     memset(theme, 0, sizeof(*theme));
     theme->package = IsPackage(path);
     lstrcpynW(theme->path, path, MAX_PATH);
-    DWORD got = theme->package ? ReadMember(path, bytes) : ReadPlain(path, bytes);
-    int read = ThemeReadRecord(bytes, got, &theme->look);
+    DWORD got = 0;
+    MemberRead member = MEMBER_READ;
+    if (theme->package)
+        member = ReadMember(path, bytes, &got);
+    else
+        got = ReadPlain(path, bytes);
+    int read = member == MEMBER_DAMAGED  ? THEME_READ_DAMAGED
+               : member == MEMBER_ABSENT ? THEME_READ_SHORT
+                                         : ThemeReadRecord(bytes, got, &theme->look);
+    theme->hasRecord = read == THEME_READ_OK;
+    if (theme->package && read == THEME_READ_SHORT)
+        return THEME_READ_OK;
     if (read != THEME_READ_OK) {
         // A refused theme is no package: none of its members may be copied later.
         theme->package = 0;

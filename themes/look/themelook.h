@@ -36,6 +36,8 @@ enum {
 // The registry places of the eight metrics, in record order.
 extern const wchar_t *const kThemeMetricNames[THEME_METRIC_COUNT];
 extern const wchar_t *const kThemeMetricKeys[THEME_METRIC_COUNT];
+// The platform's defaults of the eight metrics, for values that cannot be read.
+extern const int16_t kThemeMetricDefaults[THEME_METRIC_COUNT];
 
 // The colour table from the platform, the settings record and the Skyrail values; a device
 // without "SysColor" starts from the platform's current colours.
@@ -54,29 +56,56 @@ void GatherLook(ThemeLook *look, const uint32_t table[COLOR_TABLE_SIZE]);
 
 struct LoadedTheme {
     ThemeLook look;
-    int package; // loaded from a ".zip": its members can be copied
+    int package;   // loaded from a ".zip": its members can be copied
+    int hasRecord; // the look holds a theme record; a package without one has members only
     wchar_t path[MAX_PATH];
 };
+
+// The package members that could not be installed while a theme was applied, named in one
+// message afterwards.
+#define THEME_PROBLEM_CHARS 512
+struct ThemeProblems {
+    wchar_t names[THEME_PROBLEM_CHARS];
+};
+
+// themefile.cpp: replaces path by what write puts into an open file, only when write answers
+// 1 and everything was written; the old file stays otherwise.
+typedef int (*ThemeFileWriter)(HANDLE file, void *context);
+int ReplaceWhole(const wchar_t *path, ThemeFileWriter write, void *context);
+
+// The System page's limits: beyond them the platform's title bars and scroll bars are
+// unusable.
+#define MARGIN_MAX 40
+#define SCROLL_MIN 8
+#define SCROLL_MAX 60
+// A metric brought into the range the System page allows (a margin 0 to 40, a scroll-bar
+// size 8 to 60, a font weight of 300, 400 or 700).
+int ClampMetric(int metric, int value);
 
 // 1 when name is a plain theme name (no folder, no path characters).
 int ThemeNameOk(const wchar_t *name);
 // Saves the look as name + ".thm" in the theme folder; 1 when the whole file was written.
 int SaveTheme(const wchar_t *name, const ThemeLook *look);
 // Loads name + ".thm", or else the package name + ".zip". THEME_READ_OK when loaded; the
-// record's problem otherwise (nothing of the theme is then used).
+// record's problem otherwise (nothing of the theme is then used). A package without a whole
+// record ("Marlin.thm" absent or shorter than its header) loads with hasRecord 0: only its
+// members are applied.
 int LoadTheme(const wchar_t *name, LoadedTheme *theme);
 // Loads a theme file by its full name (".thm" or ".zip").
 int LoadThemeFile(const wchar_t *path, LoadedTheme *theme);
 
 // Applies the chosen elements in order (colours, fonts, sounds, wallpaper, slide show,
-// system, icons, bar skin); the settings record is updated in memory.
+// system, icons, bar skin); the settings record is updated in memory. Members that could not
+// be installed are named in problems (cleared first).
 void ApplyTheme(const LoadedTheme *theme, unsigned elements, uint32_t table[COLOR_TABLE_SIZE],
-                ShellSettings *settings);
+                ShellSettings *settings, ThemeProblems *problems);
 // Stores the settings record (keeping the shell's current folder at 28) and tells an older
 // task program.
 int StoreSettings(const ShellSettings *settings);
 
 // themepackage.cpp: copies a package's members of the chosen element groups to their places.
-void CopyPackageMembers(const wchar_t *package, unsigned elements);
+// A member that cannot be read whole is not installed (the file in its place stays) and is
+// named in problems.
+void CopyPackageMembers(const wchar_t *package, unsigned elements, ThemeProblems *problems);
 // themeskin.cpp: the installed skin's registry image, and the notice to the bar program.
 int ApplySkin(void);

@@ -1,10 +1,13 @@
 // A theme package's members copied to their places: sounds and wallpapers to "\Windows\",
 // fonts to "\Windows\Fonts\", icons, skin pictures and the skin scheme to folders of the
-// installation. Each member is written under a temporary name and then put in place, so a
-// full disk leaves the old file whole. A member the package lacks removes the file of that
-// name only when an earlier package put it there; files the suite did not install stay.
+// installation. Each member is read whole, every read checked, into a file of the system's
+// naming beside its place and only then put in place: a damaged member or a full disk
+// leaves the old file whole, and the member is named for the user. A member the package
+// lacks removes the file of that name only when an earlier package put it there; files the
+// suite did not install stay.
 #include "themelook.h"
 #include "themereg.h"
+#include "nametext.h"
 #include "nlsbind.h"
 #include "zipbind.h"
 #include <string.h>
@@ -79,52 +82,56 @@ static void ForgetInstalled(const wchar_t *path) {
     }
 }
 
-// Copies the open member into a temporary file beside path, then puts it in place.
-static int CopyOpenMember(HANDLE member, const wchar_t *path) {
-    wchar_t temporary[MAX_PATH + 8];
-    wcscpy(temporary, path);
-    wcscat(temporary, L".new");
-    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
+// Writes the open member into file: 1 when every read and write succeeded and the library
+// answered the member's end (its length and CRC as the archive gives them).
+static int WriteMember(HANDLE file, void *member) {
     static BYTE block[COPY_BLOCK];
-    DWORD got = 0, put = 0;
-    int ok = 1;
-    while (ok && Zip.ZipReadFile(member, block, COPY_BLOCK, &got, NULL) && got)
-        ok = WriteFile(file, block, got, &put, NULL) && put == got;
-    CloseHandle(file);
-    if (ok && MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING))
-        return 1;
-    DeleteFileW(temporary);
-    return 0;
+    for (;;) {
+        DWORD got = 0, put = 0;
+        if (!Zip.ZipReadFile((HANDLE)member, block, COPY_BLOCK, &got, NULL))
+            return 0;
+        if (!got)
+            return 1;
+        if (!WriteFile(file, block, got, &put, NULL) || put != got)
+            return 0;
+    }
 }
 
-static void CopyMember(HANDLE archive, const wchar_t *name, const wchar_t *folder) {
+static void CopyMember(HANDLE archive, const wchar_t *name, const wchar_t *folder,
+                       ThemeProblems *problems) {
     wchar_t path[MAX_PATH];
-    if (wcslen(folder) + wcslen(name) >= MAX_PATH)
+    if (wcslen(folder) + wcslen(name) >= MAX_PATH) {
+        AppendNameList(problems->names, THEME_PROBLEM_CHARS, name);
         return;
+    }
     wcscpy(path, folder);
     wcscat(path, name);
     HANDLE member = Zip.ZipCreateFile(archive, name, GENERIC_READ, FILE_SHARE_READ, NULL,
                                       OPEN_EXISTING, 0, NULL);
     if (member == INVALID_HANDLE_VALUE) {
-        if (InstalledByTheme(path) && (DeleteFileW(path) || GetLastError() == ERROR_FILE_NOT_FOUND))
+        if (GetLastError() != ERROR_FILE_NOT_FOUND)
+            AppendNameList(problems->names, THEME_PROBLEM_CHARS, name); // there, but unreadable
+        else if (InstalledByTheme(path) &&
+                 (DeleteFileW(path) || GetLastError() == ERROR_FILE_NOT_FOUND))
             ForgetInstalled(path);
         return;
     }
-    if (CopyOpenMember(member, path))
+    if (ReplaceWhole(path, WriteMember, member))
         RegPutDword(HKEY_CURRENT_USER, INSTALLED_KEY, path, 1);
+    else
+        AppendNameList(problems->names, THEME_PROBLEM_CHARS, name);
     Zip.ZipCloseHandle(member);
 }
 
-void CopyPackageMembers(const wchar_t *package, unsigned elements) {
+void CopyPackageMembers(const wchar_t *package, unsigned elements, ThemeProblems *problems) {
     if (!BindZip(NULL))
         return;
     HANDLE archive =
         Zip.ZipCreate(package, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (archive == INVALID_HANDLE_VALUE)
+    if (archive == INVALID_HANDLE_VALUE) {
+        AppendNameList(problems->names, THEME_PROBLEM_CHARS, Nls.GetFileName(package));
         return;
+    }
     for (const MemberGroup &group : kGroups) {
         wchar_t folder[MAX_PATH];
         if (!(elements & group.element) || !DestinationFolder(group.destination, folder))
@@ -133,7 +140,7 @@ void CopyPackageMembers(const wchar_t *package, unsigned elements) {
             wchar_t name[64];
             wcscpy(name, *base);
             wcscat(name, group.extension);
-            CopyMember(archive, name, folder);
+            CopyMember(archive, name, folder, problems);
         }
     }
     Zip.ZipCloseHandle(archive);

@@ -25,7 +25,7 @@ void WriteSettings(uint16_t elements) {
         wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
 }
 
-void WriteTheme(const std::wstring &name) {
+void WriteTheme(const std::wstring &name, COLORREF face = CLR_INVALID) {
     ThemeLook look;
     memset(&look, 0, sizeof(look));
     for (int i = 0; i < THEME_FONT_COUNT; i++) {
@@ -36,6 +36,8 @@ void WriteTheme(const std::wstring &name) {
     for (int i = 0; i < THEME_COLOR_COUNT; i++)
         look.colors[i] = GetSysColor(i < 25 ? i : COLOR_BTNFACE);
     look.colors[1] = kGreen;
+    if (face != CLR_INVALID)
+        look.colors[COLOR_BTNFACE] = face;
     look.colors[27] = 0x123456;
     lstrcpyW((wchar_t *)look.shortSound, L"\\Windows\\asterisk.wav");
     lstrcpyW((wchar_t *)look.slide, L"(none)");
@@ -491,8 +493,9 @@ TEST_F(ThemeAppletTest, ThePropertiesAppletOpensBesideIt) {
 }
 
 // A settings record the desktop starts with: no wallpaper, so the list shows the background
-// colour at 64 (teal); only the theme's colours are applied.
-void WriteDesktopSettings() {
+// colour at 64 (teal), or (flags 0x0004) its default wallpaper laid on the platform's desktop
+// colour; only the theme's colours are applied.
+void WriteDesktopSettings(uint16_t flags = 0) {
     std::string s(132, '\0');
     auto put = [&s](int at, uint16_t v) {
         s[at] = (char)(v & 0xFF);
@@ -501,33 +504,156 @@ void WriteDesktopSettings() {
     const std::pair<int, uint16_t> words[] = {
         {0, 21},      {2, 2},       {4, 75},      {6, 80},      {10, 1},     {12, 239}, {14, 1},
         {16, 239},    {18, 160},    {22, 0x82},   {24, 8},      {44, 21140}, {46, 660}, {48, 5},
-        {54, 0x0200}, {58, 0x0008}, {64, 0x8000}, {66, 0x0080}, {84, 2}};
+        {54, 0x0200}, {58, 0x0008}, {64, 0x8000}, {66, 0x0080}, {84, 2},     {8, flags}};
     for (const auto &w : words)
         put(w.first, w.second);
     ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, s.data(),
                                   (DWORD)s.size()));
 }
 
-} // namespace
-
-// The running desktop takes the theme's desktop colour as soon as the applet closes.
-TEST_F(ThemeAppletTest, TheRunningDesktopRepaintsInTheAppliedColour) {
-    WriteDesktopSettings();
+// Starts the desktop with the settings flags at 8, applies the green theme through the
+// applet and waits for the desktop point at x, y to turn from the colour it had to green.
+// With a wallpaper, its picture (the sun at the top right) is shown first.
+void DesktopTakesTheAppliedColour(uint16_t flags, int x, int y, const wchar_t *shots) {
+    WriteDesktopSettings(flags);
     WriteTheme(L"Green.thm");
     wt::Program shell;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Marlin.exe"), L"", &shell));
     HWND desktop = wt::WaitForWindow(L"Mrl", L"Marlin");
     ASSERT_NE(nullptr, desktop);
-    const int x = 120, y = 240; // below the desktop's icons
-    const COLORREF teal = RGB(0, 128, 128), green = RGB(0, 128, 0);
-    ASSERT_TRUE(WaitPixel(x, y, teal)) << std::hex << wt::ScreenPixel(x, y);
-    wt::Screenshot(L"\\themes-desktop-before.bmp");
+    const COLORREF before = flags ? GetSysColor(COLOR_BACKGROUND) : RGB(0, 128, 128);
+    const COLORREF green = RGB(0, 128, 0);
+    ASSERT_FALSE(NearColour(before, green));
+    if (flags)
+        ASSERT_TRUE(WaitPixel(168, 95, RGB(255, 231, 165))) << std::hex << wt::ScreenPixel(168, 95);
+    ASSERT_TRUE(WaitPixel(x, y, before)) << std::hex << wt::ScreenPixel(x, y);
+    wt::Screenshot(std::wstring(L"\\themes-") + shots + L"-before.bmp");
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(kHost, L"themes.cpl", &host));
+    HWND sheet = WaitShown(L"#32770", L"Themes Properties");
+    ASSERT_NE(nullptr, sheet);
+    PickTheme(CurrentPage(sheet), 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, host.Wait());
+    EXPECT_TRUE(WaitPixel(x, y, green)) << std::hex << wt::ScreenPixel(x, y);
+    wt::Screenshot(std::wstring(L"\\themes-") + shots + L"-after.bmp");
+    PostMessageW(desktop, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, shell.Wait());
+}
+
+} // namespace
+
+// The running desktop takes the theme's desktop colour as soon as the applet closes.
+TEST_F(ThemeAppletTest, TheRunningDesktopRepaintsInTheAppliedColour) {
+    DesktopTakesTheAppliedColour(0, 120, 240, L"desktop"); // below the desktop's icons
+}
+
+// With its default wallpaper the desktop shows the platform's desktop colour around the
+// picture: the applied colour reaches the running desktop, which lays its picture anew on it.
+TEST_F(ThemeAppletTest, TheRunningDesktopLaysItsWallpaperOnTheAppliedColour) {
+    DesktopTakesTheAppliedColour(0x0004, 4, 260, L"wallpaper"); // beside and below the picture
+}
+
+// The platform's bar (with its input panel) runs in a program of its own; it takes the
+// applied theme's colours too and repaints in them.
+TEST_F(ThemeAppletTest, TheBarTakesTheAppliedColours) {
+    WriteSettings(0x0200); // colours only
+    const COLORREF face = RGB(200, 104, 48);
+    WriteTheme(L"Rust.thm", face);
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    ASSERT_NE(nullptr, WaitShown(L"HHTaskBar", NULL));
+    const int barX = 100, barY = 4; // the bar's face between the Start button and the title
+    ASSERT_TRUE(WaitPixel(barX, barY, GetSysColor(COLOR_BTNFACE)))
+        << std::hex << wt::ScreenPixel(barX, barY);
     HWND sheet = Open();
     ASSERT_NE(nullptr, sheet);
     PickTheme(CurrentPage(sheet), 0);
     PressOk(sheet);
-    EXPECT_TRUE(WaitPixel(x, y, green)) << std::hex << wt::ScreenPixel(x, y);
-    wt::Screenshot(L"\\themes-desktop-after.bmp");
-    PostMessageW(desktop, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0u, shell.Wait());
+    EXPECT_TRUE(WaitPixel(barX, barY, face)) << std::hex << wt::ScreenPixel(barX, barY);
+    wt::Screenshot(L"\\themes-bar-after.bmp");
+    bar.Kill();
+}
+
+// A page writes only what its user changed on it: glancing at Fonts and System, then
+// applying a theme with its fonts and metrics, leaves the theme's values in place.
+TEST_F(ThemeAppletTest, PagesOnlyGlancedAtKeepTheAppliedThemesFontsAndMetrics) {
+    WriteSettings(0x0400 | 0x4000); // fonts and system
+    WriteTheme(L"Green.thm");       // Tahoma 13 for every usage; metrics 0 (clamped)
+    SysFontSetting mine = {};
+    lstrcpyW((wchar_t *)mine.face, L"Courier New");
+    mine.height = 20;
+    mine.weight = 700;
+    Nls.GetSetSysFontID(0, &mine, 1);
+    ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cyVScr", 20));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    for (int page : {1, 2, 0})
+        SendMessageW(sheet, PSM_SETCURSEL, page, 0);
+    PickTheme(CurrentPage(sheet), 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    SysFontSetting font = {};
+    Nls.GetSetSysFontID(0, &font, 0);
+    EXPECT_EQ(L"Tahoma", std::wstring((const wchar_t *)font.face));
+    EXPECT_EQ(13, font.height);
+    DWORD cy = 0;
+    ASSERT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, L"SYSTEM\\GWE", L"cyVScr", &cy));
+    EXPECT_EQ(8u, cy); // the theme's 0, clamped as the System page clamps
+}
+
+// A package member that cannot be read whole is named to the user before the soft-reset
+// note, and the file in its place keeps its bytes; the theme list shows every theme.
+TEST_F(ThemeAppletTest, ADamagedMemberIsNamedAndEveryThemeIsListed) {
+    WriteSettings(0x1000); // wallpaper
+    WriteTheme(L"Plain.thm");
+    std::string record;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Plain.thm"), &record));
+    for (int i = 0; i < 70; i++)
+        ASSERT_TRUE(wt::WriteFileBytes(
+            wt::SuitePath(L"Themes\\More" + std::to_wstring(i) + L".thm"), record));
+    DeleteFileW(wt::SuitePath(L"Themes\\Plain.thm").c_str());
+    std::wstring package = wt::SuitePath(L"Themes\\Broken.zip");
+    HANDLE a = Zip.ZipCreate(package.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, a);
+    for (const auto &m : {std::make_pair(L"Marlin.thm", record),
+                          std::make_pair(L"WinWall.bmp", std::string(10242, 'w'))}) {
+        HANDLE f = Zip.ZipCreateFile(a, m.first, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, f);
+        DWORD put = 0;
+        ASSERT_TRUE(Zip.ZipWriteFile(f, m.second.data(), (DWORD)m.second.size(), &put, NULL));
+        Zip.ZipCloseHandle(f);
+    }
+    Zip.ZipCloseHandle(a);
+    ASSERT_EQ(2, BreakMemberCrc(package, "WinWall.bmp"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\WinWall.bmp", "the good wallpaper"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234);
+    ASSERT_EQ(71, (int)SendMessageW(themes, CB_GETCOUNT, 0, 0));
+    int broken = (int)SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Broken");
+    ASSERT_GE(broken, 0);
+    PickTheme(page, broken);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND refused = WaitShown(L"#32770", L"I Don't Think So!");
+    ASSERT_NE(nullptr, refused);
+    EXPECT_EQ(L"Can't process WinWall.bmp", wt::WindowText(GetDlgItem(refused, 0xFFFF)));
+    PostMessageW(refused, WM_COMMAND, IDOK, 0);
+    HWND fyi = WaitShown(L"#32770", L"FYI");
+    ASSERT_NE(nullptr, fyi);
+    PostMessageW(fyi, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, host.Wait());
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Windows\\WinWall.bmp", &bytes));
+    EXPECT_EQ("the good wallpaper", bytes);
 }

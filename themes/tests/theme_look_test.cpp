@@ -55,6 +55,7 @@ void Units(uint16_t *out, const wchar_t *text) {
 LoadedTheme OtherTheme() {
     LoadedTheme t;
     memset(&t, 0, sizeof(t));
+    t.hasRecord = 1;
     for (int i = 0; i < THEME_FONT_COUNT; i++) {
         Units(t.look.fonts[i].face, L"Courier New");
         t.look.fonts[i].height = 21;
@@ -161,7 +162,9 @@ TEST_F(ThemeLookTest, EachElementWritesExactlyItsOwnValues) {
         for (int i = 31; i < COLOR_TABLE_SIZE; i++)
             table[i] = 0x445566u;
         ShellSettings s = settings;
-        ApplyTheme(&theme, element, table, &s);
+        ThemeProblems problems;
+        ApplyTheme(&theme, element, table, &s, &problems);
+        EXPECT_EQ(L"", std::wstring(problems.names));
         std::map<int, std::string> after = Snapshot();
         for (size_t i = 0; i < sizeof(kPlaces) / sizeof(kPlaces[0]); i++) {
             bool changed = before.count((int)i) != after.count((int)i) ||
@@ -199,7 +202,8 @@ TEST_F(ThemeLookTest, GatherSaveLoadGatherGivesTheSameLook) {
     EXPECT_FALSE(loaded.package);
     EXPECT_EQ(0, memcmp(&first, &loaded.look, sizeof(first)));
     memcpy(table, loaded.look.colors, sizeof(loaded.look.colors));
-    ApplyTheme(&loaded, 0xFF00, table, &settings);
+    ThemeProblems problems;
+    ApplyTheme(&loaded, 0xFF00, table, &settings, &problems);
     ReadColorTable(table, &settings);
     ThemeLook again;
     GatherLook(&again, table);
@@ -207,6 +211,32 @@ TEST_F(ThemeLookTest, GatherSaveLoadGatherGivesTheSameLook) {
     EXPECT_EQ(0, memcmp(first.scheme, again.scheme, sizeof(first.scheme)));
     EXPECT_EQ(first.schemeBytes, again.schemeBytes);
     EXPECT_EQ(0, memcmp(&first, &again, sizeof(first)));
+}
+
+// What a theme record carries is brought into the System page's ranges before it is written.
+TEST_F(ThemeLookTest, AThemesMetricsAreClampedAsTheSystemPageClampsThem) {
+    const struct {
+        int metric;
+        int16_t stored;
+        DWORD written;
+    } cases[] = {
+        {METRIC_CY_VSCR, 32767, 60},      {METRIC_CX_VSCR, -32768, 8},
+        {METRIC_CY_HSCR, 3, 8},           {METRIC_CX_HSCR, 22, 22},
+        {METRIC_BAR_RMRG, -5, 0},         {METRIC_BAR_LMRG, 41, 40},
+        {METRIC_BAR_TMRG, 7, 7},          {METRIC_FONT_WEIGHT, -1, 300},
+        {METRIC_FONT_WEIGHT, 301, 400},   {METRIC_FONT_WEIGHT, 401, 700},
+        {METRIC_FONT_WEIGHT, 32767, 700},
+    };
+    for (const auto &c : cases) {
+        LoadedTheme theme = OtherTheme();
+        theme.look.metrics[c.metric] = c.stored;
+        ThemeProblems problems;
+        ApplyTheme(&theme, ELEMENT_SYSTEM, table, &settings, &problems);
+        DWORD v = 0;
+        ASSERT_TRUE(wt::RegReadDword(HKEY_LOCAL_MACHINE, kThemeMetricKeys[c.metric],
+                                     kThemeMetricNames[c.metric], &v));
+        EXPECT_EQ(c.written, v) << c.metric << " " << c.stored;
+    }
 }
 
 TEST_F(ThemeLookTest, ThemeNamesStayInsideTheThemeFolder) {

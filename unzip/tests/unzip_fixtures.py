@@ -2,8 +2,9 @@
 """Makes the archives UnZip's device tests open: one folder tree packed by Info-ZIP zip
 (deflated with folder entries, stored without them, streamed with data descriptors) and by
 Python's zipfile (deflated, stored, streamed), an archive whose names try to leave their
-folder, a damaged and a cut archive; and next to each sound archive what Info-ZIP unzip
-extracts from it, for the byte-for-byte comparison.
+folder, name devices or are too long for any folder, a damaged and a cut archive, one with
+a member large enough to be caught while it is copied, one of 65,535 folders; and next to
+each sound archive what Info-ZIP unzip extracts from it, for the byte-for-byte comparison.
 
 usage: unzip_fixtures.py OUTDIR
 """
@@ -49,9 +50,23 @@ def write_tree(root, files):
 def evil_archive(path):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("good.txt", b"good\r\n")
-        for name in ["../evil.txt", "/Windows/evil.txt", "sub/../../evil2.txt", "C:/evil3.txt"]:
+        for name in ["../evil.txt", "/Windows/evil.txt", "sub/../../evil2.txt", "C:/evil3.txt",
+                     "NUL", "aux.txt", "dev/com1.log"]:
             info = zipfile.ZipInfo(name)  # kept as given: no stripping of the parts
             z.writestr(info, b"evil\r\n")
+        # A path the library holds whole, but that no folder below the root can hold.
+        z.writestr("long/" + "L" * 249 + ".txt", b"long\r\n")
+
+
+def big_archive(path):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+        z.writestr("big.bin", os.urandom(48 * 1024 * 1024))
+
+
+def many_folders_archive(path, count=65535):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+        for i in range(count):
+            z.writestr(zipfile.ZipInfo("f%05d/" % i), b"")
 
 
 def damaged_archives(out):
@@ -99,6 +114,10 @@ def main():
         f.write(" ".join("%d" % v for v in stamp))
     evil_archive(os.path.join(out, "evil.zip"))
     damaged_archives(out)
+    big_archive(os.path.join(out, "big.zip"))
+    many_folders_archive(os.path.join(out, "folders.zip"))
+    with open(os.path.join(out, "foreign.zip"), "wb") as f:
+        f.write(b"This is a letter, not an archive.\r\n" * 20)
     with open(os.path.join(out, "stamp"), "w") as f:
         f.write("made\n")
 

@@ -2,6 +2,7 @@
 // stored names, and the selection list's record layout.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <string>
 #include "unzipname.h"
 #include "unzipsellist.h"
 
@@ -31,6 +32,19 @@ TEST(UnzipNames, RelativeNamesThatLeaveTheFolderAreUnsafe) {
         {L"sub\\\\x", 0},
         {L"", 0},
         {L"sub\\ . \\x", 0},
+        // Devices, alone or with an extension, in any folder and any case.
+        {L"NUL", 0},
+        {L"aux.txt", 0},
+        {L"sub\\Con", 0},
+        {L"com1 .log", 0},
+        {L"LPT9.tar.gz", 0},
+        {L"conout$", 0},
+        {L"nul\\x.txt", 0},
+        {L"auxiliary.txt", 1},
+        {L"com0", 1},
+        {L"com10", 1},
+        {L"null.txt", 1},
+        {L"my.nul", 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.safe, UnzipNameIsSafe(c.name))
@@ -54,6 +68,8 @@ TEST(UnzipNames, StoredNamesAreCheckedAsTheirBytesStand) {
         {"sub/../../e", 0},
         {"sub//e", 0},
         {"", 0},
+        {"aux.txt", 0},
+        {"sub/NUL", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.safe, UnzipStoredNameIsSafe((const uint8_t *)c.name, strlen(c.name))) << c.name;
@@ -72,6 +88,25 @@ TEST(UnzipNames, RefusedPathsMatchInTheLibrarysFormWithoutRegardToCase) {
     EXPECT_EQ(0, UnzipIsRefused(&refused, L"evil.txt"));
     UnzipRefuseFree(&refused);
     EXPECT_EQ(0, UnzipIsRefused(&refused, L"\\Windows\\evil.txt"));
+}
+
+// Lookups stay right when paths come in any order, between and after additions, and for
+// as many refused members as an archive holds.
+TEST(UnzipNames, ManyRefusedPathsAreFoundWhateverTheirOrder) {
+    UnzipRefused refused = {};
+    for (int i = 65534; i >= 0; i -= 2) {
+        std::wstring path = L"../d" + std::to_wstring(i) + L"/x";
+        ASSERT_EQ(1, UnzipRefuseAdd(&refused, path.c_str()));
+    }
+    EXPECT_EQ(1, UnzipIsRefused(&refused, L"\\..\\D65534\\X"));
+    EXPECT_EQ(0, UnzipIsRefused(&refused, L"..\\d65533\\x"));
+    ASSERT_EQ(1, UnzipRefuseAdd(&refused, L"../d65533/x")); // added after a lookup
+    EXPECT_EQ(1, UnzipIsRefused(&refused, L"..\\d65533\\x"));
+    for (int i = 0; i < 65535; i++) {
+        std::wstring path = L"..\\d" + std::to_wstring(i) + L"\\x";
+        ASSERT_EQ(i % 2 == 0 || i == 65533, UnzipIsRefused(&refused, path.c_str()) == 1) << i;
+    }
+    UnzipRefuseFree(&refused);
 }
 
 TEST(UnzipNames, SelectionRecordsArePaddedToFourAndEndWithSizeZero) {
@@ -97,5 +132,21 @@ TEST(UnzipNames, SelectionRecordsArePaddedToFourAndEndWithSizeZero) {
     EXPECT_EQ(1, SelectionRecordIsFolder(block));
     EXPECT_EQ(0, SelectionRecordIsFolder(block + 20));
     EXPECT_EQ(0, memcmp(SelectionRecordName(block + 20), L"sub\\one.txt", 24));
+    free(block);
+}
+
+TEST(UnzipNames, OnlyFolderRecordsAreMarkedEmpty) {
+    SelectionBuffer b = {};
+    ASSERT_EQ(1, SelectionAppend(&b, 0, 1, (const uint16_t *)L"empty"));
+    ASSERT_EQ(1, SelectionAppend(&b, 0, 0, (const uint16_t *)L"file"));
+    SelectionMarkEmptyFolder(&b, 0);
+    SelectionMarkEmptyFolder(&b, 20);  // a file stays a file
+    SelectionMarkEmptyFolder(&b, 400); // beyond the records: nothing
+    uint8_t *block = SelectionFinish(&b);
+    ASSERT_TRUE(block != NULL);
+    EXPECT_EQ(1, SelectionRecordIsFolder(block));
+    EXPECT_EQ(1, SelectionRecordIsEmptyFolder(block));
+    EXPECT_EQ(0, SelectionRecordIsFolder(block + 20));
+    EXPECT_EQ(0, SelectionRecordIsEmptyFolder(block + 20));
     free(block);
 }

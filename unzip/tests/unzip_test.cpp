@@ -342,10 +342,6 @@ TEST(UnZip, OverwriteAnswersAndCommandsDuringAnExtraction) {
     SelectAll(run.List());
     ExtractIntoOut(&run);
     PostMessageW(run.dialog, WM_COMMAND, kExtract, 0);
-    PostMessageW(run.dialog, WM_CLOSE, 0, 0);
-    HWND frame = wt::FindProcessWindow(run.program.pi.dwProcessId, L"MrlUnZip", L"Wren UnZip");
-    ASSERT_TRUE(frame != NULL);
-    PostMessageW(frame, WM_CLOSE, 0, 0); // as a task list or the installer would close it
     EXPECT_EQ(L"The file A.txt already exists! Are you sure that you want to write over it?",
               Answer(&run, kNo));
     EXPECT_EQ(L"The file b.txt already exists! Are you sure that you want to write over it?",
@@ -436,9 +432,16 @@ TEST(UnZip, EntriesThatLeaveTheFolderAreRefusedAndReported) {
     lt::TapWindow(GetDlgItem(browse, 1606));
     std::wstring report = ReadRefusal(&run);
     EXPECT_EQ(0u, report.find(L"Can't process ")) << Narrow(report);
-    for (const wchar_t *named :
-         {L"..\\evil.txt", L"Windows\\evil.txt", L"sub\\..\\..\\evil2.txt", L"C:\\evil3.txt"})
+    const std::wstring longName = std::wstring(249, L'L') + L".txt";
+    for (const std::wstring &named :
+         {std::wstring(L"..\\evil.txt"), std::wstring(L"Windows\\evil.txt"),
+          std::wstring(L"sub\\..\\..\\evil2.txt"), std::wstring(L"C:\\evil3.txt"),
+          std::wstring(L"NUL"), std::wstring(L"aux.txt"), std::wstring(L"dev\\com1.log"), longName})
         EXPECT_NE(std::wstring::npos, report.find(named)) << Narrow(named) << " " << Narrow(report);
+    // Only what was extracted is there: no folders of refused members, no question asked
+    // about a device.
+    EXPECT_EQ((std::vector<std::wstring>{L"good.txt"}), Names(Tree(L"C:\\Deep\\Out\\")));
+    EXPECT_EQ(NULL, wt::FindProcessWindow(run.program.pi.dwProcessId, L"#32770", L"Are You Sure?"));
     std::string good;
     EXPECT_TRUE(wt::ReadFileBytes(L"C:\\Deep\\Out\\good.txt", &good));
     EXPECT_EQ("good\r\n", good);
@@ -450,16 +453,19 @@ TEST(UnZip, EntriesThatLeaveTheFolderAreRefusedAndReported) {
     CloseRun(&run);
 }
 
+// An archive that cannot be opened (cut short, or no archive at all) is reported and the
+// program ends: no empty frame stays for a later start to bring forward, and the next start
+// opens its own archive.
 TEST(UnZip, DamagedArchivesAreReportedWithoutACrash) {
-    {
+    for (const wchar_t *unopened : {L"truncated.zip", L"foreign.zip"}) {
         Session run;
-        ASSERT_TRUE(
-            wt::Start(wt::SuitePath(L"UnZip.exe"), PlaceArchive(L"truncated.zip"), &run.program));
-        EXPECT_EQ(L"Can't process truncated.zip", ReadRefusal(&run));
-        HWND frame = wt::WaitForWindow(L"MrlUnZip", L"Wren UnZip");
-        ASSERT_TRUE(frame != NULL);
-        PostMessageW(frame, WM_CLOSE, 0, 0);
-        EXPECT_EQ(0u, run.program.Wait(10000));
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"UnZip.exe"), PlaceArchive(unopened), &run.program));
+        EXPECT_EQ(L"Can't process " + std::wstring(unopened), ReadRefusal(&run));
+        EXPECT_EQ(0u, run.program.Wait(10000)) << Narrow(unopened);
+        EXPECT_EQ(NULL, FindWindowW(L"MrlUnZip", L"Wren UnZip"));
+        Session next;
+        Open(&next, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+        CloseRun(&next);
     }
     {
         Session run;
@@ -471,6 +477,79 @@ TEST(UnZip, DamagedArchivesAreReportedWithoutACrash) {
         EXPECT_TRUE(Tree(kOut).empty()); // neither the file nor a part of it
         CloseRun(&run);
     }
+}
+
+// The files in Out whose names UnZip gives its temporary files.
+std::vector<std::wstring> TemporaryFiles() {
+    std::vector<std::wstring> names;
+    for (const std::wstring &name : Names(Tree(kOut)))
+        if (name.compare(0, 3, L"unz") == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, L".tmp") == 0)
+            names.push_back(name);
+    return names;
+}
+
+// A close request while an extraction runs is put off, not thrown away: a question already
+// asked stays until it is answered, the entry being copied is dropped whole (the old file
+// and no temporary file left), and the program then ends.
+TEST(UnZip, ACloseDuringAnExtractionEndsTheProgramWhenTheExtractionStops) {
+    CreateDirectoryW(kOut, NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(kOut + std::wstring(L"big.bin"), "old"));
+    Session run;
+    Open(&run, PlaceArchive(L"big.zip"), L"big.zip");
+    ASSERT_TRUE(lt::TapRow(run.List(), 0));
+    ExtractIntoOut(&run);
+    HWND ask = WaitVisible(run.program, L"#32770", L"Are You Sure?");
+    ASSERT_TRUE(ask != NULL);
+    HWND frame = wt::FindProcessWindow(run.program.pi.dwProcessId, L"MrlUnZip", L"Wren UnZip");
+    ASSERT_TRUE(frame != NULL);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &answer));
+    EXPECT_TRUE(IsWindowVisible(ask)); // the question waits for its answer
+    EXPECT_TRUE(run.program.Running());
+    lt::TapWindow(GetDlgItem(ask, kYes));
+    EXPECT_EQ(0u, run.program.Wait(10000));
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(kOut + std::wstring(L"big.bin"), &bytes));
+    EXPECT_EQ("old", bytes);
+    EXPECT_EQ(std::vector<std::wstring>{}, TemporaryFiles());
+    // Once the copy has begun: the close stops it at the next block.
+    Session again;
+    Open(&again, PlaceArchive(L"big.zip"), L"big.zip");
+    ASSERT_TRUE(lt::TapRow(again.List(), 0));
+    ExtractIntoOut(&again);
+    ask = WaitVisible(again.program, L"#32770", L"Are You Sure?");
+    ASSERT_TRUE(ask != NULL);
+    lt::TapWindow(GetDlgItem(ask, kYes));
+    ASSERT_TRUE(lt::WaitUntil([] { return !TemporaryFiles().empty(); }));
+    frame = wt::FindProcessWindow(again.program.pi.dwProcessId, L"MrlUnZip", L"Wren UnZip");
+    ASSERT_TRUE(frame != NULL);
+    PostMessageW(frame, WM_CLOSE, 0, 0); // as a task list closes it
+    EXPECT_EQ(0u, again.program.Wait(10000));
+    EXPECT_TRUE(wt::ReadFileBytes(kOut + std::wstring(L"big.bin"), &bytes));
+    EXPECT_EQ("old", bytes);
+    EXPECT_EQ(std::vector<std::wstring>{}, TemporaryFiles());
+}
+
+// An archive of 65,535 folders: the window answers as soon as it shows, every folder is
+// listed, and an empty folder of it is extracted as a folder.
+TEST(UnZip, AnArchiveOfManyFoldersListsAtOnceAndItsFoldersExtract) {
+    Session run;
+    Open(&run, PlaceArchive(L"folders.zip"), L"folders.zip");
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(run.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer));
+    HWND list = run.List();
+    ASSERT_TRUE(lt::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 65535; }));
+    EXPECT_EQ(L"f00000", wt::ListViewItemText(list, 0, 0));
+    EXPECT_EQ(L"f65534", wt::ListViewItemText(list, 65534, 0));
+    EXPECT_EQ(L"Fold", wt::ListViewItemText(list, 65534, 1));
+    ASSERT_TRUE(lt::TapRow(list, 65534));
+    ExtractIntoOut(&run);
+    EXPECT_TRUE(WaitTree(run.program, kOut, {{L"f65534\\", ""}}));
+    lt::DoubleTapRow(list, 65534);
+    ASSERT_TRUE(lt::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    EXPECT_EQ(std::vector<std::wstring>{L"Parent"}, lt::Rows(list));
+    CloseRun(&run);
 }
 
 // View copies the entry into the scratch folder "Tmp" and opens it with its program; a copy
@@ -522,6 +601,18 @@ TEST(UnZip, ViewOpensATextEntryWithItsProgram) {
             CloseHandle(p);
         }
     }
+    CloseRun(&run);
+}
+
+// View of an entry whose type has no program says so with the suite's own message.
+TEST(UnZip, ViewOfAnEntryWithoutAnAssociationIsReportedInTheSuitesWords) {
+    CreateDirectoryW(wt::SuitePath(L"Tmp").c_str(), NULL);
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    HWND list = run.List();
+    ASSERT_TRUE(lt::TapRow(list, lt::RowOf(list, L"random.bin")));
+    lt::TapWindow(run.Item(kView));
+    EXPECT_EQ(L"There's no association for this file!", ReadRefusal(&run));
     CloseRun(&run);
 }
 

@@ -157,6 +157,24 @@ TEST(ZipFormat, AZip64EndRecordBeforeTheEndRecordIsSteppedOver) {
     }
 }
 
+// 65,535 members fill the end record's count to all ones, as writers leave it when no zip64
+// record is needed: the archive reads with every member.
+TEST(ZipFormat, AnArchiveOfExactly65535MembersReads) {
+    std::vector<Member> members;
+    for (int i = 0; i < 65535; i++)
+        members.push_back({"f" + std::to_string(i) + "/", ""});
+    std::string archive;
+    ASSERT_TRUE(zt::WriteArchive(members, &archive));
+    uint32_t end = (uint32_t)archive.size() - ZIP_END_SIZE;
+    ASSERT_EQ(0xFFFFu, ZipGet16((const uint8_t *)archive.data() + end + 10));
+    ZipSource src = zt::SourceOf(archive);
+    ZipReader r;
+    ASSERT_TRUE(ZipReaderOpen(&r, &src));
+    EXPECT_EQ(65535u, r.end.entries);
+    EXPECT_EQ(0, memcmp(ZipEntryName(&r, 65534), "f65534/", 7));
+    ZipReaderClose(&r);
+}
+
 TEST(ZipFormat, WriterRefusesWhatTheFormatCannotHold) {
     std::string archive;
     ZipSink sink = {&archive, zt::Append};

@@ -45,8 +45,10 @@ static void ReloadSettings(void) {
     if (!ReadSuiteBinary(L"riRegInfo", &fresh, &size) || size != SHELL_SETTINGS_SIZE)
         return;
     g.settings = fresh;
-    // The desktop shows the new colours at once, not only at its next refill.
+    // The desktop shows the new colours at once, not only at its next refill: the wallpaper's
+    // picture is laid anew on the (possibly changed) desktop colour.
     if (g.list) {
+        LoadCurrentWallpaper();
         SetListColours();
         InvalidateRect(g.list, NULL, TRUE);
     }
