@@ -28,6 +28,9 @@ foreach(part ${DESK_PARTS})
     list(APPEND DESK_SOURCES ${part_sources})
     list(APPEND DESK_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${part})
 endforeach()
+# Association commands are split by Explorer's reader, the one of the suite.
+list(APPEND DESK_SOURCES ${CMAKE_SOURCE_DIR}/explorer/model/assoctext.cpp)
+list(APPEND DESK_INCLUDES ${CMAKE_SOURCE_DIR}/explorer/model)
 wren_program(Marlin ${DESK_SOURCES} "${DESK_ART}/desk.rc"
     ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window/deskdialogs.rc
     ${CMAKE_CURRENT_SOURCE_DIR}/desktop/import/importdlg.rc
