@@ -51,7 +51,8 @@ file(GLOB DESK_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk*.c
 if(DESK_TESTS)
     wren_test(desk_test ${DESK_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/icofile.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window/tipfile.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/listimage.cpp DEPENDS Marlin launchprobe)
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/listimage.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/import/deskwalk.cpp DEPENDS Marlin launchprobe)
     # The translation tests run the registry editor on the desktop's translation too.
     if("hivewright" IN_LIST WREN_DIRS)
         add_dependencies(desk_test Hivewright)
