@@ -152,6 +152,21 @@ const std::multimap<std::wstring, std::wstring> kPreserved = {
     {L"Start Menu/Programs/Games/Solitaire", L"\\Windows\\solitaire.exe"},
 };
 
+// Enough shortcuts for an import that takes a while ("Many\Program N.lnk").
+const int kMany = 300;
+void MakeMany() {
+    for (int i = 0; i < kMany; i++)
+        MakeShortcut(L"Many\\Program " + std::to_wstring(i) + L".lnk",
+                     "\\Windows\\program" + std::to_string(i) + ".exe");
+}
+
+// Each of them imported once, without Preserve Folders.
+void ExpectAllOfMany() {
+    std::multimap<std::wstring, std::wstring> imported = Imported();
+    for (int i = 0; i < kMany; i++)
+        EXPECT_EQ(1u, imported.count(L"Start Menu/Program " + std::to_wstring(i))) << i;
+}
+
 } // namespace
 
 TEST(DeskImport, EverythingTwiceAddsNothingAndPreserveFoldersMirrorsTheStartMenu) {
@@ -229,18 +244,13 @@ TEST(DeskImport, TheAutomaticImportRunsOnActivationAtMostOnceAMinute) {
 // no shortcut is left out.
 TEST(DeskImport, AClosingAskedForDuringTheImportWaitsForItsEnd) {
     MakeStartMenu();
-    const int kMany = 300;
-    for (int i = 0; i < kMany; i++)
-        MakeShortcut(L"Many\\Program " + std::to_wstring(i) + L".lnk",
-                     "\\Windows\\program" + std::to_string(i) + ".exe");
+    MakeMany();
     Desktop d;
     ASSERT_TRUE(d.Start());
     RunImportDialog(d, kEverything, false, kEverything);
     PostMessageW(d.main, WM_CLOSE, 0, 0);
     ASSERT_EQ(0u, d.program.Wait(60000));
-    std::multimap<std::wstring, std::wstring> imported = Imported();
-    for (int i = 0; i < kMany; i++)
-        EXPECT_EQ(1u, imported.count(L"Start Menu/Program " + std::to_wstring(i))) << i;
+    ExpectAllOfMany();
 }
 
 // A fresh device's Start Menu holds the suite's programs and the platform's own.
@@ -321,10 +331,7 @@ TEST(DeskImport, AnIncompleteImportIsReportedAndKeepsTheStoredTime) {
 // is not cut short and the restored file gets no stored time for shortcuts it never saw.
 TEST(DeskImport, ARestoreDuringTheImportIsRefused) {
     MakeStartMenu();
-    const int kMany = 300;
-    for (int i = 0; i < kMany; i++)
-        MakeShortcut(L"Many\\Program " + std::to_wstring(i) + L".lnk",
-                     "\\Windows\\program" + std::to_string(i) + ".exe");
+    MakeMany();
     Desktop d;
     ASSERT_TRUE(d.Start());
     d.Command(1142); // Backup: a file without any of them
@@ -332,7 +339,5 @@ TEST(DeskImport, ARestoreDuringTheImportIsRefused) {
     RunImportDialog(d, kEverything, false, kEverything);
     PostMessageW(d.main, WM_COMMAND, 1143, 0); // Restore, inside the import's walk
     ASSERT_EQ(0u, d.Close());
-    std::multimap<std::wstring, std::wstring> imported = Imported();
-    for (int i = 0; i < kMany; i++)
-        EXPECT_EQ(1u, imported.count(L"Start Menu/Program " + std::to_wstring(i))) << i;
+    ExpectAllOfMany();
 }
