@@ -28,6 +28,9 @@ foreach(part ${DESK_PARTS})
     list(APPEND DESK_SOURCES ${part_sources})
     list(APPEND DESK_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${part})
 endforeach()
+# Association commands are split by Explorer's reader, the one of the suite.
+list(APPEND DESK_SOURCES ${CMAKE_SOURCE_DIR}/explorer/model/assoctext.cpp)
+list(APPEND DESK_INCLUDES ${CMAKE_SOURCE_DIR}/explorer/model)
 wren_program(Marlin ${DESK_SOURCES} "${DESK_ART}/desk.rc"
     ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window/deskdialogs.rc
     ${CMAKE_CURRENT_SOURCE_DIR}/desktop/import/importdlg.rc
@@ -48,7 +51,8 @@ file(GLOB DESK_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk*.c
 if(DESK_TESTS)
     wren_test(desk_test ${DESK_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/icofile.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window/tipfile.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/listimage.cpp DEPENDS Marlin launchprobe)
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/listimage.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/import/deskwalk.cpp DEPENDS Marlin launchprobe)
     # The translation tests run the registry editor on the desktop's translation too.
     if("hivewright" IN_LIST WREN_DIRS)
         add_dependencies(desk_test Hivewright)

@@ -1,87 +1,166 @@
-// The folder walker: folders to visit are pushed as whole paths onto a text stack of
-// WALK_STACK_UNITS units and popped from its end.
+// The folder walker: the path of the folder being listed is one buffer; the stack holds the
+// names of the folders still to visit, each behind the level mark of the folder that holds
+// them, so that popping a level mark goes back up one folder.
 #include "deskwalk.h"
 #include "folderenum.h"
+#include "folderlink.h"
 #include "nlsbind.h"
 #include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 
+// The level mark: no walked name begins with ".".
+static const WCHAR kLevelMark[] = L".";
+// The listing pattern put behind a folder's path.
+static const WCHAR kPattern[] = L"*.*";
+#define PATTERN_UNITS 3
+
 struct WalkStack {
-    WCHAR *text; // paths one after the other, each ended by its NUL
+    WCHAR *text; // items one after the other, each ended by its NUL
     size_t used;
 };
 
-static int Push(WalkStack *s, const WCHAR *folder, const WCHAR *name) {
-    size_t f = wcslen(folder), n = wcslen(name);
-    if (s->used + f + n + 2 > WALK_STACK_UNITS || f + n + 1 >= MAX_PATH)
+struct WalkState {
+    WalkStack stack;
+    WCHAR path[MAX_PATH]; // the folder being listed, with its trailing "\"
+    size_t length;
+    LinkPlace place; // where that folder really lies
+    int leftOut;
+};
+
+static int Push(WalkStack *s, const WCHAR *item) {
+    size_t n = wcslen(item);
+    if (s->used + n + 1 > WALK_STACK_UNITS)
         return 0;
-    WCHAR *at = s->text + s->used;
-    wmemcpy(at, folder, f);
-    wmemcpy(at + f, name, n);
-    at[f + n] = L'\\';
-    at[f + n + 1] = 0;
-    s->used += f + n + 2;
+    wmemcpy(s->text + s->used, item, n + 1);
+    s->used += n + 1;
     return 1;
 }
 
-// Takes the last path off the stack into folder (MAX_PATH units). 0 when it is empty.
-static int Pop(WalkStack *s, WCHAR *folder) {
+// Takes the last item off the stack; NULL when it is empty. The item stays readable until
+// the next push.
+static const WCHAR *Pop(WalkStack *s) {
     if (!s->used)
-        return 0;
-    size_t end = s->used - 1; // the NUL of the last path
-    size_t start = end;
+        return NULL;
+    size_t start = s->used - 1; // the NUL of the last item
     while (start > 0 && s->text[start - 1])
         start--;
-    wcscpy(folder, s->text + start);
     s->used = start;
-    return 1;
+    return s->text + start;
 }
 
-// Lists one folder: the action for each entry, its subfolders pushed. 0 when the action
-// ended the walk.
-static int VisitFolder(WalkStack *s, const WCHAR *folder, WalkAction action, void *ctx,
-                       int pumpMessages) {
-    WCHAR pattern[MAX_PATH + 4];
-    wcscpy(pattern, folder);
-    wcscat(pattern, L"*.*");
+static int IsLink(DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A folder met: its name goes onto the stack when its path and its listing can be named and
+// the name fits; else its sub-tree is left out.
+static void PushFolder(WalkState *w, const WCHAR *name) {
+    if (w->length + wcslen(name) + 1 + PATTERN_UNITS >= MAX_PATH || !Push(&w->stack, name))
+        w->leftOut = 1;
+}
+
+// Lists the folder at w->path: the action for each entry, its subfolders pushed. 0 when the
+// action ended the walk.
+static int VisitFolder(WalkState *w, WalkAction action, void *ctx, int pumpMessages) {
+    WCHAR pattern[MAX_PATH];
+    wmemcpy(pattern, w->path, w->length);
+    wmemcpy(pattern + w->length, kPattern, PATTERN_UNITS + 1);
+    LinkPlaceOf(w->path, &w->place);
     FolderEnum e;
     WIN32_FIND_DATAW found;
     int go = 1;
     for (int more = FolderEnumFirst(&e, pattern, &found); more && go;
          more = FolderEnumNext(&e, &found)) {
-        go = action(ctx, folder, &found);
+        if (found.cFileName[0] == L'.')
+            continue; // not walked
+        if (w->length + wcslen(found.cFileName) >= MAX_PATH) {
+            w->leftOut = 1; // a name too long to be named in full is not handed out
+            continue;
+        }
+        if (IsLinkEntry(&w->place, w->path, &found))
+            continue; // it leads out of the tree, or back into it
+        go = action(ctx, w->path, &found);
         if (pumpMessages)
             Nls.CheckMessages();
         if (go && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            Push(s, folder, found.cFileName); // one that does not fit is left out
+            PushFolder(w, found.cFileName);
     }
     FolderEnumClose(&e);
     return go;
 }
 
+// Drops the last folder of w->path (the path keeps its trailing "\").
+static void GoUp(WalkState *w) {
+    size_t at = w->length - 1; // the trailing "\"
+    while (at > 0 && w->path[at - 1] != L'\\')
+        at--;
+    w->length = at;
+    w->path[at] = 0;
+}
+
+// The next folder to list: level marks popped on the way go back up. 0 when none is left.
+static int NextFolder(WalkState *w) {
+    for (;;) {
+        const WCHAR *item = Pop(&w->stack);
+        if (!item)
+            return 0;
+        if (item[0] == L'.') {
+            GoUp(w);
+            continue;
+        }
+        size_t n = wcslen(item); // it fit when it was pushed
+        wmemcpy(w->path + w->length, item, n);
+        w->length += n;
+        w->path[w->length++] = L'\\';
+        w->path[w->length] = 0;
+        return 1;
+    }
+}
+
+// The start folder's path with its trailing "\"; 0 when it is too long to list or a link.
+static int StartAt(WalkState *w, const WCHAR *start) {
+    size_t n = wcslen(start);
+    while (n > 1 && start[n - 1] == L'\\')
+        n--;
+    if (!n || n + 1 + PATTERN_UNITS >= MAX_PATH)
+        return 0;
+    wmemcpy(w->path, start, n);
+    w->path[n] = 0;
+    DWORD attributes = GetFileAttributesW(w->path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && IsLink(attributes))
+        return 0;
+    if (w->path[n - 1] != L'\\')
+        w->path[n++] = L'\\';
+    w->path[n] = 0;
+    w->length = n;
+    return 1;
+}
+
 int WalkFolderTree(const WCHAR *start, WalkAction action, void *ctx, int pumpMessages,
                    int folderLimit) {
-    WalkStack s = {(WCHAR *)malloc(WALK_STACK_UNITS * sizeof(WCHAR)), 0};
-    if (!s.text)
+    WalkState w; // a walk may run inside another one's message processing
+    memset(&w, 0, sizeof(w));
+    if (!StartAt(&w, start))
         return 0;
-    WCHAR folder[MAX_PATH];
-    lstrcpynW(folder, start, MAX_PATH - 1);
-    size_t length = wcslen(folder);
-    if (!length || folder[length - 1] != L'\\')
-        wcscat(folder, L"\\");
+    w.stack.text = (WCHAR *)malloc(WALK_STACK_UNITS * sizeof(WCHAR));
+    if (!w.stack.text)
+        return 0;
     int complete = 1;
     for (int listed = 0;; listed++) {
         if (listed == folderLimit) {
             complete = 0;
             break;
         }
-        if (!VisitFolder(&s, folder, action, ctx, pumpMessages)) {
+        // A popped name freed at least the two units of the mark.
+        Push(&w.stack, kLevelMark);
+        if (!VisitFolder(&w, action, ctx, pumpMessages)) {
             complete = 0;
             break;
         }
-        if (!Pop(&s, folder))
+        if (!NextFolder(&w))
             break;
     }
-    free(s.text);
-    return complete;
+    free(w.stack.text);
+    return complete && !w.leftOut;
 }
