@@ -40,6 +40,9 @@ struct RegStore {
                     const unsigned char *data, unsigned size);
     // Deletes a subkey that has no subkeys of its own: 1, or 0.
     int (*DeleteKey)(void *context, RegRef parent, const wchar_t *name);
+    // Deletes a value (the default value by the empty name): 1 when the key no longer holds
+    // it, a value that was never there included; 0 when it could not be deleted.
+    int (*DeleteValue)(void *context, RegRef key, const wchar_t *name);
     // Text in the file's 8 bits, the system's ANSI code page: names, and the data of string
     // types in hex lists. Both give the length they wrote, or -1 when the text has no exact
     // form there or does not fit (FromAnsi also writes a terminator behind its result).

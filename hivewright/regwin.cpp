@@ -74,6 +74,11 @@ static int OnDeleteKey(void *, RegRef parent, const wchar_t *name) {
     return RegDeleteKeyW((HKEY)parent, name) == ERROR_SUCCESS;
 }
 
+static int OnDeleteValue(void *, RegRef key, const wchar_t *name) {
+    LONG rc = RegDeleteValueW((HKEY)key, name[0] ? name : NULL);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
 static int OnToAnsi(void *, const wchar_t *name, unsigned chars, char *text, unsigned cap) {
     if (chars == 0)
         return 0;
@@ -95,9 +100,9 @@ static int OnFromAnsi(void *, const char *text, unsigned length, wchar_t *name, 
     return n;
 }
 
-static const RegStore kRealRegistry = {NULL,        OnRoot,    OnOpen,      OnCreate,
-                                       OnClose,     OnEnumKey, OnEnumValue, OnSetValue,
-                                       OnDeleteKey, OnToAnsi,  OnFromAnsi};
+static const RegStore kRealRegistry = {NULL,        OnRoot,        OnOpen,      OnCreate,
+                                       OnClose,     OnEnumKey,     OnEnumValue, OnSetValue,
+                                       OnDeleteKey, OnDeleteValue, OnToAnsi,    OnFromAnsi};
 
 const RegStore *RealRegistry(void) {
     return &kRealRegistry;

@@ -7,12 +7,6 @@
 
 static const wchar_t kKey[] = L"Software\\HiveInterop";
 
-static void RunRegedit(const std::wstring &args) {
-    wt::Program p;
-    ASSERT_TRUE(wt::Start(L"C:\\windows\\regedit.exe", args, &p));
-    ASSERT_EQ(0u, p.Wait(60000)) << "regedit " << std::string(args.begin(), args.end());
-}
-
 static std::string Counting(unsigned n, unsigned step) {
     std::string b;
     for (unsigned i = 0; i < n; i++)

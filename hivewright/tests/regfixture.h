@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "regwalk.h"
+#include "regread.h"
 #include "widetext.h"
 
 // The registry's own type numbers.
