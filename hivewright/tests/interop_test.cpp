@@ -116,3 +116,46 @@ TEST(HiveInterop, HandWrittenRegedit4ReadAlikeByBoth) {
     EXPECT_EQ(10u, counts.values);
     EXPECT_EQ(L"", Differences(theirs, Snapshot(HKEY_CURRENT_USER, kKey)));
 }
+
+// A version-5 file in UTF-16 with deletions and text beyond 8 bits: regedit and this reader
+// leave the registry alike.
+TEST(HiveInterop, Version5FileReadAlikeByBoth) {
+    const std::wstring text =
+        L"Windows Registry Editor Version 5.00\r\n"
+        L"\r\n"
+        L"[-HKEY_CURRENT_USER\\Software\\HiveInterop\\Gone]\r\n"
+        L"\r\n"
+        L"[HKEY_CURRENT_USER\\Software\\HiveInterop\\Gr\u00f6\u00dfe \u0416]\r\n"
+        L"@=\"\u20ac \u0416\"\r\n"
+        L"\"\u0416\"=dword:0000002a\r\n"
+        L"\"x\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+        L"\"m\"=hex(7):61,00,00,00,16,04,00,00,00,00\r\n"
+        L"\"q\"=hex(b):01,02,03,04,05,06,07,08\r\n"
+        L"\"e\"=hex:\r\n"
+        L"\r\n"
+        L"[HKEY_CURRENT_USER\\Software\\HiveInterop]\r\n"
+        L"\"v\"=-\r\n"
+        L"@=-\r\n";
+    const std::string bytes = "\xff\xfe" + std::string((const char *)text.data(), text.size() * 2);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\v5.reg", bytes));
+    const std::wstring kept = std::wstring(kKey) + L"\\Kept";
+    auto sample = [&] {
+        wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone\\a\\b", L"v", 1);
+        wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone", L"v", 1);
+        wt::RegWriteDword(HKEY_CURRENT_USER, kKey, L"v", 1);
+        wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"", L"default");
+        wt::RegWriteDword(HKEY_CURRENT_USER, kept, L"stays", 2);
+    };
+    sample();
+    RunRegedit(L"/S C:\\v5.reg");
+    RegSnapshot theirs = Snapshot(HKEY_CURRENT_USER, kKey);
+    ASSERT_EQ(0u, theirs.count(L"Gone"));
+    ASSERT_EQ(1u, theirs.count(L"Kept"));
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kKey));
+    sample();
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\v5.reg", &counts));
+    EXPECT_EQ(0u, counts.refused);
+    EXPECT_EQ(3u, counts.deleted);
+    EXPECT_EQ(L"", Differences(theirs, Snapshot(HKEY_CURRENT_USER, kKey)));
+}
