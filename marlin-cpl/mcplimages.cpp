@@ -85,7 +85,7 @@ static void SetClassDefault(const wchar_t *key1, const wchar_t *key2, const wcha
 
 // The picture types open with the viewer of the installation folder.
 static void RegisterPictureTypes(void) {
-    static const wchar_t *kTypes[] = {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg"};
+    static const wchar_t *kTypes[] = {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg", L".png"};
     for (const wchar_t *type : kTypes)
         SetClassDefault(type, NULL, NULL, NULL, L"ImageFile");
     wchar_t folder[MAX_PATH], command[MCPL_COMMAND_CHARS];
