@@ -22,10 +22,12 @@ static RegRef OnRoot(void *, int index) {
     return (RegRef)RootKey(index);
 }
 
+// The key opened is the one named, also when it is a link: the walks never follow a link out
+// of the tree they export or delete (nor round a loop of links).
 static int OnOpen(void *, RegRef parent, const wchar_t *name, int forWriting, RegRef *key) {
     HKEY k;
     REGSAM access = forWriting ? KEY_ALL_ACCESS : KEY_READ;
-    if (RegOpenKeyExW((HKEY)parent, name, 0, access, &k) != ERROR_SUCCESS)
+    if (RegOpenKeyExW((HKEY)parent, name, REG_OPTION_OPEN_LINK, access, &k) != ERROR_SUCCESS)
         return 0;
     *key = (RegRef)k;
     return 1;
@@ -70,8 +72,16 @@ static int OnSetValue(void *, RegRef key, const wchar_t *name, unsigned type,
     return RegSetValueExW((HKEY)key, name[0] ? name : NULL, 0, type, data, size) == ERROR_SUCCESS;
 }
 
+// The subkey itself is deleted, a link as the link: it is opened as itself and deleted by
+// its own handle (the empty name), never the key it leads to.
 static int OnDeleteKey(void *, RegRef parent, const wchar_t *name) {
-    return RegDeleteKeyW((HKEY)parent, name) == ERROR_SUCCESS;
+    HKEY k;
+    if (!name[0] || RegOpenKeyExW((HKEY)parent, name, REG_OPTION_OPEN_LINK,
+                                  DELETE | KEY_QUERY_VALUE, &k) != ERROR_SUCCESS)
+        return 0;
+    LONG rc = RegDeleteKeyW(k, L"");
+    RegCloseKey(k);
+    return rc == ERROR_SUCCESS;
 }
 
 static int OnDeleteValue(void *, RegRef key, const wchar_t *name) {

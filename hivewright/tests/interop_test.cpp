@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "wrentest.h"
 #include "regsnapshot.h"
+#include <sddl.h>
 
 static const wchar_t kKey[] = L"Software\\HiveInterop";
 
@@ -158,4 +159,58 @@ TEST(HiveInterop, Version5FileReadAlikeByBoth) {
     EXPECT_EQ(0u, counts.refused);
     EXPECT_EQ(3u, counts.deleted);
     EXPECT_EQ(L"", Differences(theirs, Snapshot(HKEY_CURRENT_USER, kKey)));
+}
+
+// A registry link below a key that "[-KEY]" removes goes as a link: the key it leads to,
+// outside the removed tree, keeps what it holds; an export writes the link, not that key.
+TEST(HiveInterop, DeletionDoesNotFollowALinkOutOfTheTree) {
+    const std::wstring outside = L"Software\\HiveOutside";
+    wt::RegWriteDword(HKEY_CURRENT_USER, outside, L"kept", 1);
+    wt::RegWriteDword(HKEY_CURRENT_USER, outside + L"\\Sub", L"kept too", 2);
+    wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone", L"v", 1);
+    HKEY link;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kKey) + L"\\Gone\\Link").c_str(), 0,
+                              NULL, REG_OPTION_CREATE_LINK, KEY_ALL_ACCESS, NULL, &link, NULL));
+    // The link's target by the registry's own path of the user's key.
+    HANDLE token;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    BYTE buffer[256];
+    DWORD got = 0;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &got));
+    CloseHandle(token);
+    LPWSTR sid = NULL;
+    ASSERT_TRUE(ConvertSidToStringSidW(((TOKEN_USER *)buffer)->User.Sid, &sid));
+    std::wstring target = L"\\Registry\\User\\" + std::wstring(sid) + L"\\" + outside;
+    LocalFree(sid);
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE *)target.data(),
+                             (DWORD)(target.size() * sizeof(wchar_t))));
+    RegCloseKey(link);
+    ASSERT_EQ(1u,
+              Snapshot(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone\\Link")[L""].count(L"kept"))
+        << "the link leads to the outside key";
+
+    // Export writes the link as the key it is, without what it leads to.
+    HKEY top;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &top));
+    ASSERT_TRUE(
+        ExportRegFile(L"C:\\tree.reg", top, L"HKEY_CURRENT_USER\\Software\\HiveInterop", 3, NULL));
+    RegCloseKey(top);
+    std::string exported;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\tree.reg", &exported));
+    EXPECT_NE(std::string::npos, exported.find("\\Gone\\Link]"));
+    EXPECT_EQ(std::string::npos, exported.find("kept")) << exported;
+
+    const std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n"
+                              L"[-HKEY_CURRENT_USER\\Software\\HiveInterop\\Gone]\r\n";
+    ASSERT_TRUE(wt::WriteFileBytes(
+        L"C:\\link.reg", "\xff\xfe" + std::string((const char *)text.data(), text.size() * 2)));
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\link.reg", &counts));
+    EXPECT_EQ(0u, counts.refused);
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone"));
+    RegSnapshot left = Snapshot(HKEY_CURRENT_USER, outside);
+    EXPECT_EQ(1u, left[L""].count(L"kept"));
+    EXPECT_EQ(1u, left[L"Sub"].count(L"kept too"));
 }
