@@ -214,3 +214,16 @@ TEST(HiveInterop, DeletionDoesNotFollowALinkOutOfTheTree) {
     EXPECT_EQ(1u, left[L""].count(L"kept"));
     EXPECT_EQ(1u, left[L"Sub"].count(L"kept too"));
 }
+
+// regedit's UTF-16 export of the whole user key, read here over itself: every line is read
+// and nothing changes.
+TEST(HiveInterop, RegeditExportOfTheUserKeyReadsBackUnchanged) {
+    WriteSample();
+    RunRegedit(L"/E C:\\user.reg HKEY_CURRENT_USER");
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"");
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\user.reg", &counts));
+    EXPECT_EQ(0u, counts.refused) << "first at line " << counts.firstRefusedLine;
+    EXPECT_GT(counts.values, 20u);
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, L"")));
+}
