@@ -215,15 +215,17 @@ TEST(HiveInterop, DeletionDoesNotFollowALinkOutOfTheTree) {
     EXPECT_EQ(1u, left[L"Sub"].count(L"kept too"));
 }
 
-// regedit's UTF-16 export of the whole user key, read here over itself: every line is read
-// and nothing changes.
-TEST(HiveInterop, RegeditExportOfTheUserKeyReadsBackUnchanged) {
+// regedit's UTF-16 export of the user's whole "Software" key, read here after the key was
+// removed: every line is read and every value comes back.
+TEST(HiveInterop, RegeditExportOfTheUserSoftwareKeyComesBackWhole) {
     WriteSample();
-    RunRegedit(L"/E C:\\user.reg HKEY_CURRENT_USER");
-    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"");
+    RunRegedit(L"/E C:\\user.reg HKEY_CURRENT_USER\\Software");
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"Software");
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software"));
+    ASSERT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, L"Software"));
     RegImportCounts counts;
     ASSERT_TRUE(ImportRegFile(L"C:\\user.reg", &counts));
     EXPECT_EQ(0u, counts.refused) << "first at line " << counts.firstRefusedLine;
     EXPECT_GT(counts.values, 20u);
-    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, L"")));
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, L"Software")));
 }
