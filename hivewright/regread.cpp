@@ -199,7 +199,8 @@ static int ReadKeyPath(RegImport *im, const char *line, unsigned length, unsigne
 }
 
 // The keys of a path on the key stack, opened for writing (missing ones created when asked):
-// 1, or 0 with no key left open when one of them cannot be had.
+// 1, or 0 with no key left open when one of them cannot be had. Links along the path lead
+// where they lead, as the file names them; a last component that is a link is the link.
 static int FollowPath(RegImport *im, int root, int levels, int create) {
     const RegStore *s = im->store;
     im->keys[0] = s->Root(s->context, root);
@@ -208,7 +209,8 @@ static int FollowPath(RegImport *im, int root, int levels, int create) {
         RegRef parent = im->keys[im->depth - 1], key;
         const wchar_t *name = im->components[i - 1];
         if (create ? !s->Create(s->context, parent, name, &key)
-                   : !s->Open(s->context, parent, name, 1, &key)) {
+                   : !s->Open(s->context, parent, name,
+                              kOpenWrite | (i + 1 == levels ? kOpenLinkItself : kOpenRead), &key)) {
             CloseKeys(im);
             return 0;
         }

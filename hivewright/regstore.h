@@ -22,11 +22,19 @@ enum RegRoot {
     kRootCount = 4,
 };
 
+// How Open opens a key, bits: for writing as well as reading, and a link as the link itself
+// instead of the key it leads to.
+enum RegOpenHow {
+    kOpenRead = 0,
+    kOpenWrite = 1,
+    kOpenLinkItself = 2,
+};
+
 struct RegStore {
     void *context;
     RegRef (*Root)(void *context, int index);
-    // Opens a subkey for reading, or for reading and writing: 1, or 0 when it cannot.
-    int (*Open)(void *context, RegRef parent, const wchar_t *name, int forWriting, RegRef *key);
+    // Opens a subkey as RegOpenHow says: 1, or 0 when it cannot.
+    int (*Open)(void *context, RegRef parent, const wchar_t *name, int how, RegRef *key);
     // Opens or creates a subkey for reading and writing: 1, or 0.
     int (*Create)(void *context, RegRef parent, const wchar_t *name, RegRef *key);
     void (*Close)(void *context, RegRef key);

@@ -22,12 +22,11 @@ static RegRef OnRoot(void *, int index) {
     return (RegRef)RootKey(index);
 }
 
-// The key opened is the one named, also when it is a link: the walks never follow a link out
-// of the tree they export or delete (nor round a loop of links).
-static int OnOpen(void *, RegRef parent, const wchar_t *name, int forWriting, RegRef *key) {
+static int OnOpen(void *, RegRef parent, const wchar_t *name, int how, RegRef *key) {
     HKEY k;
-    REGSAM access = forWriting ? KEY_ALL_ACCESS : KEY_READ;
-    if (RegOpenKeyExW((HKEY)parent, name, REG_OPTION_OPEN_LINK, access, &k) != ERROR_SUCCESS)
+    REGSAM access = (how & kOpenWrite) ? KEY_ALL_ACCESS : KEY_READ;
+    DWORD options = (how & kOpenLinkItself) ? REG_OPTION_OPEN_LINK : 0;
+    if (RegOpenKeyExW((HKEY)parent, name, options, access, &k) != ERROR_SUCCESS)
         return 0;
     *key = (RegRef)k;
     return 1;

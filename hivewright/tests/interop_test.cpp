@@ -162,7 +162,8 @@ TEST(HiveInterop, Version5FileReadAlikeByBoth) {
 }
 
 // A registry link below a key that "[-KEY]" removes goes as a link: the key it leads to,
-// outside the removed tree, keeps what it holds; an export writes the link, not that key.
+// outside the removed tree, keeps what it holds; an export writes the link, not that key. A
+// path that runs through the link leads where the link leads.
 TEST(HiveInterop, DeletionDoesNotFollowALinkOutOfTheTree) {
     const std::wstring outside = L"Software\\HiveOutside";
     wt::RegWriteDword(HKEY_CURRENT_USER, outside, L"kept", 1);
@@ -202,17 +203,20 @@ TEST(HiveInterop, DeletionDoesNotFollowALinkOutOfTheTree) {
     EXPECT_NE(std::string::npos, exported.find("\\Gone\\Link]"));
     EXPECT_EQ(std::string::npos, exported.find("kept")) << exported;
 
+    // A path through the link leads where the link leads; the link itself goes as the link.
     const std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n"
+                              L"[-HKEY_CURRENT_USER\\Software\\HiveInterop\\Gone\\Link\\Sub]\r\n"
                               L"[-HKEY_CURRENT_USER\\Software\\HiveInterop\\Gone]\r\n";
     ASSERT_TRUE(wt::WriteFileBytes(
         L"C:\\link.reg", "\xff\xfe" + std::string((const char *)text.data(), text.size() * 2)));
     RegImportCounts counts;
     ASSERT_TRUE(ImportRegFile(L"C:\\link.reg", &counts));
     EXPECT_EQ(0u, counts.refused);
+    EXPECT_EQ(2u, counts.deleted);
     EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone"));
     RegSnapshot left = Snapshot(HKEY_CURRENT_USER, outside);
     EXPECT_EQ(1u, left[L""].count(L"kept"));
-    EXPECT_EQ(1u, left[L"Sub"].count(L"kept too"));
+    EXPECT_EQ(1u, left.size()) << "the outside key's Sub, named through the link, is gone";
 }
 
 // regedit's UTF-16 export of the user's whole "Software" key, read here after the key was
