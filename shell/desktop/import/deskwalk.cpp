@@ -3,6 +3,7 @@
 // them, so that popping a level mark goes back up one folder.
 #include "deskwalk.h"
 #include "folderenum.h"
+#include "folderlink.h"
 #include "nlsbind.h"
 #include <stdlib.h>
 #include <string.h>
@@ -19,15 +20,11 @@ struct WalkStack {
     size_t used;
 };
 
-// Room for a final path: the "\\?\" the platform puts in front, a path, a name.
-#define FINAL_PATH_UNITS (2 * MAX_PATH + 8)
-
 struct WalkState {
     WalkStack stack;
     WCHAR path[MAX_PATH]; // the folder being listed, with its trailing "\"
     size_t length;
-    WCHAR final[FINAL_PATH_UNITS]; // where that folder really lies, with its trailing "\"
-    size_t finalLength;
+    LinkPlace place; // where that folder really lies
     int leftOut;
 };
 
@@ -56,61 +53,6 @@ static int IsLink(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// The platform's call that names where an open file really lies, taken by name.
-typedef DWORD(WINAPI *FinalPathCall)(HANDLE file, WCHAR *path, DWORD units, DWORD flags);
-
-static FinalPathCall FinalPathFunction(void) {
-    static FinalPathCall call;
-    static int looked;
-    if (!looked) {
-        looked = 1;
-        HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-        if (kernel)
-            call = (FinalPathCall)(void *)GetProcAddress(kernel, "GetFinalPathNameByHandleW");
-    }
-    return call;
-}
-
-// Where path really lies, links resolved; 0 when it cannot be told.
-static int FinalPathOf(const WCHAR *path, WCHAR *out, DWORD units) {
-    FinalPathCall call = FinalPathFunction();
-    if (!call)
-        return 0;
-    HANDLE h = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    DWORD n = call(h, out, units, 0);
-    CloseHandle(h);
-    return n > 0 && n < units;
-}
-
-// The platform lists a link to a file as the file itself (and deleting it deletes the file
-// it leads to): a file is taken only when it really lies in the folder being listed.
-static int IsPlainFile(WalkState *w, const WCHAR *name) {
-    WCHAR path[MAX_PATH], final[FINAL_PATH_UNITS];
-    size_t n = wcslen(name);
-    if (!w->finalLength || w->finalLength + n >= FINAL_PATH_UNITS)
-        return 0;
-    wmemcpy(path, w->path, w->length);
-    wmemcpy(path + w->length, name, n + 1);
-    if (!FinalPathOf(path, final, FINAL_PATH_UNITS))
-        return 0;
-    return !wcsncmp(final, w->final, w->finalLength) && !lstrcmpiW(final + w->finalLength, name);
-}
-
-// Where the folder being listed really lies, for the test of its files.
-static void LearnFinalFolder(WalkState *w) {
-    w->finalLength = 0;
-    if (!FinalPathOf(w->path, w->final, FINAL_PATH_UNITS - 1))
-        return;
-    size_t n = wcslen(w->final);
-    if (n && w->final[n - 1] != L'\\')
-        w->final[n++] = L'\\';
-    w->final[n] = 0;
-    w->finalLength = n;
-}
-
 // A folder met: its name goes onto the stack when its path and its listing can be named and
 // the name fits; else its sub-tree is left out.
 static void PushFolder(WalkState *w, const WCHAR *name) {
@@ -124,22 +66,20 @@ static int VisitFolder(WalkState *w, WalkAction action, void *ctx, int pumpMessa
     WCHAR pattern[MAX_PATH];
     wmemcpy(pattern, w->path, w->length);
     wmemcpy(pattern + w->length, kPattern, PATTERN_UNITS + 1);
-    LearnFinalFolder(w);
+    LinkPlaceOf(w->path, &w->place);
     FolderEnum e;
     WIN32_FIND_DATAW found;
     int go = 1;
     for (int more = FolderEnumFirst(&e, pattern, &found); more && go;
          more = FolderEnumNext(&e, &found)) {
-        if (found.cFileName[0] == L'.' || IsLink(found.dwFileAttributes))
-            continue;
+        if (found.cFileName[0] == L'.')
+            continue; // not walked
         if (w->length + wcslen(found.cFileName) >= MAX_PATH) {
             w->leftOut = 1; // a name too long to be named in full is not handed out
             continue;
         }
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !IsPlainFile(w, found.cFileName))
-            continue; // a link to a file, or one whose place cannot be told
-
+        if (IsLinkEntry(&w->place, w->path, &found))
+            continue; // it leads out of the tree, or back into it
         go = action(ctx, w->path, &found);
         if (pumpMessages)
             Nls.CheckMessages();

@@ -610,13 +610,15 @@ int RunEditButtonDialog(int index) {
         return 0;
     // The old record goes to the Recycle Bin and the new one takes its place in the chain,
     // and the place on the desktop the user gave the old one. The caller holds the button
-    // file for the whole edit, so nothing else is appended meanwhile; the new record is still
-    // found by its offset.
+    // file for the whole edit, so nothing else is appended meanwhile; both records are still
+    // found by their offsets.
     int x, y, placed = BtnPosGet(&gButtons, item.self, &x, &y);
-    BtnDeleteItem(&gButtons, gButtons.current.self, index, 1);
+    int old = IndexInCurrent(item.self);
+    if (old < 0 || !BtnDeleteItem(&gButtons, gButtons.current.self, old, 1))
+        return 1; // the new record stays where it was made
     int at = IndexInCurrent(p.made);
-    if (at > index)
-        BtnReorder(&gButtons, at, index - 1);
+    if (at > old)
+        BtnReorder(&gButtons, at, old - 1);
     if (placed && at >= 0)
         BtnPosSet(&gButtons, p.made, x, y);
     return 1;
