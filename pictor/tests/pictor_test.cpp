@@ -432,12 +432,15 @@ TEST_F(PictorTest, DamagedPicturesAreRefusedWithAMessage) {
     ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"pal8_bu.bmp"), &bmp));
     bmp[22] = (char)0xFF; // height beyond the file
     bmp[23] = (char)0x7F;
+    std::string png;
+    ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"rose.png"), &png));
     const struct {
         const wchar_t *name;
         std::string bytes;
     } cases[] = {{L"\\My Documents\\bad.jpg", std::string(3000, '\x5A')},
                  {L"\\My Documents\\bad.bmp", bmp},
-                 {L"\\My Documents\\empty.gif", ""}};
+                 {L"\\My Documents\\empty.gif", ""},
+                 {L"\\My Documents\\cut.png", png.substr(0, png.size() / 2)}};
     for (auto &c : cases) {
         ASSERT_TRUE(wt::WriteFileBytes(c.name, c.bytes));
         wt::Program p;
