@@ -2,7 +2,7 @@
 // each (strings, numbers, 40-byte binaries), against Wine's regedit /E and /S on the same tree in
 // the same device. regedit's process start, measured on a key of one value, is taken off its times.
 // The editor itself is timed from its file dialog's OK to the editor answering again; the export
-// and import functions alone are timed as well.
+// and import functions alone are timed as well, and the import on regedit's own UTF-16 file.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -323,15 +323,21 @@ int wmain(void) {
            theirsNet > 0 ? ours / theirsNet : 0.0);
 
     fprintf(stderr, "bench: import, ours and regedit /S (best of three)\n");
-    double oursIn = 1e9, theirsIn = 1e9, startIn = 1e9;
-    RegImportCounts read = {};
-    DWORD afterOurs = 0, afterTheirs = 0;
+    double oursIn = 1e9, theirsIn = 1e9, startIn = 1e9, oursOfTheirs = 1e9;
+    RegImportCounts read = {}, readTheirs = {};
+    DWORD afterOurs = 0, afterTheirs = 0, afterOursOfTheirs = 0;
     for (int run = 0; run < 3; run++) {
         DeleteBelow(tree, kTreePath, 3, NULL);
         double t = Now();
         ImportRegFile(L"C:\\ours.reg", &read);
         oursIn = Best(oursIn, Now() - t);
         afterOurs = CountValues();
+        // regedit's own file, version 5 in UTF-16, read by ours.
+        DeleteBelow(tree, kTreePath, 3, NULL);
+        t = Now();
+        ImportRegFile(L"C:\\theirs.reg", &readTheirs);
+        oursOfTheirs = Best(oursOfTheirs, Now() - t);
+        afterOursOfTheirs = CountValues();
         DeleteBelow(tree, kTreePath, 3, NULL);
         theirsIn = Best(theirsIn, Regedit(L"/S C:\\theirs.reg"));
         afterTheirs = CountValues();
@@ -342,6 +348,10 @@ int wmain(void) {
            "(%.0f ms less its start %.0f ms), ratio %.2fx (goal: 0.5x)\n",
            (unsigned)afterOurs, (unsigned)afterTheirs, oursIn * 1000, theirsInNet * 1000,
            theirsIn * 1000, startIn * 1000, theirsInNet > 0 ? oursIn / theirsInNet : 0.0);
+    printf("registry text import of regedit's UTF-16 file (%u values back, %u refused): ours "
+           "%.0f ms, ratio %.2fx to regedit /S (goal: 0.5x)\n",
+           (unsigned)afterOursOfTheirs, readTheirs.refused, oursOfTheirs * 1000,
+           theirsInNet > 0 ? oursOfTheirs / theirsInNet : 0.0);
 
     fprintf(stderr, "bench: the floor, one registry call a value (best of three)\n");
     double enumFloor = 1e9, setFloor = 1e9;
