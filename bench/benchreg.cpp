@@ -2,9 +2,10 @@
 // each (strings, numbers, 40-byte binaries), against Wine's regedit /E and /S on the same tree in
 // the same device. regedit's process start, measured on a key of one value, is taken off its times.
 // The editor itself is timed from its file dialog's OK to the editor answering again; the export
-// and import functions alone are timed as well.
+// and import functions alone are timed as well, and the import on regedit's own UTF-16 file.
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 #include <wchar.h>
 #include "regtext.h"
 #include "regwin.h"
@@ -158,72 +159,137 @@ static double Best(double a, double b) {
 }
 
 static const wchar_t kEditor[] = L"C:\\Program Files\\Marlin\\Hivewright.exe";
-static const int kKeyList = 2205, kImport = 1591, kExport = 1592, kOk = 1606, kFileName = 2207;
+static const int kKeyList = 2205, kImport = 1591, kExport = 1592, kClose = 1593, kOk = 1606,
+                 kFileName = 2207;
 
-static HWND WaitTitled(const wchar_t *title) {
-    for (int i = 0; i < 5000; i++) {
-        HWND w = FindWindowW(NULL, title);
-        if (w && IsWindowVisible(w))
-            return w;
-        Sleep(2);
-    }
-    return NULL;
+// What the editor is waited for is given this long: a loaded machine can hold up a program's
+// start, or a dialog's, for many seconds.
+static const double kPatience = 60;
+
+struct WindowSearch {
+    DWORD process;
+    const wchar_t *title;
+    HWND found;
+};
+
+static BOOL CALLBACK MatchWindow(HWND w, LPARAM context) {
+    WindowSearch *search = (WindowSearch *)context;
+    DWORD process = 0;
+    wchar_t title[64];
+    GetWindowThreadProcessId(w, &process);
+    if (process != search->process || !IsWindowVisible(w) || !GetWindowTextW(w, title, 64) ||
+        wcscmp(title, search->title))
+        return TRUE;
+    search->found = w;
+    return FALSE;
 }
 
-// Chooses an entry of the editor's key list as the stylus would, once the list holds it.
+// A visible top-level window of the process with the title, once it is there; NULL when it
+// did not come within kPatience.
+static HWND WaitProcessWindow(DWORD process, const wchar_t *title) {
+    WindowSearch search = {process, title, NULL};
+    for (double start = Now(); !search.found && Now() - start < kPatience; Sleep(2))
+        EnumWindows(MatchWindow, (LPARAM)&search);
+    return search.found;
+}
+
+// Returns once the editor has handled everything sent and posted to it before: 1, or 0 when
+// it did not answer within kPatience.
+static int Settled(HWND dialog) {
+    DWORD_PTR answer;
+    return SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, (UINT)(kPatience * 1000),
+                               &answer) != 0;
+}
+
+// Chooses an entry of the editor's key list as the stylus would, once the list holds it; a
+// list the editor dropped down is closed first, as a tap elsewhere would close it.
 static int Choose(HWND dialog, const wchar_t *entry) {
     HWND list = GetDlgItem(dialog, kKeyList);
     LRESULT at = CB_ERR;
-    for (int i = 0; i < 2500 && at == CB_ERR; i++) {
+    for (double start = Now(); at == CB_ERR && Now() - start < kPatience; Sleep(2))
         at = SendMessageW(list, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)entry);
-        if (at == CB_ERR)
-            Sleep(2);
-    }
-    if (at == CB_ERR)
+    if (at == CB_ERR) {
+        printf("registry text in the editor: its key list did not show %ls\n", entry);
         return 0;
+    }
+    if (SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0))
+        SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
     SendMessageW(list, CB_SETCURSEL, at, 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kKeyList, CBN_SELCHANGE), (LPARAM)list);
-    return 1;
+    return Settled(dialog);
 }
 
 // Import or Export in the editor: the file dialog opened and named, then the seconds from its
-// OK until the editor answers again. -1 when a window did not come.
-static double EditorFileCommand(HWND dialog, int button, const wchar_t *caption,
+// OK until the editor answers again (the command runs once the dialog is gone). -1 when a
+// window did not come or the editor did not answer; what did not is printed.
+static double EditorFileCommand(DWORD process, HWND dialog, int button, const wchar_t *caption,
                                 const wchar_t *name) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  (LPARAM)GetDlgItem(dialog, button));
-    HWND box = WaitTitled(caption);
-    if (!box)
+    HWND box = WaitProcessWindow(process, caption);
+    if (!box) {
+        printf("registry text in the editor: its window \"%ls\" did not come\n", caption);
         return -1;
+    }
     SetWindowTextW(GetDlgItem(box, kFileName), name);
     double start = Now();
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(kOk, BN_CLICKED), (LPARAM)GetDlgItem(box, kOk));
-    while (IsWindow(box) && Now() - start < 120)
+    while (IsWindow(box) && Now() - start < kPatience)
         Sleep(0);
-    SendMessageW(dialog, WM_NULL, 0, 0);
+    if (IsWindow(box) || !Settled(dialog)) {
+        printf("registry text in the editor: \"%ls\" did not end\n", caption);
+        return -1;
+    }
     return Now() - start;
 }
 
+// Waits until no editor is left: one still closing would take the next start for a second
+// instance, which only brings it to the front.
+static int NoEditorLeft(void) {
+    double start = Now();
+    while (FindWindowW(L"MrlHivewright", NULL) && Now() - start < kPatience)
+        Sleep(2);
+    return FindWindowW(L"MrlHivewright", NULL) == NULL;
+}
+
 // The editor started (and walked to the tree when walk); its process in *pi. NULL when it did
-// not come.
+// not come, with *pi cleared when it did not even start.
 static HWND StartEditor(PROCESS_INFORMATION *pi, int walk) {
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     wchar_t line[MAX_PATH];
     swprintf(line, MAX_PATH, L"\"%ls\"", kEditor);
-    if (!CreateProcessW(kEditor, line, NULL, NULL, FALSE, 0, NULL, L"C:\\", &si, pi))
+    memset(pi, 0, sizeof(*pi));
+    if (!NoEditorLeft()) {
+        printf("registry text in the editor: the editor before would not end\n");
         return NULL;
-    HWND dialog = WaitTitled(L"Registry Properties");
-    if (dialog && walk &&
-        (!Choose(dialog, L"HKEY_CURRENT_USER") || !Choose(dialog, L"Software") ||
-         !Choose(dialog, L"WrenBench")))
+    }
+    if (!CreateProcessW(kEditor, line, NULL, NULL, FALSE, 0, NULL, L"C:\\", &si, pi)) {
+        memset(pi, 0, sizeof(*pi));
+        printf("registry text in the editor: it did not start (error %lu)\n", GetLastError());
+        return NULL;
+    }
+    HWND dialog = WaitProcessWindow(pi->dwProcessId, L"Registry Properties");
+    if (!dialog || !Settled(dialog)) {
+        printf("registry text in the editor: its dialog did not come\n");
+        return NULL;
+    }
+    if (walk && (!Choose(dialog, L"HKEY_CURRENT_USER") || !Choose(dialog, L"Software") ||
+                 !Choose(dialog, L"WrenBench")))
         return NULL;
     return dialog;
 }
 
-static void EndEditor(PROCESS_INFORMATION *pi) {
-    TerminateProcess(pi->hProcess, 0);
-    WaitForSingleObject(pi->hProcess, 10000);
+// The editor asked to close as its Close button would; ended when it does not.
+static void EndEditor(PROCESS_INFORMATION *pi, HWND dialog) {
+    if (!pi->hProcess)
+        return;
+    if (dialog)
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kClose, BN_CLICKED), 0);
+    if (WaitForSingleObject(pi->hProcess, 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(pi->hProcess, 0);
+        WaitForSingleObject(pi->hProcess, 30000);
+    }
     CloseHandle(pi->hThread);
     CloseHandle(pi->hProcess);
 }
@@ -257,15 +323,21 @@ int wmain(void) {
            theirsNet > 0 ? ours / theirsNet : 0.0);
 
     fprintf(stderr, "bench: import, ours and regedit /S (best of three)\n");
-    double oursIn = 1e9, theirsIn = 1e9, startIn = 1e9;
-    RegImportCounts read = {};
-    DWORD afterOurs = 0, afterTheirs = 0;
+    double oursIn = 1e9, theirsIn = 1e9, startIn = 1e9, oursOfTheirs = 1e9;
+    RegImportCounts read = {}, readTheirs = {};
+    DWORD afterOurs = 0, afterTheirs = 0, afterOursOfTheirs = 0;
     for (int run = 0; run < 3; run++) {
         DeleteBelow(tree, kTreePath, 3, NULL);
         double t = Now();
         ImportRegFile(L"C:\\ours.reg", &read);
         oursIn = Best(oursIn, Now() - t);
         afterOurs = CountValues();
+        // regedit's own file, version 5 in UTF-16, read by ours.
+        DeleteBelow(tree, kTreePath, 3, NULL);
+        t = Now();
+        ImportRegFile(L"C:\\theirs.reg", &readTheirs);
+        oursOfTheirs = Best(oursOfTheirs, Now() - t);
+        afterOursOfTheirs = CountValues();
         DeleteBelow(tree, kTreePath, 3, NULL);
         theirsIn = Best(theirsIn, Regedit(L"/S C:\\theirs.reg"));
         afterTheirs = CountValues();
@@ -276,6 +348,10 @@ int wmain(void) {
            "(%.0f ms less its start %.0f ms), ratio %.2fx (goal: 0.5x)\n",
            (unsigned)afterOurs, (unsigned)afterTheirs, oursIn * 1000, theirsInNet * 1000,
            theirsIn * 1000, startIn * 1000, theirsInNet > 0 ? oursIn / theirsInNet : 0.0);
+    printf("registry text import of regedit's UTF-16 file (%u values back, %u refused): ours "
+           "%.0f ms, ratio %.2fx to regedit /S (goal: 0.5x)\n",
+           (unsigned)afterOursOfTheirs, readTheirs.refused, oursOfTheirs * 1000,
+           theirsInNet > 0 ? oursOfTheirs / theirsInNet : 0.0);
 
     fprintf(stderr, "bench: the floor, one registry call a value (best of three)\n");
     double enumFloor = 1e9, setFloor = 1e9;
@@ -304,18 +380,22 @@ int wmain(void) {
     for (int run = 0; run < 3; run++) {
         PROCESS_INFORMATION pi;
         HWND dialog = StartEditor(&pi, 1);
-        double out = dialog ? EditorFileCommand(dialog, kExport, L"Export Reg File", L"bench") : -1;
-        EndEditor(&pi);
+        double out = dialog ? EditorFileCommand(pi.dwProcessId, dialog, kExport, L"Export Reg File",
+                                                L"bench")
+                            : -1;
+        EndEditor(&pi, dialog);
+        if (out < 0)
+            return 1;
         DeleteBelow(tree, kTreePath, 3, NULL);
         // Import reads the whole file whichever key is shown: the editor stays at the top.
         dialog = StartEditor(&pi, 0);
-        double in = dialog ? EditorFileCommand(dialog, kImport, L"Import Reg File", L"bench") : -1;
-        EndEditor(&pi);
+        double in = dialog ? EditorFileCommand(pi.dwProcessId, dialog, kImport, L"Import Reg File",
+                                               L"bench")
+                           : -1;
+        EndEditor(&pi, dialog);
         afterEditor = CountValues();
-        if (out < 0 || in < 0) {
-            printf("registry text in the editor: its windows did not come\n");
+        if (in < 0)
             return 1;
-        }
         edOut = Best(edOut, out);
         edIn = Best(edIn, in);
     }

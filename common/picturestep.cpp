@@ -25,7 +25,7 @@ static int HasType(const wchar_t *name, const wchar_t *const *types) {
 }
 
 int PicIsPictureName(const wchar_t *name) {
-    static const wchar_t *const types[] = {L"bmp", L"2bp", L"gif", L"jpg", L"jpeg", 0};
+    static const wchar_t *const types[] = {L"bmp", L"2bp", L"gif", L"jpg", L"jpeg", L"png", 0};
     return HasType(name, types);
 }
 

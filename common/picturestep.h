@@ -9,7 +9,8 @@
 #define PIC_LIST_MAX_BYTES 6144
 #define PIC_LIST_MAX_CHARS (PIC_LIST_MAX_BYTES / 2)
 
-// The picture types, by the text after the last "." of the name, without regard to case.
+// The picture types ("bmp", "2bp", "gif", "jpg", "jpeg", "png"), by the text after the last
+// "." of the name, without regard to case.
 int PicIsPictureName(const wchar_t *name);
 // Types read directly (".bmp", ".2bp"), and the JPEG types that get the segment filter.
 int PicIsBitmapName(const wchar_t *name);

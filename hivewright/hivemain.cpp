@@ -300,6 +300,13 @@ static void TellNotWhole(const wchar_t *file) {
     Nls.ShowMessageD(MSG_KIND_REFUSED, text, g_hive.dialog);
 }
 
+// A file that was read but not whole names the first line it could not read: "a.reg:12".
+static void TellLineNotRead(const wchar_t *file, unsigned line) {
+    wchar_t where[MAX_PATH + 16];
+    swprintf(where, MAX_PATH + 16, L"%.*ls:%u", MAX_PATH, Nls.GetFileName(file), line);
+    TellNotWhole(where);
+}
+
 static void OnImport(void) {
     if (!ChooseFile(FILE_MODE_IMPORT, HELP_IMPORT))
         return;
@@ -315,8 +322,10 @@ static void OnImport(void) {
     int read = ImportRegFile(file, &counts);
     ShowRootList();
     SetCursor(cursor);
-    if (!read || counts.refused)
+    if (!read)
         TellNotWhole(file);
+    else if (counts.refused)
+        TellLineNotRead(file, counts.firstRefusedLine);
     g_hive.helpTopic = HELP_MAIN;
 }
 

@@ -22,11 +22,19 @@ enum RegRoot {
     kRootCount = 4,
 };
 
+// How Open opens a key, bits: for writing as well as reading, and a link as the link itself
+// instead of the key it leads to.
+enum RegOpenHow {
+    kOpenRead = 0,
+    kOpenWrite = 1,
+    kOpenLinkItself = 2,
+};
+
 struct RegStore {
     void *context;
     RegRef (*Root)(void *context, int index);
-    // Opens a subkey for reading, or for reading and writing: 1, or 0 when it cannot.
-    int (*Open)(void *context, RegRef parent, const wchar_t *name, int forWriting, RegRef *key);
+    // Opens a subkey as RegOpenHow says: 1, or 0 when it cannot.
+    int (*Open)(void *context, RegRef parent, const wchar_t *name, int how, RegRef *key);
     // Opens or creates a subkey for reading and writing: 1, or 0.
     int (*Create)(void *context, RegRef parent, const wchar_t *name, RegRef *key);
     void (*Close)(void *context, RegRef key);
@@ -40,6 +48,9 @@ struct RegStore {
                     const unsigned char *data, unsigned size);
     // Deletes a subkey that has no subkeys of its own: 1, or 0.
     int (*DeleteKey)(void *context, RegRef parent, const wchar_t *name);
+    // Deletes a value (the default value by the empty name): 1 when the key no longer holds
+    // it, a value that was never there included; 0 when it could not be deleted.
+    int (*DeleteValue)(void *context, RegRef key, const wchar_t *name);
     // Text in the file's 8 bits, the system's ANSI code page: names, and the data of string
     // types in hex lists. Both give the length they wrote, or -1 when the text has no exact
     // form there or does not fit (FromAnsi also writes a terminator behind its result).

@@ -1,7 +1,7 @@
-// Registry text files: the REGEDIT4 writer and reader, side by side. The file is 8-bit text
-// with CR LF line ends: the header "REGEDIT4", key lines "[HKEY_...\a\b]" and value lines
-// "name"=data. Names and the data of the string types are text of the ANSI code page
-// (converted through the RegStore). No windows.h here.
+// Registry text files: the REGEDIT4 writer, and what the writer and the reader (regread.h)
+// share. The file is 8-bit text with CR LF line ends: the header "REGEDIT4", key lines
+// "[HKEY_...\a\b]" and value lines "name"=data. Names and the data of the string types are
+// text of the ANSI code page (converted through the RegStore). No windows.h here.
 #pragma once
 #include "regstore.h"
 
@@ -34,42 +34,8 @@ int RegTextWriteKeyLine(const TextSink *sink, const RegStore *store, const wchar
 int RegTextWriteValue(const TextSink *sink, const RegStore *store, const wchar_t *name,
                       unsigned type, const unsigned char *data, unsigned size);
 
-// Reader: feed it the file's bytes in pieces of any size, then end it.
-enum RegReadState {
-    kReadPreamble = 0, // before the first key line
-    kReadValues = 1,   // behind a key line
-    kReadHex = 2,      // inside a hex list continued on the next line
-};
-
-struct RegImportCounts {
-    unsigned keys;    // key lines whose keys were opened or created
-    unsigned values;  // values stored
-    unsigned refused; // key lines and values not stored: bad, beyond the limits, or failed
-};
-
-struct RegImport {
-    const RegStore *store;
-    int state;
-    // The line being assembled.
-    char line[kRegTextMaxLine + 1];
-    unsigned lineLength;
-    int lineOverlong;
-    char lastByte; // the line's last byte, kept also when the line is overlong
-    // The key of the last key line: its levels, and whether values go into it.
-    RegRef keys[kRegTextMaxDepth];
-    int depth;
-    int keyValid;
-    // The value being read.
-    wchar_t name[kRegTextMaxValueName + 1];
-    unsigned type;
-    unsigned char data[kRegTextMaxData];
-    unsigned size;
-    int valueRefused;
-    int quoted; // a string in quotes: stored with a terminator
-    RegImportCounts counts;
-};
-
-void RegImportBegin(RegImport *import, const RegStore *store);
-void RegImportFeed(RegImport *import, const char *bytes, unsigned count);
-// Ends the last line, stores a pending value, closes the keys; the counts stay readable.
-void RegImportEnd(RegImport *import);
+// Types whose data is text: 1, 2 and 7.
+int RegTextIsStringType(unsigned type);
+// A hex list of an expandable or multi-string written by a handheld holds the UTF-16 bytes
+// themselves: an even length, every second byte 0, and a UTF-16 NUL at the end.
+int RegTextIsUtf16List(unsigned type, const unsigned char *data, unsigned size);

@@ -1,6 +1,8 @@
 // The subtree walk: each key is visited before its subkeys (its key line and values written
 // when exporting); when a subkey's own subtree is done it is closed and, when deleting,
-// removed from its parent, whose next subkey then stands at the same index.
+// removed from its parent, whose next subkey then stands at the same index. A subkey that is
+// a link is visited as the link itself: the walk never follows one out of its tree, nor
+// round a loop of links.
 #include "regwalk.h"
 #include <string.h>
 
@@ -88,7 +90,9 @@ int RegWalkRun(RegWalk *walk, RegRef key, const wchar_t *path, int levels) {
         RegRef child;
         if (r != kRegEnumOk || walk->baseLevels + walk->depth > kRegTextMaxDepth ||
             level->pathLength + 1 + nameLength + 1 > kRegTextMaxPath ||
-            !s->Open(s->context, level->key, name, walk->mode == kWalkDelete, &child)) {
+            !s->Open(s->context, level->key, name,
+                     kOpenLinkItself | (walk->mode == kWalkDelete ? kOpenWrite : kOpenRead),
+                     &child)) {
             walk->counts.refused++;
             level->index++;
             continue;

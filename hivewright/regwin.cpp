@@ -22,10 +22,11 @@ static RegRef OnRoot(void *, int index) {
     return (RegRef)RootKey(index);
 }
 
-static int OnOpen(void *, RegRef parent, const wchar_t *name, int forWriting, RegRef *key) {
+static int OnOpen(void *, RegRef parent, const wchar_t *name, int how, RegRef *key) {
     HKEY k;
-    REGSAM access = forWriting ? KEY_ALL_ACCESS : KEY_READ;
-    if (RegOpenKeyExW((HKEY)parent, name, 0, access, &k) != ERROR_SUCCESS)
+    REGSAM access = (how & kOpenWrite) ? KEY_ALL_ACCESS : KEY_READ;
+    DWORD options = (how & kOpenLinkItself) ? REG_OPTION_OPEN_LINK : 0;
+    if (RegOpenKeyExW((HKEY)parent, name, options, access, &k) != ERROR_SUCCESS)
         return 0;
     *key = (RegRef)k;
     return 1;
@@ -70,8 +71,21 @@ static int OnSetValue(void *, RegRef key, const wchar_t *name, unsigned type,
     return RegSetValueExW((HKEY)key, name[0] ? name : NULL, 0, type, data, size) == ERROR_SUCCESS;
 }
 
+// The subkey itself is deleted, a link as the link: it is opened as itself and deleted by
+// its own handle (the empty name), never the key it leads to.
 static int OnDeleteKey(void *, RegRef parent, const wchar_t *name) {
-    return RegDeleteKeyW((HKEY)parent, name) == ERROR_SUCCESS;
+    HKEY k;
+    if (!name[0] || RegOpenKeyExW((HKEY)parent, name, REG_OPTION_OPEN_LINK,
+                                  DELETE | KEY_QUERY_VALUE, &k) != ERROR_SUCCESS)
+        return 0;
+    LONG rc = RegDeleteKeyW(k, L"");
+    RegCloseKey(k);
+    return rc == ERROR_SUCCESS;
+}
+
+static int OnDeleteValue(void *, RegRef key, const wchar_t *name) {
+    LONG rc = RegDeleteValueW((HKEY)key, name[0] ? name : NULL);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
 static int OnToAnsi(void *, const wchar_t *name, unsigned chars, char *text, unsigned cap) {
@@ -95,9 +109,9 @@ static int OnFromAnsi(void *, const char *text, unsigned length, wchar_t *name, 
     return n;
 }
 
-static const RegStore kRealRegistry = {NULL,        OnRoot,    OnOpen,      OnCreate,
-                                       OnClose,     OnEnumKey, OnEnumValue, OnSetValue,
-                                       OnDeleteKey, OnToAnsi,  OnFromAnsi};
+static const RegStore kRealRegistry = {NULL,        OnRoot,        OnOpen,      OnCreate,
+                                       OnClose,     OnEnumKey,     OnEnumValue, OnSetValue,
+                                       OnDeleteKey, OnDeleteValue, OnToAnsi,    OnFromAnsi};
 
 const RegStore *RealRegistry(void) {
     return &kRealRegistry;

@@ -2,7 +2,7 @@
 // device's registry, and Export and Import of a registry text file.
 #pragma once
 #include <windows.h>
-#include "regwalk.h"
+#include "regread.h"
 
 // The device's registry: roots are the predefined keys, names pass through the ANSI code page.
 const RegStore *RealRegistry(void);

@@ -102,7 +102,7 @@ static int WriteClassValue(const wchar_t *list, const wchar_t *text) {
 // The picture types open with the viewer of the installation folder. All or nothing: the
 // types are pointed at "ImageFile" only once its open command is written.
 static void RegisterPictureTypes(void) {
-    static const wchar_t *kTypes[] = {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg"};
+    static const wchar_t *kTypes[] = {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg", L".png"};
     wchar_t folder[MAX_PATH], command[MCPL_COMMAND_CHARS];
     McplInstallFolder(folder, MAX_PATH);
     int n = _snwprintf(command, MCPL_COMMAND_CHARS, L"\"%lsPictor.exe\" %%1", folder);

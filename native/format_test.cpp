@@ -7,7 +7,7 @@
 #include "localize.h"
 #include "nlsformat.h"
 #include "settingsrecord.h"
-#include "regtext.h"
+#include "regread.h"
 
 namespace {
 
@@ -115,6 +115,9 @@ int SetValue(void *, RegRef, const wchar_t *name, unsigned, const unsigned char 
 int DeleteKey(void *, RegRef, const wchar_t *) {
     return 0;
 }
+int DeleteValue(void *, RegRef, const wchar_t *) {
+    return 0;
+}
 int ToAnsi(void *, const wchar_t *, unsigned, char *, unsigned) {
     return -1;
 }
@@ -126,8 +129,8 @@ int FromAnsi(void *, const char *text, unsigned length, wchar_t *name, unsigned 
     name[length] = 0;
     return (int)length;
 }
-const RegStore kStore = {NULL,      Root,     Open,      Create, Close,   EnumKey,
-                         EnumValue, SetValue, DeleteKey, ToAnsi, FromAnsi};
+const RegStore kStore = {NULL,      Root,     Open,      Create,      Close,  EnumKey,
+                         EnumValue, SetValue, DeleteKey, DeleteValue, ToAnsi, FromAnsi};
 
 } // namespace
 

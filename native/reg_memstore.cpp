@@ -228,6 +228,17 @@ int OnDeleteKey(void *, RegRef parent, const wchar_t *name) {
     return p && !p->deleted && Remove(p, name);
 }
 
+int OnDeleteValue(void *, RegRef key, const wchar_t *name) {
+    std::shared_ptr<MemKey> k = KeyOf(key);
+    if (!k || k->deleted)
+        return 0;
+    bool found;
+    size_t at = Find(k->values, name, &found);
+    if (found)
+        k->values.erase(k->values.begin() + at);
+    return 1;
+}
+
 // Exact conversions only; the length written, or -1 (0 for no characters at all).
 int OnToAnsi(void *, const wchar_t *name, unsigned chars, char *text, unsigned cap) {
     if (chars == 0)
@@ -256,9 +267,9 @@ int OnFromAnsi(void *, const char *text, unsigned length, wchar_t *name, unsigne
     return (int)length;
 }
 
-const RegStore kMemoryRegistry = {nullptr,     OnRoot,    OnOpen,      OnCreate,
-                                  OnClose,     OnEnumKey, OnEnumValue, OnSetValue,
-                                  OnDeleteKey, OnToAnsi,  OnFromAnsi};
+const RegStore kMemoryRegistry = {nullptr,     OnRoot,        OnOpen,      OnCreate,
+                                  OnClose,     OnEnumKey,     OnEnumValue, OnSetValue,
+                                  OnDeleteKey, OnDeleteValue, OnToAnsi,    OnFromAnsi};
 
 std::shared_ptr<MemKey> RootKeyOf(RegRoot root) {
     return g_roots[root].key;

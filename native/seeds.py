@@ -82,6 +82,22 @@ def regtext_seeds(out):
     put(out, "regtext", "a.reg", b"\x07" + text.encode("latin-1"))
     put(out, "regtext", "onebyte.reg", b"\x00" + text.encode("latin-1"))
     put(out, "regtext", "lf.reg", b"\x30" + text.replace("\r\n", "\n").encode("latin-1"))
+    # The version-5 form, with its deletions, names and strings beyond 8 bits and the UTF-16
+    # bytes of its string lists: in UTF-16LE behind a byte-order mark, and in UTF-8.
+    v5 = (
+        'Windows Registry Editor Version 5.00\r\n\r\n'
+        '[HKEY_CURRENT_USER\\Software\\Gr\u00f6\u00dfe \u20ac\u0416]\r\n'
+        '@="caf\u00e9 \U0001f600"\r\n"\u0416"="\\"q\\" \\\\ \\n"\r\n'
+        '"d"=dword:0000002a\r\n"q"=hex(b):01,02,03,04,05,06,07,08\r\n'
+        '"x"=hex(2):25,00,78,00,25,00,00,00\r\n'
+        '"m"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n'
+        '"b"=hex:01,02,\\\r\n  03\r\n"e"=hex:\r\n"any"=hex(ab):ff\r\n"gone"=-\r\n@=-\r\n'
+        '\r\n[-HKEY_CURRENT_USER\\Software\\Gone\\Deep]\r\n"under"=dword:1\r\n'
+        '[-HKEY_CURRENT_USER]\r\n')
+    put(out, "regtext", "v5-utf16.reg", b"\x05" + b"\xff\xfe" + v5.encode("utf-16-le"))
+    put(out, "regtext", "v5-utf16-odd.reg", b"\x00" + b"\xff\xfe" + v5.encode("utf-16-le")[:-1])
+    put(out, "regtext", "v5-utf8-bom.reg", b"\x09" + b"\xef\xbb\xbf" + v5.encode("utf-8"))
+    put(out, "regtext", "v5-utf8.reg", b"\x02" + v5.encode("utf-8"))
 
 
 def zip_seeds(out):

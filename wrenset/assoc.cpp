@@ -15,6 +15,7 @@ static const Association kAssociations[] = {
     {L".zip", L"ZipFile", L"UnZip.exe"},    {L".bmp", L"ImageFile", L"Pictor.exe"},
     {L".2bp", L"ImageFile", L"Pictor.exe"}, {L".gif", L"ImageFile", L"Pictor.exe"},
     {L".jpg", L"ImageFile", L"Pictor.exe"}, {L".jpeg", L"ImageFile", L"Pictor.exe"},
+    {L".png", L"ImageFile", L"Pictor.exe"},
 };
 
 #define COMMAND_KEY L"Shell\\Open\\Command"

@@ -58,7 +58,9 @@ def write_jpegs():
     dri = bytes([0xFF, 0xDD, 0x00, 0x04, 0x03, 0xE8])
     with open(path("dri.jpg"), "wb") as f:
         f.write(soi + dri + exif + rest)
-    for name in ("base.jpg", "progressive.jpg", "photo.jpg", "exif.jpg", "dri.jpg"):
+    # The photo's pixels once more, losslessly in PNG.
+    run(path("photo.jpg"), path("photo.png"))
+    for name in ("base.jpg", "progressive.jpg", "photo.jpg", "photo.png", "exif.jpg", "dri.jpg"):
         reference(name)
 
 

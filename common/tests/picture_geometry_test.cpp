@@ -62,12 +62,16 @@ TEST(PictureZoom, OffsetCorrectionCentresOrKeepsInside) {
 }
 
 TEST(PictureStep, TypesSortingAndWrap) {
-    for (const wchar_t *name : {L"a.bmp", L"B.2BP", L"c.Gif", L"d.jpg", L"e.JPEG"})
+    for (const wchar_t *name :
+         {L"a.bmp", L"B.2BP", L"c.Gif", L"d.jpg", L"e.JPEG", L"f.png", L"G.PNG"})
         EXPECT_TRUE(PicIsPictureName(name)) << name;
-    for (const wchar_t *name : {L"a.txt", L"bmp", L"x.jpe", L"\\my.jpg\\readme", L"a.bmp.zip"})
+    for (const wchar_t *name :
+         {L"a.txt", L"bmp", L"x.jpe", L"\\my.jpg\\readme", L"a.bmp.zip", L"x.pngx", L"png"})
         EXPECT_FALSE(PicIsPictureName(name)) << name;
     EXPECT_TRUE(PicIsJpegName(L"X.JPEG"));
     EXPECT_FALSE(PicIsJpegName(L"x.gif"));
+    EXPECT_FALSE(PicIsJpegName(L"x.png"));
+    EXPECT_FALSE(PicIsBitmapName(L"x.png"));
     EXPECT_TRUE(PicIsBitmapName(L"logo.2bp"));
 
     static PicNameList list;

@@ -442,3 +442,85 @@ TEST(HiveEditor, FileNamesThatLeaveTheRegFolderAreRefused) {
     }
     EXPECT_FALSE(wt::FileExists(L"C:\\out.reg"));
 }
+
+// The host's regedit exports a key as version-5 text in UTF-16; users also keep such files in
+// UTF-8. Both come back through Import with every value: strings in and beyond 8 bits,
+// expandable and multi-strings, binaries (an empty one too), double words and 64-bit values.
+TEST(HiveEditor, RegeditFilesInUtf16AndUtf8ImportThroughTheDialog) {
+    const std::wstring inner = std::wstring(kKey) + L"\\Gr\u00f6\u00dfe \u0416";
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"", L"the default");
+    wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"text", L"caf\u00e9 \u20ac \u0416 \"q\" \\ end");
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"expand", REG_EXPAND_SZ,
+                      (const char *)L"%SystemRoot%\\\u0416", 2 * 15);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"multi", REG_MULTI_SZ,
+                      (const char *)L"one\0\u0416\0", 2 * 7);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"binary", REG_BINARY,
+                      "\x00\x01\x02\xfe\xff\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0"
+                      "\xd0\xe0\xf0\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb",
+                      31);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"empty binary", REG_BINARY, "", 0);
+    wt::RegWriteDword(HKEY_CURRENT_USER, kKey, L"dword", 0xDEADBEEF);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, kKey, L"qword", 11, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    wt::RegWriteString(HKEY_CURRENT_USER, inner, L"\u0416 name", L"x");
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, kKey);
+    ASSERT_EQ(2u, before.size());
+    ASSERT_EQ(8u, before[L""].size());
+
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg").c_str(), NULL));
+    const std::wstring utf16 = wt::SuitePath(L"Reg\\wide.reg");
+    RunRegedit(L"/E \"" + utf16 + L"\" HKEY_CURRENT_USER\\Software\\HiveEdit");
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(utf16, &bytes));
+    ASSERT_GT(bytes.size(), 2u);
+    ASSERT_EQ("\xff\xfe", bytes.substr(0, 2));
+    std::wstring wide((const wchar_t *)(bytes.data() + 2), (bytes.size() - 2) / 2);
+    ASSERT_EQ(0u, wide.find(L"Windows Registry Editor Version 5.00\r\n"));
+    std::string utf8(
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), (int)wide.size(), NULL, 0, NULL, NULL), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), (int)wide.size(), &utf8[0], (int)utf8.size(),
+                        NULL, NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Reg\\narrow.reg"), utf8));
+
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    for (const wchar_t *name : {L"wide", L"narrow"}) {
+        ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kKey));
+        std::vector<std::wstring> listed;
+        ASSERT_TRUE(RunFileDialog(e, 1591, L"Import Reg File", name, &listed));
+        EXPECT_EQ((std::vector<std::wstring>{L"narrow", L"wide"}), listed);
+        EXPECT_EQ(L"Key: \\", e.Text(1585));
+        EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, kKey))) << name;
+    }
+}
+
+// A version-5 file removes what its deletion lines name: "[-KEY]" the key with everything
+// below it, "name"=- a value. A line it cannot read is named by its number, and the lines
+// after it are still read.
+TEST(HiveEditor, Version5DeletionsAndABadLine) {
+    MakeTestKey();
+    wt::RegWriteDword(HKEY_CURRENT_USER, kKey, L"v", 7);
+    ASSERT_TRUE(CreateDirectoryW((wt::SuiteDir() + L"Reg").c_str(), NULL));
+    const std::wstring text = L"Windows Registry Editor Version 5.00\r\n"
+                              L"\r\n"
+                              L"[-HKEY_CURRENT_USER\\Software\\HiveEdit\\Inner]\r\n"
+                              L"\r\n"
+                              L"[HKEY_CURRENT_USER\\Software\\HiveEdit]\r\n"
+                              L"\"v\"=-\r\n"
+                              L"\"bad\"=word:1\r\n"
+                              L"\"after\"=\"\u0416\"\r\n";
+    ASSERT_TRUE(
+        wt::WriteFileBytes(wt::SuitePath(L"Reg\\remove.reg"),
+                           "\xff\xfe" + std::string((const char *)text.data(), text.size() * 2)));
+    Editor e;
+    ASSERT_TRUE(e.Start());
+    ASSERT_TRUE(RunFileDialog(e, 1591, L"Import Reg File", L"remove"));
+    EXPECT_EQ(L"Can't process remove.reg:7", Refusal(e));
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Inner"));
+    std::string b;
+    EXPECT_FALSE(wt::RegReadBytes(HKEY_CURRENT_USER, kKey, L"v", &b));
+    std::wstring after;
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"after", &after));
+    EXPECT_EQ(L"\u0416", after);
+    EXPECT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, kKey, L"name", &after));
+    EXPECT_EQ(L"Key: \\", e.Text(1585));
+}

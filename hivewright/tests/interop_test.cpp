@@ -4,14 +4,9 @@
 #include <gtest/gtest.h>
 #include "wrentest.h"
 #include "regsnapshot.h"
+#include <sddl.h>
 
 static const wchar_t kKey[] = L"Software\\HiveInterop";
-
-static void RunRegedit(const std::wstring &args) {
-    wt::Program p;
-    ASSERT_TRUE(wt::Start(L"C:\\windows\\regedit.exe", args, &p));
-    ASSERT_EQ(0u, p.Wait(60000)) << "regedit " << std::string(args.begin(), args.end());
-}
 
 static std::string Counting(unsigned n, unsigned step) {
     std::string b;
@@ -121,4 +116,120 @@ TEST(HiveInterop, HandWrittenRegedit4ReadAlikeByBoth) {
     EXPECT_EQ(0u, counts.refused);
     EXPECT_EQ(10u, counts.values);
     EXPECT_EQ(L"", Differences(theirs, Snapshot(HKEY_CURRENT_USER, kKey)));
+}
+
+// A version-5 file in UTF-16 with deletions and text beyond 8 bits: regedit and this reader
+// leave the registry alike.
+TEST(HiveInterop, Version5FileReadAlikeByBoth) {
+    const std::wstring text =
+        L"Windows Registry Editor Version 5.00\r\n"
+        L"\r\n"
+        L"[-HKEY_CURRENT_USER\\Software\\HiveInterop\\Gone]\r\n"
+        L"\r\n"
+        L"[HKEY_CURRENT_USER\\Software\\HiveInterop\\Gr\u00f6\u00dfe \u0416]\r\n"
+        L"@=\"\u20ac \u0416\"\r\n"
+        L"\"\u0416\"=dword:0000002a\r\n"
+        L"\"x\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+        L"\"m\"=hex(7):61,00,00,00,16,04,00,00,00,00\r\n"
+        L"\"q\"=hex(b):01,02,03,04,05,06,07,08\r\n"
+        L"\"e\"=hex:\r\n"
+        L"\r\n"
+        L"[HKEY_CURRENT_USER\\Software\\HiveInterop]\r\n"
+        L"\"v\"=-\r\n"
+        L"@=-\r\n";
+    const std::string bytes = "\xff\xfe" + std::string((const char *)text.data(), text.size() * 2);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\v5.reg", bytes));
+    const std::wstring kept = std::wstring(kKey) + L"\\Kept";
+    auto sample = [&] {
+        wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone\\a\\b", L"v", 1);
+        wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone", L"v", 1);
+        wt::RegWriteDword(HKEY_CURRENT_USER, kKey, L"v", 1);
+        wt::RegWriteString(HKEY_CURRENT_USER, kKey, L"", L"default");
+        wt::RegWriteDword(HKEY_CURRENT_USER, kept, L"stays", 2);
+    };
+    sample();
+    RunRegedit(L"/S C:\\v5.reg");
+    RegSnapshot theirs = Snapshot(HKEY_CURRENT_USER, kKey);
+    ASSERT_EQ(0u, theirs.count(L"Gone"));
+    ASSERT_EQ(1u, theirs.count(L"Kept"));
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, kKey));
+    sample();
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\v5.reg", &counts));
+    EXPECT_EQ(0u, counts.refused);
+    EXPECT_EQ(3u, counts.deleted);
+    EXPECT_EQ(L"", Differences(theirs, Snapshot(HKEY_CURRENT_USER, kKey)));
+}
+
+// A registry link below a key that "[-KEY]" removes goes as a link: the key it leads to,
+// outside the removed tree, keeps what it holds; an export writes the link, not that key. A
+// path that runs through the link leads where the link leads.
+TEST(HiveInterop, DeletionDoesNotFollowALinkOutOfTheTree) {
+    const std::wstring outside = L"Software\\HiveOutside";
+    wt::RegWriteDword(HKEY_CURRENT_USER, outside, L"kept", 1);
+    wt::RegWriteDword(HKEY_CURRENT_USER, outside + L"\\Sub", L"kept too", 2);
+    wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone", L"v", 1);
+    HKEY link;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kKey) + L"\\Gone\\Link").c_str(), 0,
+                              NULL, REG_OPTION_CREATE_LINK, KEY_ALL_ACCESS, NULL, &link, NULL));
+    // The link's target by the registry's own path of the user's key.
+    HANDLE token;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    BYTE buffer[256];
+    DWORD got = 0;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &got));
+    CloseHandle(token);
+    LPWSTR sid = NULL;
+    ASSERT_TRUE(ConvertSidToStringSidW(((TOKEN_USER *)buffer)->User.Sid, &sid));
+    std::wstring target = L"\\Registry\\User\\" + std::wstring(sid) + L"\\" + outside;
+    LocalFree(sid);
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE *)target.data(),
+                             (DWORD)(target.size() * sizeof(wchar_t))));
+    RegCloseKey(link);
+    ASSERT_EQ(1u,
+              Snapshot(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone\\Link")[L""].count(L"kept"))
+        << "the link leads to the outside key";
+
+    // Export writes the link as the key it is, without what it leads to.
+    HKEY top;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &top));
+    ASSERT_TRUE(
+        ExportRegFile(L"C:\\tree.reg", top, L"HKEY_CURRENT_USER\\Software\\HiveInterop", 3, NULL));
+    RegCloseKey(top);
+    std::string exported;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\tree.reg", &exported));
+    EXPECT_NE(std::string::npos, exported.find("\\Gone\\Link]"));
+    EXPECT_EQ(std::string::npos, exported.find("kept")) << exported;
+
+    // A path through the link leads where the link leads; the link itself goes as the link.
+    const std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n"
+                              L"[-HKEY_CURRENT_USER\\Software\\HiveInterop\\Gone\\Link\\Sub]\r\n"
+                              L"[-HKEY_CURRENT_USER\\Software\\HiveInterop\\Gone]\r\n";
+    ASSERT_TRUE(wt::WriteFileBytes(
+        L"C:\\link.reg", "\xff\xfe" + std::string((const char *)text.data(), text.size() * 2)));
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\link.reg", &counts));
+    EXPECT_EQ(0u, counts.refused);
+    EXPECT_EQ(2u, counts.deleted);
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone"));
+    RegSnapshot left = Snapshot(HKEY_CURRENT_USER, outside);
+    EXPECT_EQ(1u, left[L""].count(L"kept"));
+    EXPECT_EQ(1u, left.size()) << "the outside key's Sub, named through the link, is gone";
+}
+
+// regedit's UTF-16 export of the user's whole "Software" key, read here after the key was
+// removed: every line is read and every value comes back.
+TEST(HiveInterop, RegeditExportOfTheUserSoftwareKeyComesBackWhole) {
+    WriteSample();
+    RunRegedit(L"/E C:\\user.reg HKEY_CURRENT_USER\\Software");
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, L"Software");
+    ASSERT_TRUE(wt::RegDeleteTree(HKEY_CURRENT_USER, L"Software"));
+    ASSERT_FALSE(wt::RegKeyExists(HKEY_CURRENT_USER, L"Software"));
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\user.reg", &counts));
+    EXPECT_EQ(0u, counts.refused) << "first at line " << counts.firstRefusedLine;
+    EXPECT_GT(counts.values, 20u);
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, L"Software")));
 }

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "regwalk.h"
+#include "regread.h"
 #include "widetext.h"
 
 // The registry's own type numbers.
@@ -88,7 +88,7 @@ inline RegRef OpenTestKey(RegRoot root, const WideText &key) {
 inline RegRef OpenExistingKey(RegRoot root, const WideText &key) {
     const RegStore *s = TestRegistry();
     RegRef k = nullptr;
-    if (!s->Open(s->context, RootRef(root), key.c_str(), 0, &k))
+    if (!s->Open(s->context, RootRef(root), key.c_str(), kOpenRead, &k))
         return nullptr;
     return k;
 }

@@ -2,6 +2,7 @@
 // and the test registry of regfixture.h, which is the device's own (each case runs in a fresh
 // device, so there is nothing to set up or check around a case).
 #include "regsnapshot.h"
+#include <gtest/gtest.h>
 #include <vector>
 #include "wrentest.h"
 
@@ -38,6 +39,12 @@ RegSnapshot Snapshot(HKEY root, const std::wstring &key) {
     SnapshotInto(k, L"", &out);
     RegCloseKey(k);
     return out;
+}
+
+void RunRegedit(const std::wstring &args) {
+    wt::Program p;
+    ASSERT_TRUE(wt::Start(L"C:\\windows\\regedit.exe", args, &p));
+    ASSERT_EQ(0u, p.Wait(60000)) << "regedit " << std::string(args.begin(), args.end());
 }
 
 RegSnapshot Snapshot(RegRoot root, const WideText &key) {

@@ -8,3 +8,5 @@
 #include "regwin.h"
 
 RegSnapshot Snapshot(HKEY root, const std::wstring &key);
+// The platform's own regedit run with args to its end.
+void RunRegedit(const std::wstring &args);

@@ -1,6 +1,7 @@
 // The registry text module on the device's registry: the writer's exact bytes, round trips
 // of every type through export, delete and import, the reader's tolerance and its limits.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 #include "regfixture.h"
@@ -393,4 +394,264 @@ TEST_F(HiveText, ExportOfTheWholeRegistry) {
     EXPECT_EQ(counts.values, read.values);
     EXPECT_EQ(counts.keys, read.keys);
     EXPECT_EQ(L"", Differences(before, Snapshot(kRootCurrentUser, L"")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files of the form "Windows Registry Editor Version 5.00"
+
+// A text of UTF-16 units in the encodings such a file comes in.
+enum Encoding { kUtf16, kUtf8Bom, kUtf8, kEightBit };
+
+static std::string Encode(const WideText &text, Encoding encoding) {
+    std::string out;
+    if (encoding == kUtf16) {
+        out = "\xff\xfe";
+        for (wchar_t c : text) {
+            out += (char)(c & 0xFF);
+            out += (char)((unsigned)c >> 8);
+        }
+        return out;
+    }
+    if (encoding == kEightBit) {
+        for (wchar_t c : text)
+            out += (char)c; // Latin-1 only
+        return out;
+    }
+    if (encoding == kUtf8Bom)
+        out = "\xef\xbb\xbf";
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned c = (unsigned)text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + ((unsigned)text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += (char)c;
+        } else if (c < 0x800) {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        } else {
+            out += (char)(0xF0 | (c >> 18));
+            out += (char)(0x80 | ((c >> 12) & 0x3F));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+static WideText Wide(const std::string &ascii) {
+    return WideText(ascii.begin(), ascii.end());
+}
+
+static const char kVersion5[] = "Windows Registry Editor Version 5.00\r\n";
+
+// A case of a table on a registry of its own (the device's has the test key removed).
+static void Fresh() {
+    EndTestRegistry();
+    StartTestRegistry();
+    DeleteTree(kRootCurrentUser, kTestKey);
+}
+
+// The same file read in pieces of a given size.
+static RegImportCounts ImportInPieces(const std::string &text, unsigned piece) {
+    std::unique_ptr<RegImport> import(new RegImport);
+    RegImportBegin(import.get(), TestRegistry());
+    for (size_t at = 0; at < text.size(); at += piece)
+        RegImportFeed(import.get(), text.data() + at,
+                      (unsigned)std::min<size_t>(piece, text.size() - at));
+    RegImportEnd(import.get());
+    return import->counts;
+}
+
+// Every value form of the version-5 writer, in every encoding such a file comes in and in
+// pieces of any size: the names and strings are the text the file holds, the hex lists of
+// the string types their UTF-16 bytes as they stand.
+TEST_F(HiveText, Version5FilesInEveryEncoding) {
+    struct Case {
+        Encoding encoding;
+        WideText accented; // a name and a string beyond 7 bits
+    } cases[] = {
+        {kUtf16, L"Gr\u00f6\u00dfe \u20ac \u0416 \xd83d\xde00"},
+        {kUtf8Bom, L"Gr\u00f6\u00dfe \u20ac \u0416 \xd83d\xde00"},
+        {kUtf8, L"Gr\u00f6\u00dfe \u20ac \u0416 \xd83d\xde00"},
+        {kEightBit, L"Gr\u00f6\u00dfe caf\u00e9"},
+    };
+    for (const Case &c : cases) {
+        for (unsigned piece : {1u, 3u, 4096u}) {
+            Fresh();
+            WideText text = Wide(kVersion5) + L"\r\n[HKEY_CURRENT_USER\\Software\\HiveText\\" +
+                            c.accented + L"]\r\n" + L"@=\"the default\"\r\n" + L"\"" + c.accented +
+                            L"\"=\"" + c.accented + L"\"\r\n" +
+                            Wide("\"esc\"=\"a\\\\b\\\"c\\nd\"\r\n"
+                                 "\"d\"=dword:0000001a\r\n"
+                                 "\"bin\"=hex:01,02,03,\\\r\n  04,05\r\n"
+                                 "\"empty\"=hex:\r\n"
+                                 "\"x\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+                                 "\"m\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
+                                 "\"q\"=hex(b):01,02,03,04,05,06,07,08\r\n"
+                                 "\"none\"=hex(0):\r\n"
+                                 "\"odd\"=hex(1):61,00\r\n"
+                                 "\"any\"=hex(ab):ff\r\n"
+                                 "\r\n[HKEY_CURRENT_USER\\Software\\HiveText\\") +
+                            c.accented + L"\\Sub]\r\n\"s\"=\"\"\r\n";
+            RegImportCounts counts = ImportInPieces(Encode(text, c.encoding), piece);
+            EXPECT_EQ(0u, counts.refused) << c.encoding << " " << piece;
+            EXPECT_EQ(0u, counts.firstRefusedLine);
+            EXPECT_EQ(2u, counts.keys);
+            RegSnapshot expected;
+            auto &k = expected[c.accented];
+            k[L""] = {kRegSz, Bytes(L"the default")};
+            k[c.accented] = {kRegSz, Bytes(c.accented)};
+            k[L"esc"] = {kRegSz, Bytes(L"a\\b\"c\nd")};
+            k[L"d"] = {kRegDword, std::string("\x1a\0\0\0", 4)};
+            k[L"bin"] = {kRegBinary, "\x01\x02\x03\x04\x05"};
+            k[L"empty"] = {kRegBinary, ""};
+            k[L"x"] = {kRegExpandSz, Bytes(L"%A%")};
+            k[L"m"] = {kRegMultiSz, Bytes(WideText(L"a\0b\0", 4))};
+            k[L"q"] = {11, "\x01\x02\x03\x04\x05\x06\x07\x08"};
+            k[L"none"] = {kRegNone, ""};
+            k[L"odd"] = {kRegSz, std::string("a\0", 2)};
+            k[L"any"] = {0xab, "\xff"};
+            expected[c.accented + L"\\Sub"][L"s"] = {kRegSz, Bytes(L"")};
+            expected[L""];
+            EXPECT_EQ(L"", Differences(expected, Snapshot(kRootCurrentUser, kTestKey)))
+                << c.encoding << " " << piece;
+        }
+    }
+}
+
+// "[-KEY]" removes the key with everything below it, "name"=- and @=- a value; what is not
+// there is gone already. A root is never removed, and nothing is stored under a key that was
+// removed. In a REGEDIT4 file the same lines delete nothing.
+TEST_F(HiveText, Version5DeletesKeysAndValues) {
+    struct Case {
+        const char *header;
+        unsigned deleted, refused;
+        bool gone;
+    } cases[] = {
+        {kVersion5, 5, 2, true},
+        {"REGEDIT4\r\n", 0, 8, false},
+    };
+    for (const Case &c : cases) {
+        Fresh();
+        const WideText key = kTestKey;
+        for (const wchar_t *path : {L"\\Gone\\a\\b\\c", L"\\Gone\\a\\b2", L"\\Gone\\z"})
+            WriteDword(kRootCurrentUser, key + path, L"v", 1);
+        WriteDword(kRootCurrentUser, key + L"\\Gone", L"own", 1);
+        WriteDword(kRootCurrentUser, key + L"\\Kept", L"v", 1);
+        WriteDword(kRootCurrentUser, key + L"\\Kept", L"w", 2);
+        WriteString(kRootCurrentUser, key + L"\\Kept", L"", L"default");
+        WriteDword(kRootCurrentUser, key + L"\\Kept", L"stays", 3);
+        RegSnapshot before = Snapshot(kRootCurrentUser, kTestKey);
+        std::string text = std::string(c.header) +
+                           "\r\n[-HKEY_CURRENT_USER\\Software\\HiveText\\Gone]\r\n"
+                           "\"stored under a removed key\"=dword:1\r\n"
+                           "[-HKEY_CURRENT_USER\\Software\\HiveText\\Never\\There]\r\n"
+                           "[-HKEY_CURRENT_USER]\r\n"
+                           "[HKEY_CURRENT_USER\\Software\\HiveText\\Kept]\r\n"
+                           "\"v\"=-\r\n"
+                           "\"w\" = - \r\n"
+                           "@=-\r\n"
+                           "\"never there\"=-\r\n";
+        RegImportCounts counts = ImportText(text);
+        EXPECT_EQ(c.deleted, counts.deleted) << c.header;
+        EXPECT_EQ(c.refused, counts.refused) << c.header;
+        RegSnapshot after = Snapshot(kRootCurrentUser, kTestKey);
+        if (c.gone) {
+            RegSnapshot expected;
+            expected[L""];
+            expected[L"Kept"][L"stays"] = {kRegDword, std::string("\x03\0\0\0", 4)};
+            EXPECT_EQ(L"", Differences(expected, after));
+            EXPECT_EQ(4u, counts.firstRefusedLine) << "the value under the removed key";
+        } else {
+            EXPECT_EQ(L"", Differences(before, after));
+        }
+        EXPECT_TRUE(KeyExists(kRootCurrentUser, L"Software"));
+    }
+}
+
+// A file that announces a form the reader does not have is not read at all, and says so on
+// its first line; so is one without a header that holds no key line.
+TEST_F(HiveText, FilesOfNeitherFormAreRefused) {
+    const WideText body = L"\r\n[HKEY_CURRENT_USER\\Software\\HiveText]\r\n\"v\"=dword:1\r\n";
+    struct Case {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-16 without a header", Encode(body, kUtf16)},
+        {"UTF-16 of another version",
+         Encode(L"Windows Registry Editor Version 6.00\r\n" + body, kUtf16)},
+        {"UTF-8 with its mark and no header", Encode(body, kUtf8Bom)},
+        {"8-bit of another version",
+         Encode(L"Windows Registry Editor Version 4.00\r\n" + body, kEightBit)},
+        {"big-endian UTF-16", "\xfe\xff" + Encode(Wide(kVersion5) + body, kUtf16).substr(2)},
+        {"no header, no key line", "just some text\r\n\"v\"=dword:1\r\n"},
+        {"empty", ""},
+        {"a mark alone", "\xef\xbb"},
+    };
+    for (const Case &c : cases) {
+        RegImportCounts counts = ImportText(c.bytes);
+        EXPECT_EQ(1u, counts.refused) << c.what;
+        EXPECT_EQ(1u, counts.firstRefusedLine) << c.what;
+        EXPECT_EQ(0u, counts.values) << c.what;
+        EXPECT_FALSE(KeyExists(kRootCurrentUser, kTestKey)) << c.what;
+    }
+    // Without a header, key lines are read as REGEDIT4 text.
+    RegImportCounts counts = ImportText(Encode(body, kEightBit));
+    EXPECT_EQ(0u, counts.refused);
+    EXPECT_EQ(1u, counts.values);
+}
+
+// A line that cannot be read is counted by its number (a hex list by the line it began on),
+// and the rest of the file is still read, in every encoding.
+TEST_F(HiveText, BadLinesAreNumberedAndTheRestIsRead) {
+    const WideText text =
+        Wide(std::string(kVersion5) + "\r\n[HKEY_CURRENT_USER\\Software\\HiveText]\r\n"
+                                      "\"ok1\"=dword:1\r\n"
+                                      "\"bad\"=word:1\r\n"
+                                      "\"ok2\"=dword:2\r\n"
+                                      "\"broken\"=hex:01,\\\r\n"
+                                      "\"ok3\"=dword:3\r\n"
+                                      "[HKEY_NOWHERE\\x]\r\n");
+    for (Encoding encoding : {kUtf16, kUtf8Bom, kUtf8, kEightBit}) {
+        Fresh();
+        RegImportCounts counts = ImportText(Encode(text, encoding));
+        EXPECT_EQ(5u, counts.firstRefusedLine) << encoding;
+        EXPECT_EQ(3u, counts.refused) << encoding;
+        EXPECT_EQ(3u, counts.values) << encoding;
+        EXPECT_EQ(3u, Snapshot(kRootCurrentUser, kTestKey)[L""].size());
+    }
+    Fresh();
+    RegImportCounts counts = ImportText("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\HiveText]\r\n"
+                                        "\"ok\"=dword:1\r\n\"h\"=hex:01,\\\r\n  02,\\\r\n"
+                                        "\"next\"=dword:2\r\n");
+    EXPECT_EQ(4u, counts.firstRefusedLine) << "the list that broke off began on line 4";
+}
+
+// Text that is not UTF-8 behind a UTF-8 mark is refused value by value; without the mark a
+// version-5 file's 8-bit text is the ANSI code page's, and REGEDIT4 text always is.
+TEST_F(HiveText, Version5TextThatIsNotUtf8) {
+    struct Case {
+        std::string head;
+        bool stored;
+        WideText value;
+    } cases[] = {
+        {"\xef\xbb\xbf" + std::string(kVersion5), false, L""},
+        {kVersion5, true, L"caf\u00e9"},
+        {"REGEDIT4\r\n", true, L"caf\u00e9"},
+    };
+    for (const Case &c : cases) {
+        Fresh();
+        ImportText(c.head + "[HKEY_CURRENT_USER\\Software\\HiveText]\r\n\"v\"=\"caf\xe9\"\r\n" +
+                   "\"u\"=\"caf\xc3\xa9\"\r\n");
+        RegValue v;
+        EXPECT_EQ(c.stored, ReadValue(kRootCurrentUser, kTestKey, L"v", &v)) << c.head;
+        if (c.stored) {
+            EXPECT_EQ((RegValue{kRegSz, Bytes(c.value)}), v) << c.head;
+        }
+        EXPECT_TRUE(ReadValue(kRootCurrentUser, kTestKey, L"u", &v));
+    }
 }

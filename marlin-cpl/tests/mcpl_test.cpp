@@ -265,7 +265,7 @@ TEST_F(McplTest, ViewImgRegistersThePictureTypesWhenTurnedOn) {
     Click(1014);
     Press(PSBTN_OK);
     EXPECT_TRUE(StoredSettings().flags & 0x0040);
-    for (const wchar_t *type : {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg"}) {
+    for (const wchar_t *type : {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg", L".png"}) {
         std::wstring kind;
         EXPECT_TRUE(wt::RegReadString(HKEY_CLASSES_ROOT, type, L"", &kind)) << type;
         EXPECT_EQ(L"ImageFile", kind) << type;

@@ -3,7 +3,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include "regtext.h"
+#include "regread.h"
 
 static volatile unsigned g_sink;
 static uintptr_t g_nextKey;
@@ -49,6 +49,12 @@ static int DeleteKey(void *, RegRef, const wchar_t *) {
     return 0;
 }
 
+static int DeleteValue(void *, RegRef, const wchar_t *name) {
+    for (const wchar_t *p = name; *p; p++)
+        g_sink += (unsigned)*p;
+    return name[0] != 'x';
+}
+
 static int ToAnsi(void *, const wchar_t *name, unsigned chars, char *text, unsigned cap) {
     if (chars > cap)
         return -1;
@@ -69,8 +75,8 @@ static int FromAnsi(void *, const char *text, unsigned length, wchar_t *name, un
     return (int)length;
 }
 
-static const RegStore kStore = {NULL,      Root,     Open,      Create, Close,   EnumKey,
-                                EnumValue, SetValue, DeleteKey, ToAnsi, FromAnsi};
+static const RegStore kStore = {NULL,      Root,     Open,      Create,      Close,  EnumKey,
+                                EnumValue, SetValue, DeleteKey, DeleteValue, ToAnsi, FromAnsi};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static RegImport import;

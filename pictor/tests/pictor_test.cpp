@@ -134,11 +134,8 @@ class PictorTest : public ::testing::Test {
 
 } // namespace
 
-// 640 x 480 on 240 x 320 opens at half size: 320 x 240, grey bands of 40 above and below.
-TEST_F(PictorTest, ShowsThePhotoFullScreenAtTheFittingZoom) {
-    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
-    ASSERT_NE(nullptr, view);
-    ASSERT_NE(nullptr, wt::FindProcessWindow(program.pi.dwProcessId, L"MrlPictor", L"Wren Pictor"));
+// The 640 x 480 photo on 240 x 320 at half size (320 x 240), grey bands of 40 above and below.
+static void ExpectPhotoAtHalfSize(const Reference &photo, HWND view) {
     RECT client;
     GetClientRect(view, &client);
     POINT origin = {0, 0};
@@ -155,7 +152,26 @@ TEST_F(PictorTest, ShowsThePhotoFullScreenAtTheFittingZoom) {
     for (int y : {41, 100, 160, 278})
         for (int x : {1, 60, 120, 238})
             ExpectShows(photo, x, y, 2 * x, 2 * (y - 40));
+}
+
+// 640 x 480 on 240 x 320 opens at half size, the fitting zoom.
+TEST_F(PictorTest, ShowsThePhotoFullScreenAtTheFittingZoom) {
+    HWND view = Open(L"\\My Documents\\photo.jpg", L"photo.jpg");
+    ASSERT_NE(nullptr, view);
+    ASSERT_NE(nullptr, wt::FindProcessWindow(program.pi.dwProcessId, L"MrlPictor", L"Wren Pictor"));
+    ExpectPhotoAtHalfSize(photo, view);
     wt::Screenshot(L"\\pictor-photo.bmp");
+}
+
+// A PNG picture opens like the others: the same photo, losslessly, shows the same pixels.
+TEST_F(PictorTest, ShowsAPngPictureLikeTheOthers) {
+    CopyFixture(L"photo.png", L"\\My Documents\\photo.png");
+    Reference png;
+    ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"photo.png.rgb"), &png.rgb));
+    HWND view = Open(L"\\My Documents\\photo.png", L"photo.png");
+    ASSERT_NE(nullptr, view);
+    ExpectPhotoAtHalfSize(png, view);
+    wt::Screenshot(L"\\pictor-png.bmp");
 }
 
 // A tap zooms in one level about the tapped point; a double tap zooms out one level and
@@ -264,14 +280,16 @@ TEST_F(PictorTest, StepsThroughTheFolderWithWrapAround) {
     CopyFixture(L"rgb24_bu.bmp", L"\\My Documents\\Steps\\A.bmp");
     CopyFixture(L"base.jpg", L"\\My Documents\\Steps\\c.jpg");
     CopyFixture(L"grey.2bp", L"\\My Documents\\Steps\\D.2bp");
+    CopyFixture(L"rose.png", L"\\My Documents\\Steps\\e.PNG");
     wt::WriteFileBytes(L"\\My Documents\\Steps\\notes.txt", "not a picture");
     HWND view = Open(L"\\My Documents\\Steps\\c.jpg", L"c.jpg");
     ASSERT_NE(nullptr, view);
     const struct {
         WORD key;
         const wchar_t *title;
-    } steps[] = {{VK_DOWN, L"D.2bp"}, {VK_DOWN, L"A.bmp"}, {VK_DOWN, L"b.gif"}, {VK_DOWN, L"c.jpg"},
-                 {VK_UP, L"b.gif"},   {VK_UP, L"A.bmp"},   {VK_UP, L"D.2bp"},   {VK_UP, L"c.jpg"}};
+    } steps[] = {{VK_DOWN, L"D.2bp"}, {VK_DOWN, L"e.PNG"}, {VK_DOWN, L"A.bmp"}, {VK_DOWN, L"b.gif"},
+                 {VK_DOWN, L"c.jpg"}, {VK_UP, L"b.gif"},   {VK_UP, L"A.bmp"},   {VK_UP, L"e.PNG"},
+                 {VK_UP, L"D.2bp"},   {VK_UP, L"c.jpg"}};
     // Real key strokes: after each loading dialog the keys still reach the view.
     for (auto &s : steps) {
         ASSERT_TRUE(WaitFront(view));
@@ -414,12 +432,15 @@ TEST_F(PictorTest, DamagedPicturesAreRefusedWithAMessage) {
     ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"pal8_bu.bmp"), &bmp));
     bmp[22] = (char)0xFF; // height beyond the file
     bmp[23] = (char)0x7F;
+    std::string png;
+    ASSERT_TRUE(wt::ReadFileBytes(Fixture(L"rose.png"), &png));
     const struct {
         const wchar_t *name;
         std::string bytes;
     } cases[] = {{L"\\My Documents\\bad.jpg", std::string(3000, '\x5A')},
                  {L"\\My Documents\\bad.bmp", bmp},
-                 {L"\\My Documents\\empty.gif", ""}};
+                 {L"\\My Documents\\empty.gif", ""},
+                 {L"\\My Documents\\cut.png", png.substr(0, png.size() / 2)}};
     for (auto &c : cases) {
         ASSERT_TRUE(wt::WriteFileBytes(c.name, c.bytes));
         wt::Program p;

@@ -237,7 +237,7 @@ int RunButton(const wchar_t *application, const wchar_t *parameters) {
     LaunchCopy(app, application ? application : L"", LAUNCH_PATH_MAX);
     LaunchCopy(params, parameters ? parameters : L"", LAUNCH_PATH_MAX);
     LaunchRenameCpl(&t, params);
-    if ((SettingsFlags() & LAUNCH_FLAG_PICTOR) && LaunchIsPicture(&t, params)) {
+    if ((SettingsFlags() & LAUNCH_FLAG_PICTOR) && LaunchIsPicture(params)) {
         int started = StartSuiteProgram(LAUNCH_PICTOR, params, 0);
         if (g_launch.desktopList)
             SetFocus(g_launch.desktopList);

@@ -2,6 +2,7 @@
 // tables. Nothing here touches windows; files are tested through LaunchText.
 #include "launchtext.h"
 #include <wchar.h>
+#include "picturestep.h"
 
 const CplTableEntry kCplTable3[CPL_TABLE3_COUNT] = {
     {L"o5", L"About"},
@@ -89,15 +90,8 @@ void LaunchExtension(const wchar_t *path, wchar_t *out, int cap) {
         *c = Lower(*c);
 }
 
-int LaunchIsPicture(const LaunchText *t, const wchar_t *path) {
-    wchar_t ext[LAUNCH_EXT_MAX], type[LAUNCH_EXT_MAX];
-    LaunchExtension(path, ext, LAUNCH_EXT_MAX);
-    for (uint32_t n = LT_PICTURE_FIRST; n <= LT_PICTURE_LAST; n++) {
-        LaunchString(t, n, type, LAUNCH_EXT_MAX);
-        if (type[0] && wcscmp(ext, type) == 0)
-            return 1;
-    }
-    return 0;
+int LaunchIsPicture(const wchar_t *path) {
+    return PicIsPictureName(path);
 }
 
 int LaunchCommandLine(const wchar_t *app, const wchar_t *args, wchar_t *out, int cap) {

@@ -21,9 +21,7 @@
 #define LT_SYSTEM2_CPL_PATH 1221
 #define LT_STYLUS_CPL_PATH 1222
 #define LT_DIALING_CPL_PATH 1223
-#define LT_SPEAKING 1224      // "speaking.exe"
-#define LT_PICTURE_FIRST 1274 // "2bp", "bmp", "gif", "jpg", "jpeg"
-#define LT_PICTURE_LAST 1278
+#define LT_SPEAKING 1224        // "speaking.exe"
 #define LT_CLOCK 1345           // "clock"
 #define LT_CONTRAST 1346        // "contrast"
 #define LT_CTLPNL 1347          // "\Windows\ctlpnl.exe"
@@ -79,8 +77,9 @@ int LaunchSameText(const wchar_t *a, const wchar_t *b);
 const wchar_t *LaunchFileName(const wchar_t *path);
 // The text behind the last "." of a path, lowered, into out; empty when there is none.
 void LaunchExtension(const wchar_t *path, wchar_t *out, int cap);
-// 1 when the path's extension is one of the picture types (2bp, bmp, gif, jpg, jpeg).
-int LaunchIsPicture(const LaunchText *t, const wchar_t *path);
+// 1 when the path's extension is one of the image viewer's picture types (2bp, bmp, gif, jpg,
+// jpeg, png).
+int LaunchIsPicture(const wchar_t *path);
 
 // The command line a desktop program is given for the device's CreateProcessW(app, args):
 // the quoted program path, then the arguments, so that the program sees args as its own

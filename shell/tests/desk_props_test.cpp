@@ -257,11 +257,19 @@ TEST(DeskProps, AControlPanelDocumentRunsThroughCtlpnl) {
     EXPECT_EQ(L"\\windows\\owner.cpl", button->strings[2]);
 }
 
-TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
-    // A red picture, 64 x 32, 24 bits per pixel.
-    std::string bmp = RedBitmap();
+// The same red picture in PNG: 64 x 32, 8 bits a channel.
+const char kRedPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x40\x00\x00"
+    "\x00\x20\x08\x02\x00\x00\x00\x2d\xff\xe9\xd3\x00\x00\x00\x34\x49\x44\x41\x54\x78\xda\xed"
+    "\xcf\x41\x09\x00\x00\x08\x00\xb1\xeb\x5f\x5a\x33\xf8\x14\x06\x2b\xb0\xa6\x5e\x4b\x40\x40"
+    "\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\xe0\x6a"
+    "\x01\x32\xc3\xf8\x6a\x4f\xe7\xe3\x57\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
+// A red picture chosen as a new button's document: the button shows it as its thumbnail and
+// is opened internally (by the image viewer, when pictures go to it).
+void ExpectRedPictureButton(const wchar_t *file, const std::string &bytes) {
     Desktop d;
-    HWND dialog = NewWithBrowsedFile(&d, L"red.bmp", bmp, kDocBrowse, L"Browse for Documents");
+    HWND dialog = NewWithBrowsedFile(&d, file, bytes, kDocBrowse, L"Browse for Documents");
     ASSERT_TRUE(dialog != NULL);
     EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"Internal"));
     EXPECT_EQ(L"Red", wt::WindowText(GetDlgItem(dialog, kName)));
@@ -272,7 +280,15 @@ TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
     const Item *button = Named(root, L"Red");
     ASSERT_TRUE(button != nullptr);
     EXPECT_EQ(L"Internal", button->strings[0]);
-    EXPECT_EQ(L"\\windows\\red.bmp", button->strings[2]);
+    EXPECT_EQ(L"\\windows\\" + std::wstring(file), button->strings[2]);
+}
+
+TEST(DeskProps, APictureDocumentGetsItsThumbnailAndOpensInternally) {
+    ExpectRedPictureButton(L"red.bmp", RedBitmap());
+}
+
+TEST(DeskProps, APngPictureGetsItsThumbnailLikeTheOthers) {
+    ExpectRedPictureButton(L"red.png", std::string(kRedPng, sizeof(kRedPng) - 1));
 }
 
 namespace {

@@ -86,9 +86,10 @@ TEST(LaunchText, CommandLinesPictureTypesAndNames) {
         const wchar_t *path;
         int picture;
     } pictures[] = {{L"\\a\\b.jpg", 1}, {L"B.JPEG", 1}, {L"x.2bp", 1},     {L"x.Bmp", 1},
-                    {L"x.gif", 1},      {L"x.png", 0},  {L"x.jpg.txt", 0}, {L"jpg", 0}};
+                    {L"x.gif", 1},      {L"x.png", 1},  {L"Y.PNG", 1},     {L"x.jpg.txt", 0},
+                    {L"jpg", 0},        {L"x.pngs", 0}, {L"\\a.png\\b", 0}};
     for (const auto &p : pictures)
-        EXPECT_EQ(p.picture, LaunchIsPicture(&f.t, p.path)) << std::wstring(p.path).c_str();
+        EXPECT_EQ(p.picture, LaunchIsPicture(p.path)) << std::wstring(p.path).c_str();
 
     EXPECT_STREQ(L"calc.exe", LaunchFileName(L"\\Windows\\calc.exe"));
     EXPECT_STREQ(L"calc.exe", LaunchFileName(L"calc.exe"));

@@ -22,7 +22,7 @@ const FolderCase kFolders[] = {
     {L"\\Wren", L"\\Wren\\UnZip.exe %1", L"\\Wren\\UnZip.exe,0", L"\\Wren\\Pictor.exe %1"},
 };
 
-const wchar_t *const kPictureTypes[] = {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg"};
+const wchar_t *const kPictureTypes[] = {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg", L".png"};
 
 TEST(SetupAssociations, ANewDeviceGetsEveryTypeWithTheFoldersPrograms) {
     for (const FolderCase &c : kFolders) {
@@ -94,8 +94,8 @@ TEST(SetupAssociations, RemovalGivesBackWhatWasThere) {
     ASSERT_TRUE(st::SetClassesDefault(L".jpg", L"jpegfile"));
     ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".gif", L"Content Type", L"image/gif"));
     ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L"ImageFile", L"FriendlyName", L"Picture"));
-    const std::vector<std::wstring> tops = {L".zip", L".bmp",  L".2bp",    L".gif",
-                                            L".jpg", L".jpeg", L"ZipFile", L"ImageFile"};
+    const std::vector<std::wstring> tops = {L".zip",  L".bmp", L".2bp",    L".gif",     L".jpg",
+                                            L".jpeg", L".png", L"ZipFile", L"ImageFile"};
     std::map<std::wstring, std::string> before = ClassesTree(tops);
     EXPECT_EQ(st::InstallExit(setup, L"\\Program Files\\Wren Suite"), SETUP_EXIT_DONE);
     ASSERT_NE(ClassesTree(tops), before);

@@ -47,9 +47,6 @@
 #define PROPS_WALK_FOLDERS 1000
 #define PROPS_ICON_SIZE 32
 
-// The picture types whose buttons show a thumbnail (strings 1274 to 1278).
-static const UINT kPictureTypes[] = {1274, 1275, 1276, 1277, 1278};
-
 struct PropsState {
     ButtonDescriptor *d;
     HWND dialog;
@@ -340,13 +337,6 @@ static void OnBrowseApplication(void) {
     ShowIcon();
 }
 
-static int IsPicture(const WCHAR *path) {
-    for (UINT type : kPictureTypes)
-        if (ExtensionIs(path, type, 1))
-            return 1;
-    return 0;
-}
-
 static void OnBrowseDocument(void) {
     WCHAR choice[BROWSE_PATH_CHARS];
     if (!BrowseFrom(STR_BROWSE_DOCS, NULL, HELP_BROWSE_DOCS, choice))
@@ -367,7 +357,7 @@ static void OnBrowseDocument(void) {
             NameFromFile(choice);
         }
         DropIcon();
-    } else if (IsPicture(choice)) {
+    } else if (PicIsPictureName(choice)) { // the viewer's types: the button shows a thumbnail
         DropIcon();
         HICON thumbnail = PictureIcon(choice);
         if (thumbnail) {
