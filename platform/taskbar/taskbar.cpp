@@ -6,6 +6,8 @@
 
 #define IDC_START 100
 #define TITLE_GAP 4
+// Posted to itself when the bar has been shown again.
+#define WM_TASKBAR_SHOWN (WM_APP + 1)
 
 TaskbarState g_bar;
 
@@ -45,38 +47,66 @@ void TaskbarPassActivationOn(void) {
         SetForegroundWindow(next);
 }
 
-// The title of the program in front, as the handheld's bar shows it; the bar's own windows
-// and windows that are not shown leave it as it was.
-static void UpdateTitle(void) {
+// The program the bar speaks of: the one in front, or, while the bar's own windows hold the
+// activation (its Start menu), the program on top.
+static HWND FrontProgram(void) {
     HWND front = GetForegroundWindow();
-    if (!front || TaskbarOwnsWindow(front) || !IsWindowVisible(front))
-        return;
+    if (front && !TaskbarOwnsWindow(front) && IsWindowVisible(front) &&
+        GetWindowTextLengthW(front) > 0)
+        return front;
+    return ProgramOnTop();
+}
+
+// The title of the program in front, as the handheld's bar shows it.
+static void UpdateTitle(void) {
+    HWND front = FrontProgram();
     wchar_t text[64] = L"";
-    GetWindowTextW(front, text, 64);
-    if (!text[0])
-        return;
+    if (front)
+        GetWindowTextW(front, text, 64);
     if (lstrcmpW(text, g_bar.title) != 0) {
         lstrcpynW(g_bar.title, text, 64);
         InvalidateRect(g_bar.bar, NULL, TRUE);
     }
 }
 
-// A program that brings its windows to the front may pass over the bar's topmost place.
-static void KeepOnTop(void) {
-    SetWindowPos(g_bar.bar, HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+// 1 when a shown window of another program that is not topmost (menus and tips are) lies
+// above the bar in the window order.
+static int CoveredInOrder(void) {
+    for (HWND w = GetWindow(g_bar.bar, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (IsWindowVisible(w) && !TaskbarOwnsWindow(w) &&
+            !(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            return 1;
+    return 0;
+}
+
+// The bar stays in front of every program, whatever hid and showed it or brought other
+// windows forward. When the front program changes, or the bar is not first in the order, it
+// leaves the topmost band and comes back to its head: a real change of order, which the
+// screen follows, where asking for the place it already holds would change nothing.
+static void KeepOnTop(int force) {
+    if (!IsWindowVisible(g_bar.bar))
+        return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    int lost = !(GetWindowLongW(g_bar.bar, GWL_EXSTYLE) & WS_EX_TOPMOST) || CoveredInOrder();
+    if (force || lost)
+        SetWindowPos(g_bar.bar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(g_bar.bar, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    SipKeepOnTop();
 }
 
 // A program that ends while in front leaves no window active; as on the handheld, the program
-// on top then gets the activation (and the keys).
+// on top then gets the activation (and the keys). The bar itself holds it only while its
+// Start menu is open: a program that shows the bar again may have handed it the activation.
 static void ActivateWhenNoneIs(void) {
-    if (!GetForegroundWindow())
+    HWND front = GetForegroundWindow();
+    if (!front || (front == g_bar.bar && !g_bar.menuOpen))
         TaskbarPassActivationOn();
 }
 
 static void OnTick(void) {
-    KeepOnTop();
-    SipKeepOnTop();
+    HWND front = GetForegroundWindow();
+    KeepOnTop(front != g_bar.lastFront);
+    g_bar.lastFront = front;
     ActivateWhenNoneIs();
     UpdateTime();
     UpdateTitle();
@@ -118,6 +148,17 @@ static LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_SHOWWINDOW:
+        // Shown again by a program (a full-screen viewer hides it meanwhile): back in front
+        // once the showing is done.
+        if (wp)
+            PostMessageW(bar, WM_TASKBAR_SHOWN, 0, 0);
+        break;
+    case WM_TASKBAR_SHOWN:
+        KeepOnTop(1);
+        ActivateWhenNoneIs();
+        UpdateTitle();
+        return 0;
     case WM_COMMAND:
         if (LOWORD(wp) == IDC_START && HIWORD(wp) == BN_CLICKED)
             StartMenuOpen();

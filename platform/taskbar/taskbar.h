@@ -34,6 +34,8 @@ struct TaskbarState {
     TrayIcon icons[TRAY_MAX_ICONS];
     wchar_t time[16];
     wchar_t title[64];
+    HWND lastFront; // the window in front at the last tick
+    int menuOpen;   // the Start menu is open (the bar holds the activation meanwhile)
 };
 
 extern TaskbarState g_bar;

@@ -7,6 +7,7 @@
 #include "aygshell.h"
 #include "ceplatform.h"
 #include "shortcutfile.h"
+#include <commctrl.h>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,164 @@ TEST_F(TaskBar, PanelKeysTypeIntoTheFocusedEdit) {
         << std::string(wt::WindowText(edit).begin(), wt::WindowText(edit).end());
     EXPECT_EQ(edit, GetFocus());
     DestroyWindow(host);
+}
+
+// A 24-bit picture of one colour, bottom-up, as a BMP file's bytes.
+std::string SolidBmp(int width, int height, BYTE r, BYTE g, BYTE b) {
+    int row = (width * 3 + 3) & ~3;
+    std::string bytes(54 + row * height, '\0');
+    auto put32 = [&](size_t at, DWORD v) {
+        for (int i = 0; i < 4; i++)
+            bytes[at + i] = (char)((v >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, (DWORD)bytes.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, (DWORD)width);
+    put32(22, (DWORD)height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            size_t at = 54 + (size_t)y * row + (size_t)x * 3;
+            bytes[at] = (char)b;
+            bytes[at + 1] = (char)g;
+            bytes[at + 2] = (char)r;
+        }
+    return bytes;
+}
+
+bool NearColour(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) < 24 && abs(GetGValue(a) - GetGValue(b)) < 24 &&
+           abs(GetBValue(a) - GetBValue(b)) < 24;
+}
+
+LRESULT CALLBACK RedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+// A full-screen program window painted red, of this test program.
+HWND FullScreenRed(const wchar_t *title) {
+    static bool registered;
+    if (!registered) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = RedProc;
+        wc.hInstance = GetModuleHandleW(NULL);
+        wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+        wc.lpszClassName = L"WrenTestRed";
+        registered = RegisterClassW(&wc) != 0;
+    }
+    return CreateWindowExW(0, L"WrenTestRed", title, WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, NULL,
+                           NULL, GetModuleHandleW(NULL), NULL);
+}
+
+// Where the bar sits, the screen shows the bar (its face), not the program in front.
+bool BarShown() {
+    return NearColour(wt::ScreenPixel(120, 12), GetSysColor(COLOR_BTNFACE));
+}
+
+// The picture viewer hides the bar while it shows a picture and shows it again when it
+// closes; from then on the bar is still in front of every program brought forward.
+TEST_F(TaskBar, StaysInFrontAfterThePictureViewerHidAndShowedIt) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"\\My Documents\\icon.bmp", SolidBmp(32, 32, 0, 0, 255)));
+    // The viewer starts only with the shell's settings record (all options off).
+    const std::string settings(132, '\0');
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                                  REG_BINARY, settings.data(), (DWORD)settings.size()));
+    StartBar();
+    wt::Program explorer;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"", &explorer));
+    HWND files = wt::WaitForWindow(L"MrlExplorer", L"Wren Explorer");
+    ASSERT_NE(nullptr, files);
+    RECT r;
+    GetWindowRect(files, &r);
+    printf("explorer %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    ASSERT_TRUE(wt::RealTapOn(files, 120, 200));
+    ASSERT_TRUE(WaitFor(BarShown));
+    wt::Program pictor;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\icon.bmp", &pictor));
+    HWND view = wt::WaitForWindow(NULL, L"icon.bmp");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }));
+    // The viewer closes on a tap in its top-right corner, where the bar's panel button is.
+    ASSERT_TRUE(wt::RealTapOn(view, 237, 2));
+    ASSERT_TRUE(wt::WaitWindowGone(view));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
+    // A tap on the program brings it forward; the bar is over it.
+    wt::Pump(500);
+    wt::RealTap(120, 200);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == files; }));
+    wt::Pump(1500);
+    EXPECT_TRUE(BarShown()) << std::hex << wt::ScreenPixel(120, 12);
+    wt::Screenshot(L"C:\\barafterpictor.bmp");
+    pictor.Kill();
+    explorer.Kill();
+}
+
+// One phrase record of the phrase inserter's file: parent 0, no folder, the length, the title
+// and the text in UTF-16 with their ends, and one zero unit more.
+std::string PhraseRecord(const std::wstring &title, const std::wstring &text) {
+    std::wstring units = title + L'\0' + text + L'\0' + L'\0';
+    size_t length = 4 + units.size() * 2;
+    std::string r;
+    r += '\0';
+    r += '\0';
+    r += (char)(length & 0xFF);
+    r += (char)(length >> 8);
+    for (wchar_t u : units) {
+        r += (char)(u & 0xFF);
+        r += (char)(u >> 8);
+    }
+    return r;
+}
+
+// Started from the Start menu, the phrase inserter types into the program that was in front
+// before the menu opened: the bar gives the activation back when its menu closes.
+TEST_F(TaskBar, PhraseInserterFromTheStartMenuTypesIntoTheProgramInFront) {
+    EmptyStartMenu();
+    ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Snippet.lnk",
+                                    wt::SuitePath(L"Snippet.exe").c_str(), NULL));
+    ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Phrases.phr"), PhraseRecord(L"Hi", L"hello")));
+    StartBar();
+    wt::Program writer;
+    ASSERT_TRUE(wt::Start(L"C:\\windows\\typeprobe.exe", L"", &writer));
+    HWND probe = wt::WaitForWindow(L"SnippetTypeProbe", L"Type Probe");
+    ASSERT_NE(nullptr, probe);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == probe && GetDlgItem(probe, 100); }));
+    TapStart();
+    ASSERT_TRUE(WaitFor([] { return VisibleMenu() != nullptr; }));
+    RECT m;
+    GetWindowRect(VisibleMenu(), &m);
+    wt::RealTap(m.left + 20, (m.top + m.bottom) / 2);
+    HWND snippet = wt::WaitForWindow(L"WBPhrase", L"Snippet");
+    ASSERT_NE(nullptr, snippet);
+    HWND list = GetDlgItem(snippet, 1001);
+    ASSERT_TRUE(WaitFor([&] {
+        return IsWindowVisible(snippet) && list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1;
+    }));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == probe; }))
+        << "foreground " << GetForegroundWindow();
+    RECT r = {};
+    r.left = LVIR_LABEL;
+    {
+        wt::RemoteBuffer remote(list, sizeof(r));
+        remote.Write(&r, sizeof(r));
+        SendMessageW(list, LVM_GETITEMRECT, 0, (LPARAM)remote.address);
+        remote.Read(&r, sizeof(r));
+    }
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &at);
+    ASSERT_TRUE(WaitFor([&] {
+        HWND shown = WindowFromPoint(at);
+        return shown == list || IsChild(list, shown);
+    }));
+    wt::RealTap(at.x, at.y);
+    HWND edit = GetDlgItem(probe, 100);
+    EXPECT_TRUE(WaitFor([&] { return wt::WindowText(edit) == L"hello"; }, 10000))
+        << std::string(wt::WindowText(edit).begin(), wt::WindowText(edit).end());
+    writer.Kill();
 }
 
 } // namespace
