@@ -3,9 +3,12 @@
 // takes the icons programs hand it (WM_COPYDATA, see notifyrecord.h).
 #include "taskbar.h"
 #include "ceplatform.h"
+#include <stdlib.h>
 
 #define IDC_START 100
 #define TITLE_GAP 4
+// How far a screen pixel may stray from the colour drawn (the screen may have fewer colours).
+#define SCREEN_COLOUR_SLACK 8
 // Posted to itself when the bar has been shown again.
 #define WM_TASKBAR_SHOWN (WM_APP + 1)
 
@@ -83,7 +86,7 @@ static int CoveredInOrder(void) {
 // windows forward. When the front program changes, or the bar is not first in the order, it
 // leaves the topmost band and comes back to its head: a real change of order, which the
 // screen follows, where asking for the place it already holds would change nothing.
-static void KeepOnTop(int force) {
+void TaskbarKeepOnTop(int force) {
     if (!IsWindowVisible(g_bar.bar))
         return;
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
@@ -92,6 +95,36 @@ static void KeepOnTop(int force) {
         SetWindowPos(g_bar.bar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
     SetWindowPos(g_bar.bar, HWND_TOPMOST, 0, 0, 0, 0, flags);
     SipKeepOnTop();
+}
+
+static int NearColour(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) <= SCREEN_COLOUR_SLACK &&
+           abs(GetGValue(a) - GetGValue(b)) <= SCREEN_COLOUR_SLACK &&
+           abs(GetBValue(a) - GetBValue(b)) <= SCREEN_COLOUR_SLACK;
+}
+
+// Whether the screen shows the bar where the window order has it in front: the bar's bottom
+// edge, which nothing of its own covers, is its shadow colour there.
+static int ScreenShowsBar(void) {
+    POINT edge = {TASKBAR_START_WIDTH + TITLE_GAP, TASKBAR_HEIGHT - 1};
+    if (WindowFromPoint(edge) != g_bar.bar)
+        return 1;
+    UpdateWindow(g_bar.bar);
+    HDC screen = GetDC(NULL);
+    COLORREF shown = GetPixel(screen, edge.x, edge.y);
+    ReleaseDC(NULL, screen);
+    return shown == CLR_INVALID || NearColour(shown, GetSysColor(COLOR_BTNSHADOW));
+}
+
+// A window shown again by another program can leave the screen out of step with the window
+// order: programs brought forward are drawn over the bar although the order has it first, and
+// no change of order puts it back. Hidden and shown by its own hand, it is drawn in front.
+static void ShowInFrontOnScreen(void) {
+    if (!IsWindowVisible(g_bar.bar) || ScreenShowsBar())
+        return;
+    ShowWindow(g_bar.bar, SW_HIDE);
+    ShowWindow(g_bar.bar, SW_SHOWNOACTIVATE);
+    TaskbarKeepOnTop(1);
 }
 
 // A program that ends while in front leaves no window active; as on the handheld, the program
@@ -105,9 +138,11 @@ static void ActivateWhenNoneIs(void) {
 
 static void OnTick(void) {
     HWND front = GetForegroundWindow();
-    KeepOnTop(front != g_bar.lastFront);
+    TaskbarKeepOnTop(front != g_bar.lastFront);
+    ShowInFrontOnScreen();
     g_bar.lastFront = front;
     ActivateWhenNoneIs();
+    SipFitFront();
     UpdateTime();
     UpdateTitle();
     TrayDropOrphans();
@@ -155,7 +190,7 @@ static LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
             PostMessageW(bar, WM_TASKBAR_SHOWN, 0, 0);
         break;
     case WM_TASKBAR_SHOWN:
-        KeepOnTop(1);
+        TaskbarKeepOnTop(1);
         ActivateWhenNoneIs();
         UpdateTitle();
         return 0;

@@ -371,6 +371,55 @@ bool BarShown() {
     return NearColour(wt::ScreenPixel(120, 12), GetSysColor(COLOR_BTNFACE));
 }
 
+// The pixels of a part of the screen, or of the same part drawn by draw() in the screen's own
+// colours, read the same way.
+std::vector<DWORD> Pixels(const RECT &r, void (*draw)(HDC, const RECT &, const wchar_t *),
+                          const wchar_t *text) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    if (draw) {
+        RECT all = {0, 0, w, h};
+        draw(dc, all, text);
+    } else {
+        BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    }
+    SelectObject(dc, old);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> pixels((size_t)(w * h));
+    GetDIBits(dc, bitmap, 0, (UINT)h, pixels.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(NULL, screen);
+    for (DWORD &p : pixels)
+        p &= 0xFFFFFF;
+    return pixels;
+}
+
+// A title as the bar draws it: the face, then the text in the bar's font, left and centred.
+void DrawTitle(HDC dc, const RECT &all, const wchar_t *text) {
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT r = all;
+    DrawTextW(dc, text, -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, font);
+}
+
+// The bar's title place (right of the Start button, clear of the clock) shows the title.
+bool BarTitleShows(const wchar_t *title) {
+    const RECT r = {48, 0, 150, 25};
+    return Pixels(r, nullptr, nullptr) == Pixels(r, DrawTitle, title);
+}
+
 // The picture viewer hides the bar while it shows a picture and shows it again when it
 // closes; from then on the bar is still in front of every program brought forward.
 TEST_F(TaskBar, StaysInFrontAfterThePictureViewerHidAndShowedIt) {
@@ -404,6 +453,12 @@ TEST_F(TaskBar, StaysInFrontAfterThePictureViewerHidAndShowedIt) {
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == files; }));
     wt::Pump(1500);
     EXPECT_TRUE(BarShown()) << std::hex << wt::ScreenPixel(120, 12);
+    // Its title is the program's again, not the picture's.
+    EXPECT_TRUE(WaitFor([] { return BarTitleShows(L"Wren Explorer"); }));
+    // And it stays so: a while later the screen still shows it there.
+    wt::Pump(3000);
+    EXPECT_TRUE(WaitFor([] { return BarShown() && BarTitleShows(L"Wren Explorer"); }))
+        << std::hex << wt::ScreenPixel(120, 12);
     wt::Screenshot(L"C:\\barafterpictor.bmp");
     pictor.Kill();
     explorer.Kill();
@@ -446,8 +501,10 @@ TEST_F(TaskBar, PhraseInserterFromTheStartMenuTypesIntoTheProgramInFront) {
     wt::RealTap(m.left + 20, (m.top + m.bottom) / 2);
     HWND snippet = wt::WaitForWindow(L"WBPhrase", L"Snippet");
     ASSERT_NE(nullptr, snippet);
-    HWND list = GetDlgItem(snippet, 1001);
+    // The window is shown once its list is made and filled.
+    HWND list = nullptr;
     ASSERT_TRUE(WaitFor([&] {
+        list = GetDlgItem(snippet, 1001);
         return IsWindowVisible(snippet) && list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1;
     }));
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == probe; }))
@@ -471,6 +528,55 @@ TEST_F(TaskBar, PhraseInserterFromTheStartMenuTypesIntoTheProgramInFront) {
     EXPECT_TRUE(WaitFor([&] { return wt::WindowText(edit) == L"hello"; }, 10000))
         << std::string(wt::WindowText(edit).begin(), wt::WindowText(edit).end());
     writer.Kill();
+}
+
+// The rectangle lies in the band the raised panel and the bar leave free.
+bool InVisibleBand(HWND control) {
+    RECT r;
+    return GetWindowRect(control, &r) && r.top >= 26 && r.bottom <= 240;
+}
+
+// The Browse dialog's name box raises the panel when tapped; the dialog then moves up, so that
+// the name box being typed in and the buttons are not under the panel (where a tap meant for
+// OK would type a letter); with the panel lowered, the dialog is back where it was.
+TEST_F(TaskBar, RaisedPanelLeavesTheDialogsFieldAndButtonsInSight) {
+    CreateDirectoryW(L"C:\\T", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\T\\a.txt", "a"));
+    StartBar();
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"BrowseHost.exe"), L"\\T\\|Pick Something|||", &host));
+    HWND dialog = wt::WaitForWindow(L"#32770", L"Pick Something", 30000);
+    ASSERT_NE(nullptr, dialog);
+    HWND name = GetDlgItem(dialog, 2229), ok = GetDlgItem(dialog, 1606),
+         cancel = GetDlgItem(dialog, 1607);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(dialog) && name && ok; }, 10000));
+    RECT before, field;
+    GetWindowRect(dialog, &before);
+    GetWindowRect(name, &field);
+    ASSERT_GT(field.bottom, 240) << "the name box would not be covered";
+    ASSERT_TRUE(
+        wt::RealTapOn(name, (field.left + field.right) / 2, (field.top + field.bottom) / 2));
+    // The name box raises the panel as it takes the focus.
+    ASSERT_TRUE(WaitFor(PanelUp));
+    EXPECT_TRUE(
+        WaitFor([&] { return InVisibleBand(name) && InVisibleBand(ok) && InVisibleBand(cancel); }));
+    // The dialog went up under the bar, which is still in front of it and names it.
+    EXPECT_TRUE(BarShown()) << std::hex << wt::ScreenPixel(120, 12);
+    EXPECT_TRUE(WaitFor([] { return BarTitleShows(L"Pick Something"); }));
+    wt::Screenshot(L"C:\\browsesip.bmp");
+    // A key of the panel types into the name box, which kept the focus.
+    POINT q = KeyCentre(0, 0);
+    wt::RealTap(q.x, q.y);
+    EXPECT_TRUE(WaitFor([&] { return wt::WindowText(name).find(L'q') != std::wstring::npos; }))
+        << std::string(wt::WindowText(name).begin(), wt::WindowText(name).end());
+    ASSERT_TRUE(SetSip(false));
+    ASSERT_TRUE(WaitFor([] { return !PanelUp(); }));
+    EXPECT_TRUE(WaitFor([&] {
+        RECT now;
+        GetWindowRect(dialog, &now);
+        return EqualRect(&now, &before) != 0;
+    }));
+    host.Kill();
 }
 
 } // namespace
