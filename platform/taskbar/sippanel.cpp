@@ -46,9 +46,17 @@ static const SipKey kRows[SIP_ROWS][SIP_MAX_KEYS] = {
 static HWND g_panel, g_button;
 static int g_shift;
 
-// The dialog moved out from under the raised panel: where it stood and where it was put.
+// The dialog moved out from under the raised panel: where it stood and where it was put; and
+// its buttons lifted closer to its focused field, each with where it stood in the dialog.
+#define SIP_MAX_BUTTONS 8
+struct LiftedButton {
+    HWND button;
+    POINT from;
+};
 static HWND g_moved;
 static RECT g_movedFrom, g_movedTo;
+static LiftedButton g_lifted[SIP_MAX_BUTTONS];
+static int g_liftedCount;
 
 static BOOL CallSipInfo(UINT action, SIPINFO *info) {
     static SHSipInfoProc sipInfo;
@@ -75,12 +83,12 @@ static HWND FocusIn(HWND dialog) {
     return info.hwndFocus;
 }
 
-// The dialog's own command buttons (its direct children that are shown push buttons), joined
-// to one rectangle; 0 when it has none.
-static int ButtonsRect(HWND dialog, RECT *all) {
+// The dialog's own command buttons: its direct children that are shown push buttons; their
+// rectangles joined into *all. The number found.
+static int FindButtons(HWND dialog, HWND *buttons, int max, RECT *all) {
     int found = 0;
     SetRectEmpty(all);
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    for (HWND c = GetWindow(dialog, GW_CHILD); c && found < max; c = GetWindow(c, GW_HWNDNEXT)) {
         wchar_t cls[16] = L"";
         GetClassNameW(c, cls, 16);
         LONG style = GetWindowLongW(c, GWL_STYLE);
@@ -91,7 +99,7 @@ static int ButtonsRect(HWND dialog, RECT *all) {
         RECT r;
         GetWindowRect(c, &r);
         UnionRect(all, all, &r);
-        found = 1;
+        buttons[found++] = c;
     }
     return found;
 }
@@ -115,9 +123,41 @@ static int ShiftToShow(const RECT &focus, const RECT &buttons, int haveButtons, 
     return dy;
 }
 
+// A dialog too tall for the band keeps its focused field in sight and its buttons come up
+// to the band's bottom (not above the field): the dialog shrinks to what shows.
+static void LiftButtons(HWND dialog, HWND *found, int count, const RECT &buttons, const RECT &field,
+                        int dy, const RECT &band) {
+    int lift = buttons.bottom + dy - band.bottom;
+    if (!count || lift <= 0 || buttons.top + dy - lift < field.bottom + dy ||
+        g_liftedCount + count > SIP_MAX_BUTTONS)
+        return;
+    if (g_moved != dialog) {
+        g_moved = dialog;
+        GetWindowRect(dialog, &g_movedFrom);
+        g_movedTo = g_movedFrom;
+    }
+    for (int i = 0; i < count; i++) {
+        RECT r;
+        GetWindowRect(found[i], &r);
+        POINT at = {r.left, r.top};
+        ScreenToClient(dialog, &at);
+        g_lifted[g_liftedCount].button = found[i];
+        g_lifted[g_liftedCount].from = at;
+        g_liftedCount++;
+        SetWindowPos(found[i], NULL, at.x, at.y - lift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 // The dialog moved for the panel goes back to where it stood once the panel is down, unless
 // it has been moved since by someone else.
 static void PutBackMoved(void) {
+    // The latest lift first: a button lifted twice ends where it stood before the first.
+    for (int i = g_liftedCount - 1; i >= 0; i--)
+        if (IsWindow(g_lifted[i].button))
+            SetWindowPos(g_lifted[i].button, NULL, g_lifted[i].from.x, g_lifted[i].from.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    g_liftedCount = 0;
     if (!g_moved)
         return;
     RECT now;
@@ -145,24 +185,27 @@ void SipFitFront(void) {
     HWND focus = FocusIn(front);
     RECT dialog, field, buttons;
     GetWindowRect(front, &dialog);
-    int haveButtons = ButtonsRect(front, &buttons);
+    HWND found[SIP_MAX_BUTTONS];
+    int buttonCount = FindButtons(front, found, SIP_MAX_BUTTONS, &buttons);
     if (focus)
         GetWindowRect(focus, &field);
-    else if (haveButtons)
+    else if (buttonCount)
         field = buttons;
     else
         return;
-    int dy = ShiftToShow(field, buttons, haveButtons, info.rcVisibleDesktop);
-    if (!dy)
-        return;
-    if (g_moved != front) {
-        g_moved = front;
-        g_movedFrom = dialog;
+    const RECT &band = info.rcVisibleDesktop;
+    int dy = ShiftToShow(field, buttons, buttonCount != 0, band);
+    if (dy) {
+        if (g_moved != front) {
+            g_moved = front;
+            g_movedFrom = dialog;
+        }
+        SetWindowPos(front, NULL, dialog.left, dialog.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(front, &g_movedTo);
+        TaskbarKeepOnTop(1);
     }
-    SetWindowPos(front, NULL, dialog.left, dialog.top + dy, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    GetWindowRect(front, &g_movedTo);
-    TaskbarKeepOnTop(1);
+    LiftButtons(front, found, buttonCount, buttons, field, dy, band);
 }
 
 // The panel follows the device's input-panel setting.

@@ -579,4 +579,44 @@ TEST_F(TaskBar, RaisedPanelLeavesTheDialogsFieldAndButtonsInSight) {
     host.Kill();
 }
 
+// The desktop's properties open on their Shortcuts page, which raises the panel: the sheet
+// moves so that the field with the focus and the sheet's buttons are not under it.
+TEST_F(TaskBar, RaisedPanelLeavesThePropertySheetsFieldAndButtonsInSight) {
+    // The applet opens with the shell's settings record (first page, all options off).
+    const std::string settings(132, '\0');
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                                  REG_BINARY, settings.data(), (DWORD)settings.size()));
+    StartBar();
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\CtlPnl.exe", L"marlin.cpl", &host));
+    HWND sheet = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sheet = FindWindowW(NULL, L"Marlin Properties");
+            return sheet && IsWindowVisible(sheet) && GetDlgItem(sheet, IDOK);
+        },
+        20000));
+    ASSERT_TRUE(WaitFor(PanelUp));
+    HWND ok = GetDlgItem(sheet, IDOK), cancel = GetDlgItem(sheet, IDCANCEL);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    HWND focus = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        focus = GetGUIThreadInfo(GetWindowThreadProcessId(sheet, NULL), &info) ? info.hwndFocus
+                                                                               : nullptr;
+        return focus && InVisibleBand(focus) && InVisibleBand(ok) && InVisibleBand(cancel);
+    }));
+    wt::Screenshot(L"C:\\sheetsip.bmp");
+    // Lowered, the sheet and its buttons are back where they were.
+    RECT okShown;
+    GetWindowRect(ok, &okShown);
+    ASSERT_TRUE(SetSip(false));
+    EXPECT_TRUE(WaitFor([&] {
+        RECT now;
+        GetWindowRect(ok, &now);
+        return now.bottom > 240 && now.bottom != okShown.bottom;
+    }));
+    host.Kill();
+}
+
 } // namespace
