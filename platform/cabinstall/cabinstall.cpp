@@ -109,7 +109,7 @@ static int Remove(const wchar_t *name) {
             Reinstate(&setup, p);
             FreeLibrary(setup.module);
         }
-        Say(L"nothing was removed: a file is in use: ", stuck.c_str());
+        Say(L"nothing was removed: a file cannot be moved (it may be in use): ", stuck.c_str());
         return 0;
     }
     DeleteAside(&aside, &left);
@@ -207,7 +207,9 @@ static int SetOlderAside(const wchar_t *name, Replaced *old) {
         Reinstate(&setup, old->record);
         FreeLibrary(setup.module);
     }
-    Say(L"nothing was changed: a file of the installed version is in use: ", stuck.c_str());
+    Say(L"nothing was changed: a file of the installed version cannot be moved (it may be in "
+        L"use): ",
+        stuck.c_str());
     return 0;
 }
 

@@ -104,7 +104,8 @@ static int NearColour(COLORREF a, COLORREF b) {
 }
 
 // Whether the screen shows the bar where the window order has it in front: the bar's bottom
-// edge, which nothing of its own covers, is its shadow colour there.
+// edge, which nothing of its own covers, is its shadow colour there (as near as the screen
+// comes to it: a palette screen shows its nearest colour).
 static int ScreenShowsBar(void) {
     POINT edge = {TASKBAR_START_WIDTH + TITLE_GAP, TASKBAR_HEIGHT - 1};
     if (WindowFromPoint(edge) != g_bar.bar)
@@ -112,8 +113,9 @@ static int ScreenShowsBar(void) {
     UpdateWindow(g_bar.bar);
     HDC screen = GetDC(NULL);
     COLORREF shown = GetPixel(screen, edge.x, edge.y);
+    COLORREF drawn = GetNearestColor(screen, GetSysColor(COLOR_BTNSHADOW));
     ReleaseDC(NULL, screen);
-    return shown == CLR_INVALID || NearColour(shown, GetSysColor(COLOR_BTNSHADOW));
+    return shown == CLR_INVALID || drawn == CLR_INVALID || NearColour(shown, drawn);
 }
 
 // A window shown again by another program can leave the screen out of step with the window
