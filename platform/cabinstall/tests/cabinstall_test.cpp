@@ -216,4 +216,37 @@ TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
         EXPECT_TRUE(wt::FileExists(file)) << "removed with the suite";
 }
 
+// A program of the installed version that is running (one the setup library does not close)
+// holds its file: the update either completes, with the new files in place and the old
+// program's file still named in the record, or changes nothing at all. Either way no file of
+// the package is missing and a later removal takes everything away.
+TEST(CabInstall, AnUpdateWhileAProgramOfThePackageRunsLeavesAWholeVersion) {
+    StoreStartFlags();
+    MakePackage(true);
+    const std::wstring pack = kPack, folder = kFolder;
+    for (const wchar_t *file : {L"Hello.exe", L"wrennls.dll"})
+        ASSERT_TRUE(
+            CopyFileW(wt::SuitePath(file).c_str(), (pack + L"\\files\\" + file).c_str(), FALSE));
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    wt::Program hello;
+    ASSERT_TRUE(wt::Start(folder + L"\\Hello.exe", L"", &hello));
+    ASSERT_NE(nullptr, wt::WaitForWindow(L"MrlHello", L"Wren Hello"));
+    ASSERT_TRUE(wt::WriteFileBytes(pack + L"\\files\\Icons\\one.txt", "one, new"));
+    DWORD code = ci::RunInstaller(L"/install C:\\Pack\\Check.pkg");
+    std::string one;
+    EXPECT_TRUE(wt::ReadFileBytes(folder + L"\\Icons\\one.txt", &one));
+    EXPECT_EQ(one, code == 0 ? "one, new" : "one") << "exit code " << code;
+    for (const wchar_t *file : {L"\\Hello.exe", L"\\wrennls.dll", L"\\two.txt", L"\\Pictor.exe"})
+        EXPECT_TRUE(wt::FileExists(folder + file)) << std::string(file, file + wcslen(file));
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\CheckWait.exe"));
+    EXPECT_TRUE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Packages\\WrenCheck"));
+    hello.Kill();
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &f);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "left: " << f.cFileName;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+}
+
 } // namespace
