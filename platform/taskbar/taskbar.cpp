@@ -9,6 +9,8 @@
 #define TITLE_GAP 4
 // How far a screen pixel may stray from the colour drawn (the screen may have fewer colours).
 #define SCREEN_COLOUR_SLACK 8
+// How many times the bar hides and shows itself to be drawn in front, for one front program.
+#define TASKBAR_MAX_REPAIRS 3
 // Posted to itself when the bar has been shown again.
 #define WM_TASKBAR_SHOWN (WM_APP + 1)
 
@@ -121,9 +123,16 @@ static int ScreenShowsBar(void) {
 // A window shown again by another program can leave the screen out of step with the window
 // order: programs brought forward are drawn over the bar although the order has it first, and
 // no change of order puts it back. Hidden and shown by its own hand, it is drawn in front.
-static void ShowInFrontOnScreen(void) {
-    if (!IsWindowVisible(g_bar.bar) || ScreenShowsBar())
+// A screen that such a repair does not mend gets only a few of them for one front program, so
+// that the bar never goes on flickering.
+static void ShowInFrontOnScreen(HWND front) {
+    if (front != g_bar.repairFront) {
+        g_bar.repairFront = front;
+        g_bar.repairs = 0;
+    }
+    if (g_bar.repairs >= TASKBAR_MAX_REPAIRS || !IsWindowVisible(g_bar.bar) || ScreenShowsBar())
         return;
+    g_bar.repairs++;
     ShowWindow(g_bar.bar, SW_HIDE);
     ShowWindow(g_bar.bar, SW_SHOWNOACTIVATE);
     TaskbarKeepOnTop(1);
@@ -141,7 +150,7 @@ static void ActivateWhenNoneIs(void) {
 static void OnTick(void) {
     HWND front = GetForegroundWindow();
     TaskbarKeepOnTop(front != g_bar.lastFront);
-    ShowInFrontOnScreen();
+    ShowInFrontOnScreen(front);
     g_bar.lastFront = front;
     ActivateWhenNoneIs();
     SipFitFront();

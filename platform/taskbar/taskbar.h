@@ -34,8 +34,10 @@ struct TaskbarState {
     TrayIcon icons[TRAY_MAX_ICONS];
     wchar_t time[16];
     wchar_t title[64];
-    HWND lastFront; // the window in front at the last tick
-    int menuOpen;   // the Start menu is open (the bar holds the activation meanwhile)
+    HWND lastFront;   // the window in front at the last tick
+    int menuOpen;     // the Start menu is open (the bar holds the activation meanwhile)
+    HWND repairFront; // the front program while the bar was last redrawn in front
+    int repairs;      // how often, for that program
 };
 
 extern TaskbarState g_bar;
