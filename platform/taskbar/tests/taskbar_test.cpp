@@ -7,6 +7,7 @@
 #include "aygshell.h"
 #include "ceplatform.h"
 #include "shortcutfile.h"
+#include "records.h"
 #include <commctrl.h>
 #include <string>
 #include <vector>
@@ -616,6 +617,42 @@ TEST_F(TaskBar, RaisedPanelLeavesThePropertySheetsFieldAndButtonsInSight) {
         GetWindowRect(ok, &now);
         return now.bottom > 240 && now.bottom != okShown.bottom;
     }));
+    host.Kill();
+}
+
+// The themes page's name box raises the panel when tapped: the sheet moves so that the name
+// box and the sheet's buttons are not under it.
+TEST_F(TaskBar, RaisedPanelLeavesTheThemesNameBoxInSight) {
+    ShellSettings settings = {};
+    settings.viewerFlags = 0xFE00;
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                                  REG_BINARY, &settings, sizeof(settings)));
+    StartBar();
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\CtlPnl.exe", L"themes.cpl", &host));
+    HWND sheet = nullptr, name = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sheet = FindWindowW(L"#32770", L"Themes Properties");
+            HWND page = sheet ? (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) : nullptr;
+            name = page ? GetDlgItem(page, 2234) : nullptr;
+            return sheet && IsWindowVisible(sheet) && name && IsWindowVisible(name);
+        },
+        20000));
+    RECT field;
+    GetWindowRect(name, &field);
+    ASSERT_GT(field.bottom, 240) << "the name box would not be covered";
+    HWND edit = FindWindowExW(name, NULL, L"Edit", NULL);
+    HWND target = edit ? edit : name;
+    RECT e;
+    GetWindowRect(target, &e);
+    ASSERT_TRUE(wt::RealTapOn(target, (e.left + e.right) / 2, (e.top + e.bottom) / 2));
+    ASSERT_TRUE(WaitFor(PanelUp));
+    HWND ok = GetDlgItem(sheet, IDOK), cancel = GetDlgItem(sheet, IDCANCEL);
+    EXPECT_TRUE(
+        WaitFor([&] { return InVisibleBand(name) && InVisibleBand(ok) && InVisibleBand(cancel); }));
+    wt::Screenshot(L"C:\\themessip.bmp");
+    ASSERT_TRUE(SetSip(false));
     host.Kill();
 }
 
