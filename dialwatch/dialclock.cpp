@@ -184,7 +184,8 @@ static INT_PTR OnCommand(HWND clock, WPARAM wp) {
     int id = LOWORD(wp);
     switch (id) {
     case IDC_CALENDAR:
-        if (HIWORD(wp) == STN_CLICKED)
+        // A second tap that follows quickly arrives as a double click: it is a tap all the same.
+        if (HIWORD(wp) == STN_CLICKED || HIWORD(wp) == STN_DBLCLK)
             OnCalendarDown(clock);
         return TRUE;
     case IDC_HOUR_TENS:

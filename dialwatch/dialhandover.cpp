@@ -17,9 +17,9 @@ static void CloseRunningCalendar(void) {
         Sleep(DIAL_CALENDAR_CLOSE_STEP_MS);
 }
 
-// "Software\Microsoft\Calendar" from the string table.
+// "Software\Microsoft\Calendar\Sort" from the string table.
 static int SortKeyPath(wchar_t *path, size_t size) {
-    const UINT parts[] = {STR_MICROSOFT, STR_CALENDAR_KEY};
+    const UINT parts[] = {STR_MICROSOFT, STR_CALENDAR_KEY, STR_SORT};
     lstrcpynW(path, L"Software", (int)size);
     for (UINT part : parts) {
         const wchar_t *name = Nls.GetNLS(part);

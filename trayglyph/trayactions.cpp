@@ -74,8 +74,20 @@ void TrayPerform(int action) {
     }
 }
 
-// The menu comes to the front with the window, so that a tap elsewhere closes it; the
-// program that was in front gets the activation back once the menu is gone.
+// The window takes the front while its menu is open, so that a tap elsewhere or Esc closes
+// the menu as menus close. A window that was never shown may be refused the front; it is then
+// shown for as long as the menu is open, one pixel out of sight.
+static int TakeFront(void) {
+    SetForegroundWindow(g_tray.window);
+    if (GetForegroundWindow() == g_tray.window)
+        return 0;
+    SetWindowPos(g_tray.window, HWND_TOP, -TRAY_MENU_HOST_OFFSET, -TRAY_MENU_HOST_OFFSET, 1, 1,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetForegroundWindow(g_tray.window);
+    return 1;
+}
+
+// The program that was in front gets the activation back once the menu is gone.
 void TrayOpenMenu(void) {
     HMENU menu = CreatePopupMenu();
     if (!menu)
@@ -85,12 +97,17 @@ void TrayOpenMenu(void) {
             AppendMenuW(menu, MF_STRING, TRAY_CMD_FIRST_ACTION + action,
                         Nls.GetNLS(kActionText[action]));
     HWND front = GetForegroundWindow();
-    SetForegroundWindow(g_tray.window);
-    TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, (int)g_tray.screen[0],
-                     TRAY_MENU_BOTTOM, g_tray.window, NULL);
+    int shown = TakeFront();
+    int chosen = (int)TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD,
+                                       (int)g_tray.screen[0], TRAY_MENU_BOTTOM, g_tray.window,
+                                       NULL);
     PostMessageW(g_tray.window, WM_NULL, 0, 0);
     DestroyMenu(menu);
+    if (shown)
+        ShowWindow(g_tray.window, SW_HIDE);
     if (front && front != g_tray.window && IsWindow(front) &&
-        GetForegroundWindow() == g_tray.window)
+        (GetForegroundWindow() == g_tray.window || !GetForegroundWindow()))
         SetForegroundWindow(front);
+    if (chosen)
+        PostMessageW(g_tray.window, WM_COMMAND, (WPARAM)chosen, 0);
 }

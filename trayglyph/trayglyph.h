@@ -25,6 +25,8 @@
 #define TRAY_CAPTURE_DELAY_MS 4000
 // The menu opens with its bottom-right corner at the screen's width and this height.
 #define TRAY_MENU_BOTTOM 320
+// How far out of sight the window stands while it holds its menu, when it must be shown.
+#define TRAY_MENU_HOST_OFFSET 10
 
 struct TrayState {
     HINSTANCE instance;

@@ -1,6 +1,8 @@
 // File associations: zip archives open with the zip extractor, pictures with the image viewer.
-// Classes and extensions that already have their value are left as they are. Removal takes
-// away what leads to the suite's programs, value by value, and the keys left empty by that.
+// Classes and extensions that already have their value are left as they are; the extensions
+// the installation set are noted in the suite key ("dwAssocMade", one bit a row of the table).
+// Removal takes away what leads to the suite's programs, value by value, and the keys left
+// empty by that; an extension's value that was there before the installation stays.
 #include "wrenset.h"
 #include "regpath.h"
 #include <wchar.h>
@@ -19,6 +21,7 @@ static const Association kAssociations[] = {
 };
 
 #define COMMAND_KEY L"Shell\\Open\\Command"
+#define MADE_VALUE L"dwAssocMade"
 #define COMMAND_MAX (WRENSET_PATH_MAX + 8)
 
 // The command that opens a file with program P: P (quoted when it holds a blank), " %1".
@@ -81,16 +84,30 @@ static void CreateClass(const wchar_t *cls, const wchar_t *program) {
     SetDefault(cls, COMMAND_KEY, command);
 }
 
+// The rows whose extension the installation set; 0 when no installation noted any.
+static int ReadMade(DWORD *made) {
+    DWORD size = sizeof(*made);
+    *made = 0;
+    return ReadSuiteValue(MADE_VALUE, made, &size) == ERROR_SUCCESS && size == sizeof(*made);
+}
+
 void RegisterAssociations(const wchar_t *folder) {
+    DWORD made = 0;
+    ReadMade(&made);
+    int row = 0;
     for (const Association &a : kAssociations) {
         wchar_t program[WRENSET_PATH_MAX];
+        int bit = row++;
         if (!JoinPath(program, WRENSET_PATH_MAX, folder, a.program))
             continue;
         if (!HasDefault(a.cls, COMMAND_KEY))
             CreateClass(a.cls, program);
-        if (!HasDefault(a.extension, NULL))
+        if (!HasDefault(a.extension, NULL)) {
             SetDefault(a.extension, NULL, a.cls);
+            made |= 1u << bit;
+        }
     }
+    WriteSuiteDword(MADE_VALUE, made);
 }
 
 // The unnamed value of HKEY_CLASSES_ROOT\key as text, without creating the key.
@@ -151,10 +168,17 @@ void RemoveAssociations(const wchar_t *folder) {
         ours[i++] =
             JoinPath(program, WRENSET_PATH_MAX, folder, a.program) && ClassIsOurs(a.cls, program);
     }
+    // Without a note (an installation by an older setup library) every extension that names
+    // the class counts as set by the installation.
+    DWORD made = 0;
+    int noted = ReadMade(&made);
     i = 0;
-    for (const Association &a : kAssociations)
-        if (ours[i++] && DefaultIs(a.extension, a.cls))
+    for (const Association &a : kAssociations) {
+        int row = i++;
+        if (ours[row] && (!noted || (made & (1u << row))) && DefaultIs(a.extension, a.cls))
             DeleteDefaultAndEmptyKeys(a.extension);
+    }
+    DeleteSuiteValue(MADE_VALUE);
     i = 0;
     for (const Association &a : kAssociations) {
         if (!ours[i++])

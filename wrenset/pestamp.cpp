@@ -52,7 +52,8 @@ void StampProgramHeaders(const wchar_t *folder) {
     FolderEnum e;
     WIN32_FIND_DATAW found;
     for (int more = FolderEnumFirst(&e, pattern, &found); more; more = FolderEnumNext(&e, &found)) {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        // A link is never followed: what it leads to is not the installation's.
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         if (JoinPath(path, WRENSET_PATH_MAX, folder, found.cFileName))
             StampProgram(path, version.dwMajorVersion, version.dwMinorVersion);

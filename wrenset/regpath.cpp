@@ -62,3 +62,18 @@ LONG WriteSuiteString(const wchar_t *name, const wchar_t *text) {
     DWORD size = (DWORD)((wcslen(text) + 1) * sizeof(wchar_t));
     return GetSetDelRegData(HKEY_CURRENT_USER, list, (void *)text, &size, REG_SZ, REG_PATH_WRITE);
 }
+
+LONG WriteSuiteDword(const wchar_t *name, DWORD value) {
+    wchar_t list[MAX_PATH];
+    if (!SuitePathList(name, list, MAX_PATH))
+        return ERROR_INVALID_PARAMETER;
+    DWORD size = sizeof(value);
+    return GetSetDelRegData(HKEY_CURRENT_USER, list, &value, &size, REG_DWORD, REG_PATH_WRITE);
+}
+
+LONG DeleteSuiteValue(const wchar_t *name) {
+    wchar_t list[MAX_PATH];
+    if (!SuitePathList(name, list, MAX_PATH))
+        return ERROR_INVALID_PARAMETER;
+    return GetSetDelRegData(HKEY_CURRENT_USER, list, NULL, NULL, 0, REG_PATH_DELETE);
+}

@@ -15,3 +15,5 @@ LONG GetSetDelRegData(HKEY root, const wchar_t *pathList, void *data, DWORD *siz
 // The suite key's values used here.
 LONG ReadSuiteValue(const wchar_t *name, void *data, DWORD *size);
 LONG WriteSuiteString(const wchar_t *name, const wchar_t *text);
+LONG WriteSuiteDword(const wchar_t *name, DWORD value);
+LONG DeleteSuiteValue(const wchar_t *name);

@@ -8,7 +8,7 @@
 namespace {
 
 const wchar_t kCaption[] = L"Clock / Calendar";
-const wchar_t kSortKey[] = L"Software\\Microsoft\\Calendar";
+const wchar_t kSortKey[] = L"Software\\Microsoft\\Calendar\\Sort";
 const int kCalendarId = 2024;
 const int kMinuteUnitsId = 2030;
 
@@ -238,6 +238,29 @@ TEST_F(DialDevice, GreyDaysStepTheMonth) {
         PostMessageW(clock, WM_CLOSE, 0, 0);
         EXPECT_EQ(0u, p.Wait());
     }
+}
+
+// Two quick taps on a grey day of the bottom row are two taps (the second arrives as a
+// double click): the calendar moves on two months.
+TEST_F(DialDevice, TwoQuickTapsOnAGreyDayStepTwoMonths) {
+    StartClock();
+    HWND calendar = GetDlgItem(clock, kCalendarId);
+    RECT r;
+    GetWindowRect(calendar, &r);
+    int x = r.left + 34 * 6 + 17, y = r.top + 31 + 28 * 5 + 14;
+    ASSERT_TRUE(wt::RealTapOn(calendar, x, y, 10000));
+    wt::RealTap(x, y);
+    SYSTEMTIME now = LocalNow();
+    int year = now.wYear, month = now.wMonth + 2;
+    if (month > 12) {
+        month -= 12;
+        year++;
+    }
+    TapCell(CellOfDay(year, month, 5));
+    HWND platform = WaitCalendar();
+    ASSERT_NE(nullptr, platform);
+    EXPECT_EQ(LongDate(year, month, 5), CalendarDay(platform));
+    ExpectSortDate(ReadSort(), 52, year, month, 5);
 }
 
 TEST_F(DialDevice, RunningCalendarIsClosedBeforeTheNewDay) {

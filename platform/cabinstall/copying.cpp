@@ -35,6 +35,10 @@ void CopyPattern(const wchar_t *pattern, const wchar_t *destination, InstalledPa
     for (int more = FolderEnumFirst(&e, pattern, &found); more; more = FolderEnumNext(&e, &found)) {
         std::wstring from = Join(source, found.cFileName);
         std::wstring to = Join(destination, found.cFileName);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            counts->skippedLinks++;
+            continue;
+        }
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!MakeFolders(to.c_str(), &p->folders)) {
                 counts->failedFolders++;

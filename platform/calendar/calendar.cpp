@@ -7,7 +7,7 @@
 
 #define CALENDAR_CLASS L"Calendar"
 #define CALENDAR_TITLE L"Calendar"
-#define SORT_KEY L"Software\\Microsoft\\Calendar"
+#define SORT_KEY L"Software\\Microsoft\\Calendar\\Sort"
 #define SORT_VALUE L"Sort"
 #define SORT_SIZE 60
 #define SORT_DATE_211 52

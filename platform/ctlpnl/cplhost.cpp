@@ -68,53 +68,98 @@ static int OpenApplet(CplAppletProc proc, const CplArgs *args, LONG_PTR data) {
 static const wchar_t kSuiteKey[] = L"Software\\Quillmoor\\Marlin";
 static const wchar_t kSuiteFolderValue[] = L"szExePath";
 
-static void SearchSuiteFolder(void) {
+int CplSuiteFolder(wchar_t *folder, int chars) {
     HKEY key;
+    folder[0] = 0;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
-    wchar_t folder[MAX_PATH] = L"";
-    DWORD size = sizeof(folder) - sizeof(wchar_t), type = 0;
+        return 0;
+    DWORD size = (DWORD)((chars - 1) * sizeof(wchar_t)), type = 0;
     LONG rc = RegQueryValueExW(key, kSuiteFolderValue, NULL, &type, (BYTE *)folder, &size);
     RegCloseKey(key);
-    if (rc != ERROR_SUCCESS || type != REG_SZ || !folder[0])
+    folder[chars - 1] = 0;
+    if (rc != ERROR_SUCCESS || type != REG_SZ || !folder[0]) {
+        folder[0] = 0;
+        return 0;
+    }
+    return 1;
+}
+
+static void SearchSuiteFolder(void) {
+    wchar_t folder[MAX_PATH], path[MAX_PATH + 2];
+    if (!CplSuiteFolder(folder, MAX_PATH))
         return;
-    folder[MAX_PATH - 1] = 0;
-    wchar_t path[MAX_PATH + 2];
     CplLoadPath(folder, path, MAX_PATH + 2);
     SetDllDirectoryW(path);
 }
 
-int CplRunApplet(const wchar_t *path, const CplArgs *args) {
+// An applet file loaded and started (CPL_INIT), with the number of its applets.
+struct BoundApplet {
+    HMODULE module;
+    CplAppletProc proc;
+    LONG count;
+};
+
+static int BindApplet(const wchar_t *path, BoundApplet *b) {
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
         return CPLHOST_MISSING;
     SearchSuiteFolder();
-    HMODULE module = LoadLibraryW(path);
-    if (!module)
+    b->module = LoadLibraryW(path);
+    if (!b->module)
         return CPLHOST_NOT_APPLET;
-    CplAppletProc proc = (CplAppletProc)(void *)GetProcAddress(module, "CPlApplet");
-    if (!proc || !proc(NULL, CPL_INIT, 0, 0)) {
-        FreeLibrary(module);
+    b->proc = (CplAppletProc)(void *)GetProcAddress(b->module, "CPlApplet");
+    if (!b->proc || !b->proc(NULL, CPL_INIT, 0, 0)) {
+        FreeLibrary(b->module);
         return CPLHOST_NOT_APPLET;
     }
-    LONG count = proc(NULL, CPL_GETCOUNT, 0, 0);
-    if (count > CPLHOST_MAX_APPLETS)
-        count = CPLHOST_MAX_APPLETS;
+    b->count = b->proc(NULL, CPL_GETCOUNT, 0, 0);
+    if (b->count > CPLHOST_MAX_APPLETS)
+        b->count = CPLHOST_MAX_APPLETS;
+    if (b->count < 0)
+        b->count = 0;
+    return CPLHOST_OPENED;
+}
+
+static void ReleaseApplet(BoundApplet *b, const LONG_PTR *data) {
+    for (LONG i = 0; i < b->count; i++)
+        b->proc(NULL, CPL_STOP, i, data[i]);
+    b->proc(NULL, CPL_EXIT, 0, 0);
+    FreeLibrary(b->module);
+}
+
+int CplInquire(const wchar_t *path, CplInquireProc each, void *context) {
+    BoundApplet b;
+    if (BindApplet(path, &b) != CPLHOST_OPENED)
+        return 0;
     LONG_PTR data[CPLHOST_MAX_APPLETS] = {};
-    int named[CPLHOST_MAX_APPLETS] = {};
-    for (LONG i = 0; i < count; i++) {
+    for (LONG i = 0; i < b.count; i++) {
         NEWCPLINFOW info = {};
         info.dwSize = sizeof(info);
-        proc(NULL, CPL_NEWINQUIRE, i, (LPARAM)&info);
+        b.proc(NULL, CPL_NEWINQUIRE, i, (LPARAM)&info);
+        data[i] = info.lData;
+        each(context, (int)i, &info);
+    }
+    ReleaseApplet(&b, data);
+    return 1;
+}
+
+int CplRunApplet(const wchar_t *path, const CplArgs *args) {
+    BoundApplet b;
+    int bound = BindApplet(path, &b);
+    if (bound != CPLHOST_OPENED)
+        return bound;
+    LONG_PTR data[CPLHOST_MAX_APPLETS] = {};
+    int named[CPLHOST_MAX_APPLETS] = {};
+    for (LONG i = 0; i < b.count; i++) {
+        NEWCPLINFOW info = {};
+        info.dwSize = sizeof(info);
+        b.proc(NULL, CPL_NEWINQUIRE, i, (LPARAM)&info);
         data[i] = info.lData;
         named[i] = info.szName[0] != 0;
     }
     // A number the file keeps free (an applet without a name) is not available here.
     int result = CPLHOST_NO_SUCH;
-    if (args->applet >= 0 && args->applet < count && named[args->applet])
-        result = OpenApplet(proc, args, data[args->applet]);
-    for (LONG i = 0; i < count; i++)
-        proc(NULL, CPL_STOP, i, data[i]);
-    proc(NULL, CPL_EXIT, 0, 0);
-    FreeLibrary(module);
+    if (args->applet >= 0 && args->applet < b.count && named[args->applet])
+        result = OpenApplet(b.proc, args, data[args->applet]);
+    ReleaseApplet(&b, data);
     return result;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include "cplargs.h"
+#include <cpl.h>
 
 // Why an applet could not be opened.
 enum CplHostResult {
@@ -25,3 +26,11 @@ void CplLoadPath(const wchar_t *devicePath, wchar_t *path, int chars);
 
 // Loads the applet file at path and runs applet args->applet; returns a CplHostResult.
 int CplRunApplet(const wchar_t *path, const CplArgs *args);
+
+// Asks the applet file at path about each of its applets (CPL_NEWINQUIRE), handing each
+// answer to each(), and lets the file go again; 0 when it is no applet file.
+typedef void (*CplInquireProc)(void *context, int applet, const NEWCPLINFOW *info);
+int CplInquire(const wchar_t *path, CplInquireProc each, void *context);
+
+// The suite's installation folder ("szExePath", with its closing backslash); 0 without one.
+int CplSuiteFolder(wchar_t *folder, int chars);

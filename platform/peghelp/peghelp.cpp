@@ -1,7 +1,8 @@
 // PegHelp.exe, the device's help viewer: "file.htm#page" opens the page (a file of the
-// Windows folder or the suite's folder) and shows its text. Every request is recorded in the
-// device's settings ("Help" key: "LastRequest", "LastPage", "Requests"); a second start hands
-// its request to the open viewer and ends.
+// Windows folder or the suite's folder) and shows its text; without a page it opens the help
+// contents (a contents file, ".htc", of the Windows folder, else of the suite's folder). Every
+// request is recorded in the device's settings ("Help" key: "LastRequest", "LastPage", "Requests");
+// a second start hands its request to the open viewer and ends.
 #include <windows.h>
 #include <wchar.h>
 #include "ceplatform.h"
@@ -59,6 +60,19 @@ static BOOL TryFolder(const wchar_t *folder, const wchar_t *name, wchar_t *path)
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The suite's folder ("szExePath", with its closing backslash), or an empty text.
+static void SuiteFolder(wchar_t *suite) {
+    suite[0] = 0;
+    DWORD size = (MAX_PATH - 1) * sizeof(wchar_t);
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        if (RegQueryValueExW(key, L"szExePath", NULL, NULL, (BYTE *)suite, &size) != ERROR_SUCCESS)
+            suite[0] = 0;
+        RegCloseKey(key);
+    }
+    suite[MAX_PATH - 1] = 0;
+}
+
 static BOOL FindPage(const wchar_t *name, wchar_t *path) {
     path[0] = 0;
     if (!name[0])
@@ -67,15 +81,40 @@ static BOOL FindPage(const wchar_t *name, wchar_t *path) {
         return TryFolder(L"", name, path);
     if (TryFolder(kWindowsFolder, name, path))
         return TRUE;
-    wchar_t suite[MAX_PATH] = L"";
-    DWORD size = sizeof(suite) - sizeof(wchar_t);
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        if (RegQueryValueExW(key, L"szExePath", NULL, NULL, (BYTE *)suite, &size) != ERROR_SUCCESS)
-            suite[0] = 0;
-        RegCloseKey(key);
-    }
+    wchar_t suite[MAX_PATH];
+    SuiteFolder(suite);
     if (suite[0] && TryFolder(suite, name, path))
+        return TRUE;
+    path[0] = 0;
+    return FALSE;
+}
+
+// The first contents file (".htc") of a folder, by name, into path.
+static BOOL FindContentsIn(const wchar_t *folder, wchar_t *path) {
+    wchar_t pattern[MAX_PATH];
+    if (!folder[0] || !TryFolder(folder, L"", pattern) || wcslen(pattern) + 5 >= MAX_PATH)
+        return FALSE;
+    wcscat(pattern, L"*.htc");
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern, &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return FALSE;
+    wchar_t first[MAX_PATH] = L"";
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        if (!first[0] || _wcsicmp(found.cFileName, first) < 0)
+            lstrcpynW(first, found.cFileName, MAX_PATH);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return first[0] && TryFolder(folder, first, path);
+}
+
+// The help contents: the Windows folder's contents file, else the suite's.
+static BOOL FindContents(wchar_t *path) {
+    wchar_t suite[MAX_PATH];
+    SuiteFolder(suite);
+    if (FindContentsIn(kWindowsFolder, path) || FindContentsIn(suite, path))
         return TRUE;
     path[0] = 0;
     return FALSE;
@@ -106,9 +145,14 @@ static BOOL LoadPage(const wchar_t *path) {
 static void ShowRequest(HWND window, const wchar_t *request) {
     wchar_t name[MAX_PATH];
     PageName(request, name, MAX_PATH);
-    if (!FindPage(name, g_pagePath) || !LoadPage(g_pagePath)) {
+    int found = name[0] ? FindPage(name, g_pagePath) : FindContents(g_pagePath);
+    if (!found || !LoadPage(g_pagePath)) {
         g_pagePath[0] = 0;
-        _snwprintf(g_page.text, HELP_TEXT_MAX, L"Cannot find the help page %ls.", name);
+        if (name[0])
+            _snwprintf(g_page.text, HELP_TEXT_MAX, L"Cannot find the help page %ls.", name);
+        else
+            lstrcpynW(g_page.text, L"No help contents are installed on this device.",
+                      HELP_TEXT_MAX);
         g_page.text[HELP_TEXT_MAX - 1] = 0;
     }
     if (window)

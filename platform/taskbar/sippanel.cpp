@@ -46,6 +46,18 @@ static const SipKey kRows[SIP_ROWS][SIP_MAX_KEYS] = {
 static HWND g_panel, g_button;
 static int g_shift;
 
+// The dialog moved out from under the raised panel: where it stood and where it was put; and
+// its buttons lifted closer to its focused field, each with where it stood in the dialog.
+#define SIP_MAX_BUTTONS 8
+struct LiftedButton {
+    HWND button;
+    POINT from;
+};
+static HWND g_moved;
+static RECT g_movedFrom, g_movedTo;
+static LiftedButton g_lifted[SIP_MAX_BUTTONS];
+static int g_liftedCount;
+
 static BOOL CallSipInfo(UINT action, SIPINFO *info) {
     static SHSipInfoProc sipInfo;
     if (!sipInfo) {
@@ -53,6 +65,147 @@ static BOOL CallSipInfo(UINT action, SIPINFO *info) {
         sipInfo = ayg ? (SHSipInfoProc)(void *)GetProcAddress(ayg, "SHSipInfo") : NULL;
     }
     return sipInfo && sipInfo(action, 0, info, 0);
+}
+
+static int IsDialog(HWND window) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(window, cls, 16);
+    return lstrcmpW(cls, L"#32770") == 0;
+}
+
+// The control that has the keyboard focus in the dialog's thread, when it lies in the dialog.
+static HWND FocusIn(HWND dialog) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    DWORD thread = GetWindowThreadProcessId(dialog, NULL);
+    if (!GetGUIThreadInfo(thread, &info) || !info.hwndFocus || !IsChild(dialog, info.hwndFocus))
+        return NULL;
+    return info.hwndFocus;
+}
+
+// The dialog's own command buttons: its direct children that are shown push buttons; their
+// rectangles joined into *all. The number found.
+static int FindButtons(HWND dialog, HWND *buttons, int max, RECT *all) {
+    int found = 0;
+    SetRectEmpty(all);
+    for (HWND c = GetWindow(dialog, GW_CHILD); c && found < max; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[16] = L"";
+        GetClassNameW(c, cls, 16);
+        LONG style = GetWindowLongW(c, GWL_STYLE);
+        LONG kind = style & BS_TYPEMASK;
+        if (lstrcmpiW(cls, L"Button") != 0 || !(style & WS_VISIBLE) ||
+            (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON))
+            continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        UnionRect(all, all, &r);
+        buttons[found++] = c;
+    }
+    return found;
+}
+
+// How far the dialog moves up or down so that, within the visible band, the focused field
+// shows whole, and with it as much of the buttons as fits (the buttons' bottom first).
+static int ShiftToShow(const RECT &focus, const RECT &buttons, int haveButtons, const RECT &band) {
+    RECT keep = focus;
+    if (haveButtons)
+        UnionRect(&keep, &keep, &buttons);
+    int dy = 0;
+    if (keep.bottom > band.bottom)
+        dy = band.bottom - keep.bottom;
+    else if (keep.top < band.top)
+        dy = band.top - keep.top < band.bottom - keep.bottom ? band.top - keep.top
+                                                             : band.bottom - keep.bottom;
+    if (focus.top + dy < band.top)
+        dy = band.top - focus.top;
+    else if (focus.bottom + dy > band.bottom && focus.bottom - focus.top <= band.bottom - band.top)
+        dy = band.bottom - focus.bottom;
+    return dy;
+}
+
+// A dialog too tall for the band keeps its focused field in sight and its buttons come up
+// to the band's bottom (not above the field): the dialog shrinks to what shows.
+static void LiftButtons(HWND dialog, HWND *found, int count, const RECT &buttons, const RECT &field,
+                        int dy, const RECT &band) {
+    int lift = buttons.bottom + dy - band.bottom;
+    if (!count || lift <= 0 || buttons.top + dy - lift < field.bottom + dy ||
+        g_liftedCount + count > SIP_MAX_BUTTONS)
+        return;
+    if (g_moved != dialog) {
+        g_moved = dialog;
+        GetWindowRect(dialog, &g_movedFrom);
+        g_movedTo = g_movedFrom;
+    }
+    for (int i = 0; i < count; i++) {
+        RECT r;
+        GetWindowRect(found[i], &r);
+        POINT at = {r.left, r.top};
+        ScreenToClient(dialog, &at);
+        g_lifted[g_liftedCount].button = found[i];
+        g_lifted[g_liftedCount].from = at;
+        g_liftedCount++;
+        SetWindowPos(found[i], NULL, at.x, at.y - lift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The dialog moved for the panel goes back to where it stood once the panel is down, unless
+// it has been moved since by someone else.
+static void PutBackMoved(void) {
+    // The latest lift first: a button lifted twice ends where it stood before the first.
+    for (int i = g_liftedCount - 1; i >= 0; i--)
+        if (IsWindow(g_lifted[i].button))
+            SetWindowPos(g_lifted[i].button, NULL, g_lifted[i].from.x, g_lifted[i].from.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    g_liftedCount = 0;
+    if (!g_moved)
+        return;
+    RECT now;
+    if (IsWindow(g_moved) && GetWindowRect(g_moved, &now) && EqualRect(&now, &g_movedTo))
+        SetWindowPos(g_moved, NULL, g_movedFrom.left, g_movedFrom.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    g_moved = NULL;
+}
+
+// As on the handheld, a raised panel leaves the dialog in front usable: the dialog moves so
+// that the field being typed in and its buttons are not under the panel (or the bar).
+void SipFitFront(void) {
+    SIPINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!IsWindowVisible(g_panel) || !CallSipInfo(SPI_GETSIPINFO, &info) ||
+        !(info.fdwFlags & SIPF_ON)) {
+        PutBackMoved();
+        return;
+    }
+    HWND front = GetForegroundWindow();
+    if (!front || TaskbarOwnsWindow(front) || !IsDialog(front) || !IsWindowVisible(front))
+        return;
+    if (g_moved && g_moved != front)
+        PutBackMoved();
+    HWND focus = FocusIn(front);
+    RECT dialog, field, buttons;
+    GetWindowRect(front, &dialog);
+    HWND found[SIP_MAX_BUTTONS];
+    int buttonCount = FindButtons(front, found, SIP_MAX_BUTTONS, &buttons);
+    if (focus)
+        GetWindowRect(focus, &field);
+    else if (buttonCount)
+        field = buttons;
+    else
+        return;
+    const RECT &band = info.rcVisibleDesktop;
+    int dy = ShiftToShow(field, buttons, buttonCount != 0, band);
+    if (dy) {
+        if (g_moved != front) {
+            g_moved = front;
+            g_movedFrom = dialog;
+        }
+        SetWindowPos(front, NULL, dialog.left, dialog.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(front, &g_movedTo);
+        TaskbarKeepOnTop(1);
+    }
+    LiftButtons(front, found, buttonCount, buttons, field, dy, band);
 }
 
 // The panel follows the device's input-panel setting.
@@ -65,6 +218,7 @@ static void SipSync(void) {
     if (on != (IsWindowVisible(g_panel) != 0))
         ShowWindow(g_panel, on ? SW_SHOWNOACTIVATE : SW_HIDE);
     InvalidateRect(g_button, NULL, TRUE);
+    SipFitFront();
 }
 
 static void ToggleSip(void) {

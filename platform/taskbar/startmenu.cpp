@@ -128,6 +128,9 @@ static void RunEntry(int index) {
     ShellExecuteExW(&info);
 }
 
+// The bar holds the activation only while its menu is open (so that a tap elsewhere or Esc
+// closes the menu); then the program that had it gets it back, and a program started from
+// the menu (one that types into the program in front, say) finds it there.
 void StartMenuOpen(void) {
     HMENU menu = BuildMenu();
     if (!menu)
@@ -135,11 +138,18 @@ void StartMenuOpen(void) {
     RECT start, bar;
     GetWindowRect(g_bar.start, &start);
     GetWindowRect(g_bar.bar, &bar);
+    HWND front = GetForegroundWindow();
+    g_bar.menuOpen = 1;
     SetForegroundWindow(g_bar.bar);
     int chosen = (int)TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
                                        start.left, bar.bottom, g_bar.bar, NULL);
     PostMessageW(g_bar.bar, WM_NULL, 0, 0);
     DestroyMenu(menu);
+    g_bar.menuOpen = 0;
+    if (front && IsWindow(front) && !TaskbarOwnsWindow(front) && IsWindowVisible(front))
+        SetForegroundWindow(front);
+    else
+        TaskbarPassActivationOn();
     if (chosen >= START_FIRST_COMMAND)
         RunEntry(chosen - START_FIRST_COMMAND);
 }

@@ -3,9 +3,16 @@
 // takes the icons programs hand it (WM_COPYDATA, see notifyrecord.h).
 #include "taskbar.h"
 #include "ceplatform.h"
+#include <stdlib.h>
 
 #define IDC_START 100
 #define TITLE_GAP 4
+// How far a screen pixel may stray from the colour drawn (the screen may have fewer colours).
+#define SCREEN_COLOUR_SLACK 8
+// How many times the bar hides and shows itself to be drawn in front, for one front program.
+#define TASKBAR_MAX_REPAIRS 3
+// Posted to itself when the bar has been shown again.
+#define WM_TASKBAR_SHOWN (WM_APP + 1)
 
 TaskbarState g_bar;
 
@@ -45,39 +52,108 @@ void TaskbarPassActivationOn(void) {
         SetForegroundWindow(next);
 }
 
-// The title of the program in front, as the handheld's bar shows it; the bar's own windows
-// and windows that are not shown leave it as it was.
-static void UpdateTitle(void) {
+// The program the bar speaks of: the one in front, or, while the bar's own windows hold the
+// activation (its Start menu), the program on top.
+static HWND FrontProgram(void) {
     HWND front = GetForegroundWindow();
-    if (!front || TaskbarOwnsWindow(front) || !IsWindowVisible(front))
-        return;
+    if (front && !TaskbarOwnsWindow(front) && IsWindowVisible(front) &&
+        GetWindowTextLengthW(front) > 0)
+        return front;
+    return ProgramOnTop();
+}
+
+// The title of the program in front, as the handheld's bar shows it.
+static void UpdateTitle(void) {
+    HWND front = FrontProgram();
     wchar_t text[64] = L"";
-    GetWindowTextW(front, text, 64);
-    if (!text[0])
-        return;
+    if (front)
+        GetWindowTextW(front, text, 64);
     if (lstrcmpW(text, g_bar.title) != 0) {
         lstrcpynW(g_bar.title, text, 64);
         InvalidateRect(g_bar.bar, NULL, TRUE);
     }
 }
 
-// A program that brings its windows to the front may pass over the bar's topmost place.
-static void KeepOnTop(void) {
-    SetWindowPos(g_bar.bar, HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+// 1 when a shown window of another program that is not topmost (menus and tips are) lies
+// above the bar in the window order.
+static int CoveredInOrder(void) {
+    for (HWND w = GetWindow(g_bar.bar, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (IsWindowVisible(w) && !TaskbarOwnsWindow(w) &&
+            !(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            return 1;
+    return 0;
+}
+
+// The bar stays in front of every program, whatever hid and showed it or brought other
+// windows forward. When the front program changes, or the bar is not first in the order, it
+// leaves the topmost band and comes back to its head: a real change of order, which the
+// screen follows, where asking for the place it already holds would change nothing.
+void TaskbarKeepOnTop(int force) {
+    if (!IsWindowVisible(g_bar.bar))
+        return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    int lost = !(GetWindowLongW(g_bar.bar, GWL_EXSTYLE) & WS_EX_TOPMOST) || CoveredInOrder();
+    if (force || lost)
+        SetWindowPos(g_bar.bar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(g_bar.bar, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    SipKeepOnTop();
+}
+
+static int NearColour(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) <= SCREEN_COLOUR_SLACK &&
+           abs(GetGValue(a) - GetGValue(b)) <= SCREEN_COLOUR_SLACK &&
+           abs(GetBValue(a) - GetBValue(b)) <= SCREEN_COLOUR_SLACK;
+}
+
+// Whether the screen shows the bar where the window order has it in front: the bar's bottom
+// edge, which nothing of its own covers, is its shadow colour there (as near as the screen
+// comes to it: a palette screen shows its nearest colour).
+static int ScreenShowsBar(void) {
+    POINT edge = {TASKBAR_START_WIDTH + TITLE_GAP, TASKBAR_HEIGHT - 1};
+    if (WindowFromPoint(edge) != g_bar.bar)
+        return 1;
+    UpdateWindow(g_bar.bar);
+    HDC screen = GetDC(NULL);
+    COLORREF shown = GetPixel(screen, edge.x, edge.y);
+    COLORREF drawn = GetNearestColor(screen, GetSysColor(COLOR_BTNSHADOW));
+    ReleaseDC(NULL, screen);
+    return shown == CLR_INVALID || drawn == CLR_INVALID || NearColour(shown, drawn);
+}
+
+// A window shown again by another program can leave the screen out of step with the window
+// order: programs brought forward are drawn over the bar although the order has it first, and
+// no change of order puts it back. Hidden and shown by its own hand, it is drawn in front.
+// A screen that such a repair does not mend gets only a few of them for one front program, so
+// that the bar never goes on flickering.
+static void ShowInFrontOnScreen(HWND front) {
+    if (front != g_bar.repairFront) {
+        g_bar.repairFront = front;
+        g_bar.repairs = 0;
+    }
+    if (g_bar.repairs >= TASKBAR_MAX_REPAIRS || !IsWindowVisible(g_bar.bar) || ScreenShowsBar())
+        return;
+    g_bar.repairs++;
+    ShowWindow(g_bar.bar, SW_HIDE);
+    ShowWindow(g_bar.bar, SW_SHOWNOACTIVATE);
+    TaskbarKeepOnTop(1);
 }
 
 // A program that ends while in front leaves no window active; as on the handheld, the program
-// on top then gets the activation (and the keys).
+// on top then gets the activation (and the keys). The bar itself holds it only while its
+// Start menu is open: a program that shows the bar again may have handed it the activation.
 static void ActivateWhenNoneIs(void) {
-    if (!GetForegroundWindow())
+    HWND front = GetForegroundWindow();
+    if (!front || (front == g_bar.bar && !g_bar.menuOpen))
         TaskbarPassActivationOn();
 }
 
 static void OnTick(void) {
-    KeepOnTop();
-    SipKeepOnTop();
+    HWND front = GetForegroundWindow();
+    TaskbarKeepOnTop(front != g_bar.lastFront);
+    ShowInFrontOnScreen(front);
+    g_bar.lastFront = front;
     ActivateWhenNoneIs();
+    SipFitFront();
     UpdateTime();
     UpdateTitle();
     TrayDropOrphans();
@@ -118,6 +194,17 @@ static LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_SHOWWINDOW:
+        // Shown again by a program (a full-screen viewer hides it meanwhile): back in front
+        // once the showing is done.
+        if (wp)
+            PostMessageW(bar, WM_TASKBAR_SHOWN, 0, 0);
+        break;
+    case WM_TASKBAR_SHOWN:
+        TaskbarKeepOnTop(1);
+        ActivateWhenNoneIs();
+        UpdateTitle();
+        return 0;
     case WM_COMMAND:
         if (LOWORD(wp) == IDC_START && HIWORD(wp) == BN_CLICKED)
             StartMenuOpen();

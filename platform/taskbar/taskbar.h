@@ -34,6 +34,10 @@ struct TaskbarState {
     TrayIcon icons[TRAY_MAX_ICONS];
     wchar_t time[16];
     wchar_t title[64];
+    HWND lastFront;   // the window in front at the last tick
+    int menuOpen;     // the Start menu is open (the bar holds the activation meanwhile)
+    HWND repairFront; // the front program while the bar was last redrawn in front
+    int repairs;      // how often, for that program
 };
 
 extern TaskbarState g_bar;
@@ -43,6 +47,10 @@ extern TaskbarState g_bar;
 // gets it. (The bar itself takes the front only for its Start menu.)
 int TaskbarOwnsWindow(HWND window);
 void TaskbarPassActivationOn(void);
+// The bar (with the panel and its button) back at the head of the topmost windows; force
+// makes it leave the band and come back, which the screen follows even where the window
+// order already had it first.
+void TaskbarKeepOnTop(int force);
 
 // startmenu.cpp: the Start menu under the Start button; its commands start here.
 #define START_FIRST_COMMAND 1000
@@ -52,6 +60,9 @@ void StartMenuOpen(void);
 int SipCreateWindows(void);
 // The panel and the button back over windows brought to the front above them.
 void SipKeepOnTop(void);
+// The dialog in front moves so that its focused field and its buttons are not under the
+// raised panel; it goes back once the panel is down.
+void SipFitFront(void);
 
 // trayicons.cpp: the notification area.
 int TrayRegisterClass(HINSTANCE instance);

@@ -307,6 +307,63 @@ TEST_F(TrayDevice, IconInTheTaskBarAnswersARealTap) {
     ASSERT_TRUE(WaitStarted("Jobtray.exe", 1));
 }
 
+// The stylus at a screen point through the input queue, as the button goes down or up.
+void StylusAt(POINT p, DWORD button) {
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = p.x * 65535 / (w - 1);
+    in.mi.dy = p.y * 65535 / (h - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+    SendInput(1, &in, sizeof(in));
+}
+
+// Held on the icon in the task bar, the menu opens; it goes as menus go, by a tap away from
+// it or by Esc, and the program that was in front has the activation again.
+TEST_F(TrayDevice, MenuHeldOpenFromTheTaskBarClosesAsMenusDo) {
+    const struct {
+        const char *how;
+        bool escape;
+    } cases[] = {{"tap away", false}, {"escape", true}};
+    Bind(0x8000 | 2 | (6 << 4));
+    StartTaskBar();
+    StartTray();
+    HWND icon = WaitTrayIcon();
+    ASSERT_NE(nullptr, icon);
+    HWND program = CreateWindowExW(0, L"Static", L"Front Probe", WS_POPUP | WS_VISIBLE, 0, 40, 240,
+                                   160, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, program);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        SetForegroundWindow(program);
+        ASSERT_TRUE(wt::WaitUntil([&] { return GetForegroundWindow() == program; }));
+        POINT at = {};
+        ASSERT_TRUE(wt::WaitUntil([&] {
+            RECT r;
+            GetWindowRect(icon, &r);
+            at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            return Shows(icon, at);
+        }));
+        StylusAt(at, 0);
+        StylusAt(at, MOUSEEVENTF_LEFTDOWN);
+        HWND menu = WaitMenu();
+        StylusAt(at, MOUSEEVENTF_LEFTUP);
+        ASSERT_NE(nullptr, menu);
+        wt::Pump(200);
+        if (c.escape)
+            wt::RealKey(VK_ESCAPE);
+        else
+            wt::RealTap(20, 100);
+        EXPECT_TRUE(wt::WaitUntil([] { return VisibleMenu() == nullptr; }, 5000));
+        EXPECT_TRUE(wt::WaitUntil([&] { return GetForegroundWindow() == program; }, 5000));
+        // Nothing was chosen.
+        EXPECT_EQ(0, StartedInAll());
+        if (VisibleMenu())
+            wt::RealKey(VK_ESCAPE);
+    }
+    DestroyWindow(program);
+}
+
 TEST_F(TrayDevice, ExitRemovesTheIcon) {
     Bind(0x8000 | 2 | (7 << 4));
     StartTaskBar();

@@ -116,4 +116,27 @@ TEST(SetupAssociations, RemovalKeepsAssociationsOfOtherPrograms) {
     EXPECT_FALSE(wt::RegKeyExists(HKEY_CLASSES_ROOT, L".zip"));
 }
 
+// A type that named the class before the installation keeps it after the removal; the types
+// the installation gave the class lose it.
+TEST(SetupAssociations, RemovalKeepsAMappingThatWasThereBefore) {
+    st::SetupLibrary setup;
+    ASSERT_TRUE(st::LoadSetup(&setup));
+    wt::RegDeleteTree(HKEY_CLASSES_ROOT, L"ImageFile");
+    for (const wchar_t *type : kPictureTypes)
+        wt::RegDeleteTree(HKEY_CLASSES_ROOT, type);
+    ASSERT_TRUE(st::SetClassesDefault(L".jpg", L"ImageFile"));
+    EXPECT_EQ(st::InstallExit(setup, L"\\Wren"), SETUP_EXIT_DONE);
+    EXPECT_EQ(st::ClassesDefault(L".gif"), L"ImageFile");
+    EXPECT_EQ(setup.uninstallInit(NULL, L"\\Wren"), SETUP_INIT_CONTINUE);
+    EXPECT_EQ(st::ClassesDefault(L".jpg"), L"ImageFile");
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CLASSES_ROOT, L".gif"));
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CLASSES_ROOT, L"ImageFile\\Shell\\Open\\Command"));
+    // Installed again over it, then removed: still kept.
+    EXPECT_EQ(st::InstallExit(setup, L"\\Wren"), SETUP_EXIT_DONE);
+    EXPECT_EQ(st::InstallExit(setup, L"\\Wren"), SETUP_EXIT_DONE);
+    EXPECT_EQ(setup.uninstallInit(NULL, L"\\Wren"), SETUP_INIT_CONTINUE);
+    EXPECT_EQ(st::ClassesDefault(L".jpg"), L"ImageFile");
+    EXPECT_FALSE(wt::RegKeyExists(HKEY_CLASSES_ROOT, L".gif"));
+}
+
 } // namespace

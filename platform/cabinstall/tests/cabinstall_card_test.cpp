@@ -47,4 +47,29 @@ TEST(CabInstallCard, TheStartUpShortcutStartsTheDesktopOnTheCard) {
     EXPECT_EQ(ci::RunInstaller(L"/remove Marlin"), 0u);
 }
 
+// A package whose source names a link (the storage card is one, to a folder of another file
+// system) installs without following it: nothing behind the link is copied.
+TEST(CabInstallCard, ALinkInThePackageIsLeftOut) {
+    DWORD attributes = GetFileAttributesW(L"C:\\Storage Card");
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(attributes & FILE_ATTRIBUTE_REPARSE_POINT) << std::hex << attributes;
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Storage Card\\secret.txt", "behind the link"));
+    CreateDirectoryW(L"C:\\setup", NULL);
+    CreateDirectoryW(L"C:\\Linked", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Linked\\plain.txt", "plain"));
+    ASSERT_TRUE(
+        CopyFileW(wt::DevicePathOfHostFile(WRENSET_DLL).c_str(), L"C:\\setup\\wrenset.dll", FALSE));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Linked.pkg", "Name=WrenLinked\r\n"
+                                                      "InstallDir=\\Program Files\\Wren Linked\r\n"
+                                                      "Setup=setup\\wrenset.dll\r\n"
+                                                      "InstallDirFiles=Linked\r\n"
+                                                      "InstallDirFiles=Storage Card\r\n"));
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Linked.pkg"), 0u);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Program Files\\Wren Linked\\Linked\\plain.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Program Files\\Wren Linked\\Storage Card\\secret.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Program Files\\Wren Linked\\Storage Card"));
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenLinked"), 0u);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Storage Card\\secret.txt"));
+}
+
 } // namespace

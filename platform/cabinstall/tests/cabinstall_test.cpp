@@ -92,20 +92,72 @@ TEST(CabInstall, RemovalLeavesTheDeviceAsItWasBeforeInstalling) {
     EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u) << "removed twice";
 }
 
-// A file that cannot be deleted (held open by another program) makes the removal fail, and
-// the installer says so; the rest of the package goes all the same.
-TEST(CabInstall, AFileThatCannotBeDeletedIsReported) {
+// A file of the installed package held by another program, without leave to delete it.
+HANDLE HoldFile(const std::wstring &path) {
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+}
+
+// The installed version of the test package, whole and working: its files with their first
+// contents, its registrations (the setup library ran again) and its record.
+void ExpectFirstVersionInstalled() {
+    std::wstring folder = kFolder;
+    std::string one;
+    EXPECT_TRUE(wt::ReadFileBytes(folder + L"\\Icons\\one.txt", &one));
+    EXPECT_EQ(one, "one");
+    EXPECT_TRUE(wt::FileExists(folder + L"\\two.txt"));
+    EXPECT_TRUE(wt::FileExists(folder + L"\\Pictor.exe"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\CheckWait.exe"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\Packages\\WrenCheck.dll"));
+    std::wstring command;
+    EXPECT_TRUE(
+        wt::RegReadString(HKEY_CLASSES_ROOT, L"ZipFile\\Shell\\Open\\Command", L"", &command));
+    EXPECT_EQ(command, L"\"\\Program Files\\Wren Check\\UnZip.exe\" %1");
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\StartUp\\Marlin.lnk"));
+    EXPECT_TRUE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Packages\\WrenCheck"));
+    // Nothing of the installer's own is left beside the files.
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW((folder + L"\\~ci*").c_str(), &f);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << f.cFileName;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+}
+
+// A file that cannot be deleted (held open by another program) stops the removal before
+// anything goes: the package stays whole and recorded, and goes once the file is let go.
+TEST(CabInstall, AFileInUseStopsTheRemovalWithThePackageWhole) {
+    StoreStartFlags();
     MakePackage(true);
     ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
-    std::wstring held = std::wstring(kFolder) + L"\\two.txt";
-    HANDLE file =
-        CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE file = HoldFile(std::wstring(kFolder) + L"\\two.txt");
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 1u);
     CloseHandle(file);
-    EXPECT_TRUE(wt::FileExists(held));
+    ExpectFirstVersionInstalled();
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\two.txt"));
     EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\Pictor.exe"));
     EXPECT_FALSE(wt::FileExists(L"C:\\windows\\CheckWait.exe"));
+}
+
+// An update that finds a file of the installed version held changes nothing: the installed
+// version stays whole and working, and the update goes through once the file is let go.
+TEST(CabInstall, AnUpdateWithAHeldFileLeavesTheInstalledVersionWorking) {
+    StoreStartFlags();
+    MakePackage(true);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    MakePackage(true);
+    ASSERT_TRUE(wt::WriteFileBytes(std::wstring(kPack) + L"\\files\\Icons\\one.txt", "one, new"));
+    HANDLE file = HoldFile(std::wstring(kFolder) + L"\\two.txt");
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
+    CloseHandle(file);
+    ExpectFirstVersionInstalled();
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    std::string one;
+    EXPECT_TRUE(wt::ReadFileBytes(std::wstring(kFolder) + L"\\Icons\\one.txt", &one));
+    EXPECT_EQ(one, "one, new");
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\Icons\\one.txt"));
 }
 
 TEST(CabInstall, AProgramThatStaysOpenStopsTheInstallationBeforeTheCopy) {
@@ -162,6 +214,39 @@ TEST(CabInstall, TheSuiteStartsTheDesktopAndGoesAgain) {
     EXPECT_EQ(Joined(left), "");
     for (const wchar_t *file : kPlatformFiles)
         EXPECT_TRUE(wt::FileExists(file)) << "removed with the suite";
+}
+
+// A program of the installed version that is running (one the setup library does not close)
+// holds its file: the update either completes, with the new files in place and the old
+// program's file still named in the record, or changes nothing at all. Either way no file of
+// the package is missing and a later removal takes everything away.
+TEST(CabInstall, AnUpdateWhileAProgramOfThePackageRunsLeavesAWholeVersion) {
+    StoreStartFlags();
+    MakePackage(true);
+    const std::wstring pack = kPack, folder = kFolder;
+    for (const wchar_t *file : {L"Hello.exe", L"wrennls.dll"})
+        ASSERT_TRUE(
+            CopyFileW(wt::SuitePath(file).c_str(), (pack + L"\\files\\" + file).c_str(), FALSE));
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    wt::Program hello;
+    ASSERT_TRUE(wt::Start(folder + L"\\Hello.exe", L"", &hello));
+    ASSERT_NE(nullptr, wt::WaitForWindow(L"MrlHello", L"Wren Hello"));
+    ASSERT_TRUE(wt::WriteFileBytes(pack + L"\\files\\Icons\\one.txt", "one, new"));
+    DWORD code = ci::RunInstaller(L"/install C:\\Pack\\Check.pkg");
+    std::string one;
+    EXPECT_TRUE(wt::ReadFileBytes(folder + L"\\Icons\\one.txt", &one));
+    EXPECT_EQ(one, code == 0 ? "one, new" : "one") << "exit code " << code;
+    for (const wchar_t *file : {L"\\Hello.exe", L"\\wrennls.dll", L"\\two.txt", L"\\Pictor.exe"})
+        EXPECT_TRUE(wt::FileExists(folder + file)) << std::string(file, file + wcslen(file));
+    EXPECT_TRUE(wt::FileExists(L"C:\\windows\\CheckWait.exe"));
+    EXPECT_TRUE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Packages\\WrenCheck"));
+    hello.Kill();
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &f);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "left: " << f.cFileName;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
 }
 
 } // namespace

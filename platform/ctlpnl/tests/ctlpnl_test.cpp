@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "wrentest.h"
 #include <commctrl.h>
+#include <algorithm>
 #include "cplargs.h"
 #include "cplprobe.h"
 
@@ -147,7 +148,7 @@ TEST(CtlPnl, AppletsThatCannotOpenGetTheHostsPage) {
         {L"\\Windows\\bogus.cpl", 2, L"is not a control-panel applet"},
         {L"cplprobe.cpl,7", 3, L"Applet 7 of \"\\Windows\\cplprobe.cpl\" is not available"},
         {L"cplprobe.cpl,4294967296", 3, L"of \"\\Windows\\cplprobe.cpl\" is not available"},
-        {L"", 4, L"No control-panel applet was named."},
+        {L",1,2", 4, L"No control-panel applet was named."},
         // A bare name that fits the command line but not behind "\Windows\": reported whole,
         // never cut down to some other file's name.
         {longName.c_str(), 1, longName.c_str()},
@@ -216,4 +217,60 @@ TEST(CtlPnl, ALongAppletPathIsShownWhole) {
         PostMessageW(page, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(1u, host.Wait());
     }
+}
+
+// The names of a list view's items (another process's: read through the harness).
+std::vector<std::wstring> ItemNames(HWND list) {
+    std::vector<std::wstring> names;
+    int n = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < n; i++)
+        names.push_back(wt::ListViewItemText(list, i));
+    return names;
+}
+
+bool Has(const std::vector<std::wstring> &names, const wchar_t *name) {
+    return std::find(names.begin(), names.end(), std::wstring(name)) != names.end();
+}
+
+// Started without an applet, as the Start menu's Control Panel does, the host shows the
+// folder of the device's applets, the platform's and the suite's; a tap on one opens it.
+TEST(CtlPnl, WithoutAnAppletTheFolderOfTheDevicesAppletsOpens) {
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(kHost, L"", &host));
+    HWND folder = WaitShown(L"WrenCtlPnlFolder", L"Control Panel");
+    ASSERT_TRUE(folder != NULL);
+    HWND list = FindWindowExW(folder, NULL, L"SysListView32", NULL);
+    ASSERT_TRUE(list != NULL);
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        names = ItemNames(list);
+        return Has(names, CPLPROBE_TITLE_1);
+    }));
+    for (const wchar_t *name : {L"Owner Information", L"Power", L"Clock", L"Marlin", L"SysInfo",
+                                L"Themes", CPLPROBE_TITLE_0, CPLPROBE_TITLE_1})
+        EXPECT_TRUE(Has(names, name)) << std::string(name, name + wcslen(name));
+    EXPECT_TRUE(wt::Screenshot(L"C:\\appletfolder.bmp"));
+    // The asked applets were let go again.
+    std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("EXIT", lines.back());
+    int index = (int)(std::find(names.begin(), names.end(), std::wstring(CPLPROBE_TITLE_1)) -
+                      names.begin());
+    RECT r = {};
+    r.left = LVIR_ICON;
+    {
+        wt::RemoteBuffer remote(list, sizeof(r));
+        remote.Write(&r, sizeof(r));
+        SendMessageW(list, LVM_GETITEMRECT, index, (LPARAM)remote.address);
+        remote.Read(&r, sizeof(r));
+    }
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &at);
+    ASSERT_TRUE(wt::RealTapOn(list, at.x, at.y));
+    HWND sheet = WaitShown(NULL, CPLPROBE_TITLE_1);
+    ASSERT_TRUE(sheet != NULL);
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(sheet));
+    PostMessageW(folder, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, host.Wait());
 }

@@ -121,3 +121,33 @@ TEST(PegHelp, LongLinesWrapOnTheScreen) {
     PostMessageW(viewer, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, viewerProgram.Wait());
 }
+
+// Started without a page (as the Start menu's Help does), the viewer opens the help contents:
+// the suite's contents page, or the Windows folder's when the device has one.
+TEST(PegHelp, WithoutAPageTheContentsOpen) {
+    const struct {
+        const char *windowsContents; // written as "\Windows\Device.htc" first, when given
+        const wchar_t *page;
+    } cases[] = {
+        {nullptr, L"\\Program Files\\Marlin\\Marlin.htc"},
+        {"<html><title>Device Help</title><p>The device's own help.</p>", L"\\Windows\\Device.htc"},
+    };
+    DWORD requests = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.page, c.page + wcslen(c.page)));
+        if (c.windowsContents)
+            ASSERT_TRUE(wt::WriteFileBytes(L"\\Windows\\Device.htc", c.windowsContents));
+        wt::Program viewerProgram;
+        ASSERT_TRUE(wt::Start(kViewer, L"", &viewerProgram));
+        HWND viewer = wt::WaitForWindow(L"PegHelp", L"Help");
+        ASSERT_TRUE(viewer != NULL);
+        ASSERT_TRUE(WaitRequests(++requests));
+        EXPECT_EQ(c.page, Stored(L"LastPage"));
+        std::string source;
+        ASSERT_TRUE(wt::ReadFileBytes(c.page, &source));
+        std::wstring wide(source.begin(), source.end());
+        EXPECT_EQ(Text(wide.c_str()), ViewerText(viewer));
+        PostMessageW(viewer, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0u, viewerProgram.Wait());
+    }
+}

@@ -7,6 +7,8 @@
 #include "aygshell.h"
 #include "ceplatform.h"
 #include "shortcutfile.h"
+#include "records.h"
+#include <commctrl.h>
 #include <string>
 #include <vector>
 
@@ -312,6 +314,346 @@ TEST_F(TaskBar, PanelKeysTypeIntoTheFocusedEdit) {
         << std::string(wt::WindowText(edit).begin(), wt::WindowText(edit).end());
     EXPECT_EQ(edit, GetFocus());
     DestroyWindow(host);
+}
+
+// A 24-bit picture of one colour, bottom-up, as a BMP file's bytes.
+std::string SolidBmp(int width, int height, BYTE r, BYTE g, BYTE b) {
+    int row = (width * 3 + 3) & ~3;
+    std::string bytes(54 + row * height, '\0');
+    auto put32 = [&](size_t at, DWORD v) {
+        for (int i = 0; i < 4; i++)
+            bytes[at + i] = (char)((v >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, (DWORD)bytes.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, (DWORD)width);
+    put32(22, (DWORD)height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            size_t at = 54 + (size_t)y * row + (size_t)x * 3;
+            bytes[at] = (char)b;
+            bytes[at + 1] = (char)g;
+            bytes[at + 2] = (char)r;
+        }
+    return bytes;
+}
+
+bool NearColour(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) < 24 && abs(GetGValue(a) - GetGValue(b)) < 24 &&
+           abs(GetBValue(a) - GetBValue(b)) < 24;
+}
+
+LRESULT CALLBACK RedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+// A full-screen program window painted red, of this test program.
+HWND FullScreenRed(const wchar_t *title) {
+    static bool registered;
+    if (!registered) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = RedProc;
+        wc.hInstance = GetModuleHandleW(NULL);
+        wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+        wc.lpszClassName = L"WrenTestRed";
+        registered = RegisterClassW(&wc) != 0;
+    }
+    return CreateWindowExW(0, L"WrenTestRed", title, WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, NULL,
+                           NULL, GetModuleHandleW(NULL), NULL);
+}
+
+// Where the bar sits, the screen shows the bar (its face), not the program in front.
+bool BarShown() {
+    return NearColour(wt::ScreenPixel(120, 12), GetSysColor(COLOR_BTNFACE));
+}
+
+// The pixels of a part of the screen, or of the same part drawn by draw() in the screen's own
+// colours, read the same way.
+std::vector<DWORD> Pixels(const RECT &r, void (*draw)(HDC, const RECT &, const wchar_t *),
+                          const wchar_t *text) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    if (draw) {
+        RECT all = {0, 0, w, h};
+        draw(dc, all, text);
+    } else {
+        BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    }
+    SelectObject(dc, old);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> pixels((size_t)(w * h));
+    GetDIBits(dc, bitmap, 0, (UINT)h, pixels.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(NULL, screen);
+    for (DWORD &p : pixels)
+        p &= 0xFFFFFF;
+    return pixels;
+}
+
+// A title as the bar draws it: the face, then the text in the bar's font, left and centred.
+void DrawTitle(HDC dc, const RECT &all, const wchar_t *text) {
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT r = all;
+    DrawTextW(dc, text, -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, font);
+}
+
+// The bar's title place (right of the Start button, clear of the clock) shows the title.
+bool BarTitleShows(const wchar_t *title) {
+    const RECT r = {48, 0, 150, 25};
+    return Pixels(r, nullptr, nullptr) == Pixels(r, DrawTitle, title);
+}
+
+// The picture viewer hides the bar while it shows a picture and shows it again when it
+// closes; from then on the bar is still in front of every program brought forward.
+TEST_F(TaskBar, StaysInFrontAfterThePictureViewerHidAndShowedIt) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"\\My Documents\\icon.bmp", SolidBmp(32, 32, 0, 0, 255)));
+    // The viewer starts only with the shell's settings record (all options off).
+    const std::string settings(132, '\0');
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                                  REG_BINARY, settings.data(), (DWORD)settings.size()));
+    StartBar();
+    wt::Program explorer;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"", &explorer));
+    HWND files = wt::WaitForWindow(L"MrlExplorer", L"Wren Explorer");
+    ASSERT_NE(nullptr, files);
+    RECT r;
+    GetWindowRect(files, &r);
+    printf("explorer %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    ASSERT_TRUE(wt::RealTapOn(files, 120, 200));
+    ASSERT_TRUE(WaitFor(BarShown));
+    wt::Program pictor;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\icon.bmp", &pictor));
+    HWND view = wt::WaitForWindow(NULL, L"icon.bmp");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }));
+    // The viewer closes on a tap in its top-right corner, where the bar's panel button is.
+    ASSERT_TRUE(wt::RealTapOn(view, 237, 2));
+    ASSERT_TRUE(wt::WaitWindowGone(view));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
+    // A tap on the program brings it forward; the bar is over it.
+    wt::Pump(500);
+    wt::RealTap(120, 200);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == files; }));
+    wt::Pump(1500);
+    EXPECT_TRUE(BarShown()) << std::hex << wt::ScreenPixel(120, 12);
+    // Its title is the program's again, not the picture's.
+    EXPECT_TRUE(WaitFor([] { return BarTitleShows(L"Wren Explorer"); }));
+    // And it stays so: a while later the screen still shows it there.
+    wt::Pump(3000);
+    EXPECT_TRUE(WaitFor([] { return BarShown() && BarTitleShows(L"Wren Explorer"); }))
+        << std::hex << wt::ScreenPixel(120, 12);
+    wt::Screenshot(L"C:\\barafterpictor.bmp");
+    pictor.Kill();
+    explorer.Kill();
+}
+
+// One phrase record of the phrase inserter's file: parent 0, no folder, the length, the title
+// and the text in UTF-16 with their ends, and one zero unit more.
+std::string PhraseRecord(const std::wstring &title, const std::wstring &text) {
+    std::wstring units = title + L'\0' + text + L'\0' + L'\0';
+    size_t length = 4 + units.size() * 2;
+    std::string r;
+    r += '\0';
+    r += '\0';
+    r += (char)(length & 0xFF);
+    r += (char)(length >> 8);
+    for (wchar_t u : units) {
+        r += (char)(u & 0xFF);
+        r += (char)(u >> 8);
+    }
+    return r;
+}
+
+// Started from the Start menu, the phrase inserter types into the program that was in front
+// before the menu opened: the bar gives the activation back when its menu closes.
+TEST_F(TaskBar, PhraseInserterFromTheStartMenuTypesIntoTheProgramInFront) {
+    EmptyStartMenu();
+    ASSERT_TRUE(WriteShortcutQuoted(L"\\Windows\\Start Menu\\Snippet.lnk",
+                                    wt::SuitePath(L"Snippet.exe").c_str(), NULL));
+    ASSERT_TRUE(wt::WriteFileBytes(wt::SuitePath(L"Phrases.phr"), PhraseRecord(L"Hi", L"hello")));
+    StartBar();
+    wt::Program writer;
+    ASSERT_TRUE(wt::Start(L"C:\\windows\\typeprobe.exe", L"", &writer));
+    HWND probe = wt::WaitForWindow(L"SnippetTypeProbe", L"Type Probe");
+    ASSERT_NE(nullptr, probe);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == probe && GetDlgItem(probe, 100); }));
+    TapStart();
+    ASSERT_TRUE(WaitFor([] { return VisibleMenu() != nullptr; }));
+    RECT m;
+    GetWindowRect(VisibleMenu(), &m);
+    wt::RealTap(m.left + 20, (m.top + m.bottom) / 2);
+    HWND snippet = wt::WaitForWindow(L"WBPhrase", L"Snippet");
+    ASSERT_NE(nullptr, snippet);
+    // The window is shown once its list is made and filled.
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        list = GetDlgItem(snippet, 1001);
+        return IsWindowVisible(snippet) && list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1;
+    }));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == probe; }))
+        << "foreground " << GetForegroundWindow();
+    RECT r = {};
+    r.left = LVIR_LABEL;
+    {
+        wt::RemoteBuffer remote(list, sizeof(r));
+        remote.Write(&r, sizeof(r));
+        SendMessageW(list, LVM_GETITEMRECT, 0, (LPARAM)remote.address);
+        remote.Read(&r, sizeof(r));
+    }
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &at);
+    ASSERT_TRUE(WaitFor([&] {
+        HWND shown = WindowFromPoint(at);
+        return shown == list || IsChild(list, shown);
+    }));
+    wt::RealTap(at.x, at.y);
+    HWND edit = GetDlgItem(probe, 100);
+    EXPECT_TRUE(WaitFor([&] { return wt::WindowText(edit) == L"hello"; }, 10000))
+        << std::string(wt::WindowText(edit).begin(), wt::WindowText(edit).end());
+    writer.Kill();
+}
+
+// The rectangle lies in the band the raised panel and the bar leave free.
+bool InVisibleBand(HWND control) {
+    RECT r;
+    return GetWindowRect(control, &r) && r.top >= 26 && r.bottom <= 240;
+}
+
+// The Browse dialog's name box raises the panel when tapped; the dialog then moves up, so that
+// the name box being typed in and the buttons are not under the panel (where a tap meant for
+// OK would type a letter); with the panel lowered, the dialog is back where it was.
+TEST_F(TaskBar, RaisedPanelLeavesTheDialogsFieldAndButtonsInSight) {
+    CreateDirectoryW(L"C:\\T", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\T\\a.txt", "a"));
+    StartBar();
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"BrowseHost.exe"), L"\\T\\|Pick Something|||", &host));
+    HWND dialog = wt::WaitForWindow(L"#32770", L"Pick Something", 30000);
+    ASSERT_NE(nullptr, dialog);
+    HWND name = GetDlgItem(dialog, 2229), ok = GetDlgItem(dialog, 1606),
+         cancel = GetDlgItem(dialog, 1607);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(dialog) && name && ok; }, 10000));
+    RECT before, field;
+    GetWindowRect(dialog, &before);
+    GetWindowRect(name, &field);
+    ASSERT_GT(field.bottom, 240) << "the name box would not be covered";
+    ASSERT_TRUE(
+        wt::RealTapOn(name, (field.left + field.right) / 2, (field.top + field.bottom) / 2));
+    // The name box raises the panel as it takes the focus.
+    ASSERT_TRUE(WaitFor(PanelUp));
+    EXPECT_TRUE(
+        WaitFor([&] { return InVisibleBand(name) && InVisibleBand(ok) && InVisibleBand(cancel); }));
+    // The dialog went up under the bar, which is still in front of it and names it.
+    EXPECT_TRUE(BarShown()) << std::hex << wt::ScreenPixel(120, 12);
+    EXPECT_TRUE(WaitFor([] { return BarTitleShows(L"Pick Something"); }));
+    wt::Screenshot(L"C:\\browsesip.bmp");
+    // A key of the panel types into the name box, which kept the focus.
+    POINT q = KeyCentre(0, 0);
+    wt::RealTap(q.x, q.y);
+    EXPECT_TRUE(WaitFor([&] { return wt::WindowText(name).find(L'q') != std::wstring::npos; }))
+        << std::string(wt::WindowText(name).begin(), wt::WindowText(name).end());
+    ASSERT_TRUE(SetSip(false));
+    ASSERT_TRUE(WaitFor([] { return !PanelUp(); }));
+    EXPECT_TRUE(WaitFor([&] {
+        RECT now;
+        GetWindowRect(dialog, &now);
+        return EqualRect(&now, &before) != 0;
+    }));
+    host.Kill();
+}
+
+// The desktop's properties open on their Shortcuts page, which raises the panel: the sheet
+// moves so that the field with the focus and the sheet's buttons are not under it.
+TEST_F(TaskBar, RaisedPanelLeavesThePropertySheetsFieldAndButtonsInSight) {
+    // The applet opens with the shell's settings record (first page, all options off).
+    const std::string settings(132, '\0');
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                                  REG_BINARY, settings.data(), (DWORD)settings.size()));
+    StartBar();
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\CtlPnl.exe", L"marlin.cpl", &host));
+    HWND sheet = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sheet = FindWindowW(NULL, L"Marlin Properties");
+            return sheet && IsWindowVisible(sheet) && GetDlgItem(sheet, IDOK);
+        },
+        20000));
+    ASSERT_TRUE(WaitFor(PanelUp));
+    HWND ok = GetDlgItem(sheet, IDOK), cancel = GetDlgItem(sheet, IDCANCEL);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    HWND focus = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        focus = GetGUIThreadInfo(GetWindowThreadProcessId(sheet, NULL), &info) ? info.hwndFocus
+                                                                               : nullptr;
+        return focus && InVisibleBand(focus) && InVisibleBand(ok) && InVisibleBand(cancel);
+    }));
+    wt::Screenshot(L"C:\\sheetsip.bmp");
+    // Lowered, the sheet and its buttons are back where they were.
+    RECT okShown;
+    GetWindowRect(ok, &okShown);
+    ASSERT_TRUE(SetSip(false));
+    EXPECT_TRUE(WaitFor([&] {
+        RECT now;
+        GetWindowRect(ok, &now);
+        return now.bottom > 240 && now.bottom != okShown.bottom;
+    }));
+    host.Kill();
+}
+
+// The themes page's name box raises the panel when tapped: the sheet moves so that the name
+// box and the sheet's buttons are not under it.
+TEST_F(TaskBar, RaisedPanelLeavesTheThemesNameBoxInSight) {
+    ShellSettings settings = {};
+    settings.viewerFlags = 0xFE00;
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                                  REG_BINARY, &settings, sizeof(settings)));
+    StartBar();
+    wt::Program host;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\CtlPnl.exe", L"themes.cpl", &host));
+    HWND sheet = nullptr, name = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sheet = FindWindowW(L"#32770", L"Themes Properties");
+            HWND page = sheet ? (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) : nullptr;
+            name = page ? GetDlgItem(page, 2234) : nullptr;
+            return sheet && IsWindowVisible(sheet) && name && IsWindowVisible(name);
+        },
+        20000));
+    RECT field;
+    GetWindowRect(name, &field);
+    ASSERT_GT(field.bottom, 240) << "the name box would not be covered";
+    HWND edit = FindWindowExW(name, NULL, L"Edit", NULL);
+    HWND target = edit ? edit : name;
+    RECT e;
+    GetWindowRect(target, &e);
+    ASSERT_TRUE(wt::RealTapOn(target, (e.left + e.right) / 2, (e.top + e.bottom) / 2));
+    ASSERT_TRUE(WaitFor(PanelUp));
+    HWND ok = GetDlgItem(sheet, IDOK), cancel = GetDlgItem(sheet, IDCANCEL);
+    EXPECT_TRUE(
+        WaitFor([&] { return InVisibleBand(name) && InVisibleBand(ok) && InVisibleBand(cancel); }));
+    wt::Screenshot(L"C:\\themessip.bmp");
+    ASSERT_TRUE(SetSip(false));
+    host.Kill();
 }
 
 } // namespace
