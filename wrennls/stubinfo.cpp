@@ -48,8 +48,6 @@ int WINAPI SetStubInfo(StubInfo *info) {
     return 1;
 }
 
-// The lock of the stub record's updates, one for every program of the suite.
-static const WCHAR kStubLockName[] = L"MarlinStubInfoLock";
 // A holder only reads and writes one registry value; a lock held longer than this belongs to
 // a program that has stopped, and the update is given up rather than waited for without end.
 static const DWORD kStubLockWaitMs = 10000;
@@ -57,7 +55,7 @@ static const DWORD kStubLockWaitMs = 10000;
 int WINAPI UpdateStubInfo(StubEditProc edit, void *context) {
     if (!edit)
         return 0;
-    HANDLE lock = CreateMutexW(NULL, FALSE, kStubLockName);
+    HANDLE lock = CreateMutexW(NULL, FALSE, STUB_LOCK_NAME);
     if (!lock)
         return 0;
     DWORD waited = WaitForSingleObject(lock, kStubLockWaitMs);
