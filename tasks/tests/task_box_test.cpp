@@ -409,6 +409,45 @@ TEST_F(TaskBox, ATapWhileATaskIsClosingIsDropped) {
     stubborn.program.Kill();
 }
 
+// While the question about a task that does not close is open, a capture and then Close
+// leave the box and the question: only the answer ends the question.
+TEST_F(TaskBox, CaptureAndCloseDuringTheQuestionLeaveTheBoxAndTheQuestion) {
+    WriteSettings(TestSettings(TEST_SET8_CAPTURE, 0));
+    TaskProgram stubborn;
+    ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+    TaskBoxProgram tb;
+    ASSERT_TRUE(tb.Start());
+    TapAt(ToolButtonRect(tb.toolbar, kCloseTask));
+    ASSERT_TRUE(
+        WaitFor([&] { return (ToolButtonState(tb.toolbar, kCloseTask) & TBSTATE_PRESSED) != 0; }));
+    int line = tb.FindLine(L"Stubborn");
+    ASSERT_GE(line, 0) << testing::PrintToString(tb.Text());
+    tb.TapLine(line);
+    DWORD pid = tb.program.pi.dwProcessId;
+    HWND ask = NULL;
+    ASSERT_TRUE(
+        WaitFor([&] { return (ask = wt::FindProcessWindow(pid, L"Dialog", L"Nuke It?")); }, 15000));
+    RECT askRect;
+    GetWindowRect(ask, &askRect);
+    for (int command : {kCapture, kClose}) {
+        RECT button = ToolButtonRect(tb.toolbar, command);
+        POINT at = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        ASSERT_FALSE(PtInRect(&askRect, at)) << "the question covers button " << command;
+        TapAt(button);
+        wt::Pump(1500);
+        EXPECT_TRUE(tb.program.Running()) << command;
+        EXPECT_TRUE(IsWindow(tb.box)) << command;
+        EXPECT_TRUE(IsWindowVisible(ask)) << command;
+    }
+    SaveScreen(L"taskbox_close_during_question.bmp");
+    RECT r;
+    GetWindowRect(GetDlgItem(ask, IDCANCEL), &r);
+    TapAt(r);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    EXPECT_TRUE(stubborn.program.Running());
+    stubborn.program.Kill();
+}
+
 // A title with line breaks of its own stays on one line, so every line still stands for its
 // own task: a tap on the line below it closes the task shown there.
 TEST_F(TaskBox, ATitleWithLineBreaksKeepsOneLine) {
