@@ -163,6 +163,32 @@ TEST_F(TaskList, ExitTasksDuringTheQuestionLeavesTheListAndTheQuestion) {
     stubborn.program.Kill();
 }
 
+// A task that asks its own question as it closes: the question comes up over the list and is
+// answered with the stylus; "Nuke It?" never comes, and the list ends once the task has gone.
+TEST_F(TaskList, ATaskAskingItsOwnQuestionIsAnsweredOverTheList) {
+    TaskProgram asker;
+    ASSERT_TRUE(asker.Start(L"asks title=Asker"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    TapAt(ToolButtonRect(tl.left, kCloseTask));
+    tl.TapEntry(L"Asker");
+    HWND question = NULL;
+    ASSERT_TRUE(WaitFor([&] {
+        question = wt::FindProcessWindow(asker.program.pi.dwProcessId, L"#32770", L"Save");
+        return question && IsWindowVisible(question);
+    }));
+    EXPECT_TRUE(wt::WaitForWindow(L"Dialog", L"Nuke It?", 6000) == NULL);
+    HWND no = GetDlgItem(question, IDNO);
+    RECT r;
+    GetWindowRect(no, &r);
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(no, WindowFromPoint(at)) << "the question is hidden";
+    SaveScreen(L"tasklist_own_question.bmp");
+    TapAt(r);
+    EXPECT_EQ(0u, asker.program.Wait());
+    EXPECT_TRUE(tl.Ends());
+}
+
 // On an older platform with the tool strip at the top, the list lies below the strip: Exit
 // Tasks can be tapped.
 TEST_F(TaskList, OnAnOlderPlatformExitCanBeTappedWithTheStripAtTheTop) {
