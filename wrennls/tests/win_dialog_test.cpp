@@ -348,6 +348,18 @@ TEST_F(Dialogs, DialogsOpenBelowThePlatformsTaskBar) {
     DestroyWindow(suite);
     DestroyWindow(own);
 
+    // A message taller than the screen: the box takes the room below the bar, no more.
+    std::wstring tall;
+    for (int i = 0; i < 60; i++)
+        tall += L"A line of the message. ";
+    MessageOnThread message(0, tall.c_str());
+    HWND box = WaitOwnWindow(L"#32770", L"I Don't Think So!");
+    ASSERT_TRUE(box != NULL);
+    EXPECT_GE(top(box), barRect.bottom);
+    SaveScreen(L"message_below_taskbar.bmp");
+    TapControl(box, IDOK);
+    ASSERT_TRUE(message.Join());
+
     EXPECT_EQ(1, Nls.HelpGannetD(L"Marlin.htc", NULL));
     HWND viewer = wt::WaitForWindow(L"PegHelp", L"Help");
     ASSERT_TRUE(viewer != NULL);
