@@ -20,7 +20,7 @@ static const DWORD kCloseWaitStepMs = 100;
 // Close requests whose handler has returned, by number: the answer may come after CloseTask
 // has given up on the task, so it names its request rather than pointing into a wait.
 #define CLOSE_ANSWER_SLOTS 8
-static UINT g_closeRequests;
+static LONG g_closeRequests;
 static UINT g_closeAnswered[CLOSE_ANSWER_SLOTS];
 // The dialog's answer that terminates the task.
 static const INT_PTR kNukeAnswer = 1;
@@ -102,9 +102,9 @@ static int CloseWasAnswered(UINT request) {
 // Sends the close request without waiting for it; its answer comes to CloseAnswered. The
 // number of the request, 0 when it could not be sent (the window has gone).
 static UINT RequestClose(HWND window) {
-    UINT request = ++g_closeRequests;
+    UINT request = (UINT)InterlockedIncrement(&g_closeRequests);
     if (!request)
-        request = ++g_closeRequests;
+        request = (UINT)InterlockedIncrement(&g_closeRequests);
     g_closeAnswered[request % CLOSE_ANSWER_SLOTS] = 0;
     if (!SendMessageCallbackW(window, WM_CLOSE, 0, 0, CloseAnswered, request))
         return 0;
