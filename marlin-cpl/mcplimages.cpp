@@ -63,40 +63,61 @@ static INT_PTR OnInit(HWND page) {
     return TRUE;
 }
 
-// The unnamed value of a key of the classes root (the key path as a list string). Names that
-// do not fit the list together (a long translated one) are not written at all.
-static void SetClassDefault(const wchar_t *key1, const wchar_t *key2, const wchar_t *key3,
-                            const wchar_t *key4, const wchar_t *text) {
-    wchar_t list[MCPL_CLASS_LIST_CHARS] = L"";
-    list[0] = 0;
-    list[1] = 0;
-    const wchar_t *keys[] = {key1, key2, key3, key4, Nls.GetNLS(MCPL_DEFAULT_VALUE)};
-    size_t needed = 1;
-    for (const wchar_t *k : keys)
-        needed += k ? wcslen(k) + 1 : 0;
-    if (needed > MCPL_CLASS_LIST_CHARS)
-        return;
-    for (const wchar_t *k : keys)
-        if (k)
-            Nls.RegStrAppend(list, k);
-    DWORD bytes = (DWORD)(lstrlenW(text) + 1) * sizeof(wchar_t);
-    Nls.GetSetDelRegData(HKEY_CLASSES_ROOT, list, (void *)text, &bytes, REG_SZ, REGDATA_WRITE);
+// A translated text copied out of the library (whose texts later calls overwrite); 0 when
+// it does not fit.
+static int CopyText(UINT id, wchar_t *out) {
+    const wchar_t *text = Nls.GetNLS(id);
+    if (!text || wcslen(text) >= MCPL_CLASS_LIST_CHARS)
+        return 0;
+    wcscpy(out, text);
+    return 1;
 }
 
-// The picture types open with the viewer of the installation folder.
+// The key path list of the unnamed value of a key of the classes root. 0 when the names do
+// not fit the list together (a long translated one): such a value is not written at all,
+// never under names cut short.
+static int ClassValueList(const wchar_t *const *keys, size_t count, wchar_t *list) {
+    wchar_t value[MCPL_CLASS_LIST_CHARS];
+    if (!CopyText(MCPL_DEFAULT_VALUE, value))
+        return 0;
+    size_t needed = 1 + wcslen(value) + 1;
+    for (size_t i = 0; i < count; i++)
+        needed += wcslen(keys[i]) + 1;
+    if (needed > MCPL_CLASS_LIST_CHARS)
+        return 0;
+    list[0] = 0;
+    list[1] = 0;
+    for (size_t i = 0; i < count; i++)
+        Nls.RegStrAppend(list, keys[i]);
+    Nls.RegStrAppend(list, value);
+    return 1;
+}
+
+static int WriteClassValue(const wchar_t *list, const wchar_t *text) {
+    DWORD bytes = (DWORD)(lstrlenW(text) + 1) * sizeof(wchar_t);
+    return Nls.GetSetDelRegData(HKEY_CLASSES_ROOT, list, (void *)text, &bytes, REG_SZ,
+                                REGDATA_WRITE) == 0;
+}
+
+// The picture types open with the viewer of the installation folder. All or nothing: the
+// types are pointed at "ImageFile" only once its open command is written.
 static void RegisterPictureTypes(void) {
     static const wchar_t *kTypes[] = {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg"};
-    for (const wchar_t *type : kTypes)
-        SetClassDefault(type, NULL, NULL, NULL, L"ImageFile");
     wchar_t folder[MAX_PATH], command[MCPL_COMMAND_CHARS];
     McplInstallFolder(folder, MAX_PATH);
-    _snwprintf(command, MCPL_COMMAND_CHARS, L"\"%lsPictor.exe\" %%1", folder);
-    command[MCPL_COMMAND_CHARS - 1] = 0;
-    wchar_t shell[16], open[16], verb[16];
-    lstrcpynW(shell, Nls.GetNLS(1487), 16);
-    lstrcpynW(open, Nls.GetNLS(1488), 16);
-    lstrcpynW(verb, Nls.GetNLS(1489), 16);
-    SetClassDefault(L"ImageFile", shell, open, verb, command);
+    int n = _snwprintf(command, MCPL_COMMAND_CHARS, L"\"%lsPictor.exe\" %%1", folder);
+    if (n < 0 || n >= MCPL_COMMAND_CHARS)
+        return;
+    wchar_t shell[MCPL_CLASS_LIST_CHARS], open[MCPL_CLASS_LIST_CHARS], verb[MCPL_CLASS_LIST_CHARS];
+    if (!CopyText(1487, shell) || !CopyText(1488, open) || !CopyText(1489, verb))
+        return;
+    const wchar_t *commandKey[] = {L"ImageFile", shell, open, verb};
+    wchar_t list[MCPL_CLASS_LIST_CHARS];
+    if (!ClassValueList(commandKey, 4, list) || !WriteClassValue(list, command))
+        return;
+    for (const wchar_t *type : kTypes)
+        if (ClassValueList(&type, 1, list))
+            WriteClassValue(list, L"ImageFile");
 }
 
 static void OnApply(HWND page) {

@@ -18,12 +18,12 @@ void McplStoreLayout(ShellSettings *s, long left, long top, long spacingX, long 
     s->iconTop = Clamp(top, MCPL_TOP_MIN, MCPL_TOP_MAX);
 }
 
-// The position of the lowest set bit of six, 0 when none is set.
+// The position of the lowest set bit of six; no bit set is no action, "Disabled".
 static int BitPosition(unsigned bits) {
     for (int i = 0; i < 6; i++)
         if (bits & (1u << i))
             return i;
-    return 0;
+    return MCPL_ACTION_DISABLED;
 }
 
 uint16_t McplTapWordCurrent(uint16_t word) {

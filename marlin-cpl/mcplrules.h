@@ -43,6 +43,7 @@
 
 #define MCPL_PAGE_COUNT 4
 #define MCPL_ACTION_COUNT 8
+#define MCPL_ACTION_DISABLED 7 // the action that does nothing
 #define MCPL_TAP_CURRENT 0x8000
 
 // The icon layout typed into the Shortcuts page, stored with its clamps: spacing 0 and 0
@@ -50,7 +51,8 @@
 void McplStoreLayout(ShellSettings *s, long left, long top, long spacingX, long spacingY);
 
 // The tap-action word in its current form (bit 15 set, single tap in bits 0-3, double tap in
-// bits 4-7); the older form (one set bit in bits 0-5 and one in bits 6-11) converted.
+// bits 4-7); the older form (one set bit in bits 0-5 and one in bits 6-11) converted, a tap
+// with no bit set becoming "Disabled".
 uint16_t McplTapWordCurrent(uint16_t word);
 // The action (0 to 7) of the single (tap 0) or double (tap 1) tap of a current-form word.
 int McplTapAction(uint16_t word, int tap);

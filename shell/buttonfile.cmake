@@ -1,22 +1,22 @@
 # The shell's button file: a static library that Marlin.exe links, with the "Which is it?"
-# dialog in btndialogs.rc (BUTTONFILE_RC), which the program compiles in.
+# dialog in buttonfile/btndialogs.rc (BUTTONFILE_RC), which the program compiles in.
 add_library(buttonfile STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/btnmemio.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btnformat.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btntree.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btnrepair.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btnedit.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btnundo.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btncompact.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btnpos.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btndisk.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/btnwhich.cpp)
-target_include_directories(buttonfile PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnmemio.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnformat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btntree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnrepair.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnedit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnundo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btncompact.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnpos.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btndisk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnwhich.cpp)
+target_include_directories(buttonfile PUBLIC ${CMAKE_CURRENT_LIST_DIR}/buttonfile)
 target_link_libraries(buttonfile PUBLIC ceplatform user32 kernel32 advapi32)
-set(BUTTONFILE_RC ${CMAKE_CURRENT_LIST_DIR}/btndialogs.rc)
+set(BUTTONFILE_RC ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btndialogs.rc)
 # The shell's side (messages and names through the shared library) needs its binding.
 if(TARGET wrencommon)
-    target_sources(buttonfile PRIVATE ${CMAKE_CURRENT_LIST_DIR}/btnhost.cpp)
+    target_sources(buttonfile PRIVATE ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnhost.cpp)
     target_link_libraries(buttonfile PUBLIC wrencommon)
 endif()
 

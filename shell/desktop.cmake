@@ -18,11 +18,24 @@ add_custom_command(OUTPUT "${DESK_ZIP}"
     COMMENT "Packing Marlin.zip")
 add_custom_target(marlinzip DEPENDS "${DESK_ZIP}")
 
-file(GLOB DESK_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/*.cpp)
+# The desktop by its parts: the main window, the desktop list, the Button Properties dialog
+# and the Start-Menu import, each in a folder of its own.
+set(DESK_PARTS window list props import)
+set(DESK_SOURCES)
+set(DESK_INCLUDES)
+foreach(part ${DESK_PARTS})
+    file(GLOB part_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${part}/*.cpp)
+    list(APPEND DESK_SOURCES ${part_sources})
+    list(APPEND DESK_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${part})
+endforeach()
+# Association commands are split by Explorer's reader, the one of the suite.
+list(APPEND DESK_SOURCES ${CMAKE_SOURCE_DIR}/explorer/model/assoctext.cpp)
+list(APPEND DESK_INCLUDES ${CMAKE_SOURCE_DIR}/explorer/model)
 wren_program(Marlin ${DESK_SOURCES} "${DESK_ART}/desk.rc"
-    ${CMAKE_CURRENT_SOURCE_DIR}/res/deskdialogs.rc ${CMAKE_CURRENT_SOURCE_DIR}/res/importdlg.rc
+    ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window/deskdialogs.rc
+    ${CMAKE_CURRENT_SOURCE_DIR}/desktop/import/importdlg.rc
     ${BUTTONFILE_RC})
-target_include_directories(Marlin PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
+target_include_directories(Marlin PRIVATE ${DESK_INCLUDES}
     ${CMAKE_SOURCE_DIR}/platform/wrenctrl ${CMAKE_SOURCE_DIR}/platform/aygshell)
 target_link_libraries(Marlin PRIVATE launch buttonfile wrencommon shloaddib comctl32 gdi32
     user32 shell32 shlwapi ole32)
@@ -36,14 +49,15 @@ wren_stage(Marlin "${WREN_INSTALL_DIR}")
 
 file(GLOB DESK_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/desk*.cpp)
 if(DESK_TESTS)
-    wren_test(desk_test ${DESK_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/icofile.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/tipfile.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/listimage.cpp DEPENDS Marlin launchprobe)
+    wren_test(desk_test ${DESK_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/icofile.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window/tipfile.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/list/listimage.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/desktop/import/deskwalk.cpp DEPENDS Marlin launchprobe)
     # The translation tests run the registry editor on the desktop's translation too.
     if("hivewright" IN_LIST WREN_DIRS)
         add_dependencies(desk_test Hivewright)
     endif()
-    target_include_directories(desk_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/desktop
+    target_include_directories(desk_test PRIVATE ${DESK_INCLUDES}
         ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/common/tests
         ${CMAKE_SOURCE_DIR}/platform/wrenctrl)
     target_link_libraries(desk_test PRIVATE buttonfile comctl32)

@@ -1,19 +1,19 @@
 # Launching desktop items and filling the control-panel folder: the static library `launch`
-# that Marlin.exe links. The icons it uses are drawn at build time (launchart.py) and come
+# that Marlin.exe links. The icons it uses are drawn at build time (launch/launchart.py) and come
 # with the library: a program that links it gets them among its resources.
 set(LAUNCH_ART "${CMAKE_CURRENT_BINARY_DIR}/launchart")
 add_custom_command(OUTPUT "${LAUNCH_ART}/launch.rc"
-    COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/launchart.py" "${LAUNCH_ART}"
-    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/launchart.py" "${CMAKE_CURRENT_SOURCE_DIR}/res/raster.py"
+    COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/launch/launchart.py" "${LAUNCH_ART}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/launch/launchart.py" "${CMAKE_CURRENT_SOURCE_DIR}/res/raster.py"
             "${CMAKE_CURRENT_SOURCE_DIR}/res/makeart.py"
     COMMENT "Drawing the icons of the control-panel entries")
 add_library(launchres OBJECT "${LAUNCH_ART}/launch.rc")
 
 add_library(launch STATIC
-    ${CMAKE_CURRENT_SOURCE_DIR}/launchtext.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/launchrun.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/launchicon.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/launchcpl.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/launch/launchtext.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/launch/launchrun.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/launch/launchicon.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/launch/launchcpl.cpp)
 # Marlin.exe compiles the launch icons in one resource unit with its other icons (the Button
 # Properties and Browse dialogs' own): the resource compiler numbers the images of each unit
 # from 1, so icons of two units would share images. The tests take the launch icons alone.
@@ -23,7 +23,7 @@ if(TARGET Marlin)
     set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/res/marlinicons.rc PROPERTIES
         OBJECT_DEPENDS "${LAUNCH_ART}/launch.rc")
 endif()
-target_include_directories(launch PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(launch PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/launch)
 target_link_libraries(launch PUBLIC buttonfile wrencommon ceplatform user32 gdi32 shell32 winmm)
 
 # launch_stage_test(target): the target's file into "\Windows\" of the test devices only.

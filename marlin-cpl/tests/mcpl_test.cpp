@@ -324,6 +324,43 @@ TEST_F(McplTest, ALongTranslatedValueNameDoesNotOverrunTheKeyList) {
     EXPECT_TRUE(StoredSettings().flags & 0x0040);
 }
 
+// The picture types' registration under translated key names: written under the names as
+// they stand (never cut), or, when they do not fit, not at all: no type is pointed at a class
+// without an open command.
+TEST_F(McplTest, ThePictureTypesAreRegisteredWholeOrNotAtAll) {
+    const std::wstring longShell = L"Befehlsschale-lang", tooLong(150, L'O');
+    struct Case {
+        UINT string;
+        std::wstring text;
+        std::wstring commandKey; // empty: nothing is written
+    } cases[] = {
+        {1487, longShell, L"ImageFile\\" + longShell + L"\\Open\\Command"},
+        {1488, tooLong, L""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.string);
+        wt::RegDeleteTree(HKEY_CLASSES_ROOT, L"ImageFile");
+        for (const wchar_t *type : {L".bmp", L".2bp", L".gif", L".jpg", L".jpeg"})
+            wt::RegDeleteTree(HKEY_CLASSES_ROOT, type);
+        WriteTranslation({{c.string, c.text}});
+        StoreSettings(BaseSettings()); // "View Img" off
+        ASSERT_NE(nullptr, Open(kImages));
+        Click(1014);
+        Press(PSBTN_OK);
+        std::wstring command, kind;
+        bool written = !c.commandKey.empty();
+        EXPECT_EQ(written, wt::RegReadString(HKEY_CLASSES_ROOT,
+                                             c.commandKey.empty() ? L"ImageFile" : c.commandKey,
+                                             L"", &command));
+        EXPECT_EQ(written, wt::RegKeyExists(HKEY_CLASSES_ROOT, L"ImageFile"));
+        EXPECT_EQ(written, wt::RegReadString(HKEY_CLASSES_ROOT, L".jpg", L"", &kind));
+        if (written) {
+            EXPECT_EQ(L"\"\\Program Files\\Marlin\\Pictor.exe\" %1", command);
+            EXPECT_EQ(L"ImageFile", kind);
+        }
+    }
+}
+
 TEST_F(McplTest, ImagesPageShowsTheWallpaperAndSlideShow) {
     ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szWallPaper",
                                    L"\\My Documents\\sea.side.bmp"));

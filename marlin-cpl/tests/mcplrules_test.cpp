@@ -37,7 +37,9 @@ TEST(McplRules, TapActionWords) {
     } cases[] = {
         {0x0082, 0x8011, 1, 1}, // older form: one bit for each tap
         {0x0404, 0x8042, 2, 4}, // older: single action 2, double 4
-        {0x0000, 0x8000, 0, 0}, {0x8073, 0x8073, 3, 7},
+        {0x0000, 0x8077, 7, 7}, // older, no bit for either tap: no action, not "Marlin"
+        {0x0008, 0x8073, 3, 7}, // older, no bit for the double tap
+        {0x8073, 0x8073, 3, 7},
         {0x80F3, 0x80F3, 3, 7}, // a current action beyond the list is the last one
     };
     for (const auto &c : cases) {

@@ -95,10 +95,40 @@ TEST_P(BtnTree, FolderAndSpecialItemDeletionRules) {
         EXPECT_EQ(c.refused1340, f.test.Saw(BTN_TEXT_FOLDER_FULL)) << c.what;
         if (!c.deleted) {
             EXPECT_TRUE(before == FileBytes(&f.bf)) << c.what;
+        } else if (WideText(c.what) == L"^") {
+            EXPECT_EQ((L{L"^"}), Labels(&f.bf, f.bin)); // the bin keeps only its own
         } else {
             EXPECT_EQ((L{L"^", c.what}), Labels(&f.bf, f.bin));
         }
     }
+}
+
+// A folder with a second Parent link (a renamed one is made anew before the old one goes):
+// the one left over is dropped, not put into the Recycle Bin, where it would stay for ever
+// as the bin's second Parent link.
+TEST_P(BtnTree, AParentLinkLeftOverIsDroppedNotBinned) {
+    Desk f(GetParam());
+    uint32_t sub = MakeFolder(&f.bf, 12, L"Sub");
+    MakeButton(&f.bf, sub, L"Inside");
+    f.Enter(sub);
+    static ButtonRecord renamed;
+    BtnBuildShort(&renamed, BTN_KIND_PARENT, L"Up");
+    ASSERT_EQ(1, BtnAppendChild(&f.bf, &renamed, sub));
+    EXPECT_EQ((L{L"^", L"Inside", L"^"}), Labels(&f.bf, sub));
+    BtnEmptyJournal(&f.bf);
+    ASSERT_EQ(1, BtnDeleteItem(&f.bf, sub, 0, 1));
+    EXPECT_EQ((L{L"Inside", L"^"}), Labels(&f.bf, sub));
+    EXPECT_EQ((L{L"^"}), Labels(&f.bf, f.bin));
+    Show(&f.bf, f.bin);
+    EXPECT_EQ((L{L"^"}), Labels(&f.bf, f.bin));
+    // Undo links it back.
+    ASSERT_EQ(1, BtnUndo(&f.bf));
+    EXPECT_EQ((L{L"^", L"Inside", L"^"}), Labels(&f.bf, sub));
+    // Shown with two, the folder keeps one, and the bin still only its own.
+    Show(&f.bf, sub);
+    EXPECT_EQ((L{L"^", L"Inside"}), Labels(&f.bf, sub));
+    Show(&f.bf, f.bin);
+    EXPECT_EQ((L{L"^"}), Labels(&f.bf, f.bin));
 }
 
 TEST_P(BtnTree, RecycleBinQuestionEmptiesDeletesOrCancels) {

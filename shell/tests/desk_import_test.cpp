@@ -152,6 +152,21 @@ const std::multimap<std::wstring, std::wstring> kPreserved = {
     {L"Start Menu/Programs/Games/Solitaire", L"\\Windows\\solitaire.exe"},
 };
 
+// Enough shortcuts for an import that takes a while ("Many\Program N.lnk").
+const int kMany = 300;
+void MakeMany() {
+    for (int i = 0; i < kMany; i++)
+        MakeShortcut(L"Many\\Program " + std::to_wstring(i) + L".lnk",
+                     "\\Windows\\program" + std::to_string(i) + ".exe");
+}
+
+// Each of them imported once, without Preserve Folders.
+void ExpectAllOfMany() {
+    std::multimap<std::wstring, std::wstring> imported = Imported();
+    for (int i = 0; i < kMany; i++)
+        EXPECT_EQ(1u, imported.count(L"Start Menu/Program " + std::to_wstring(i))) << i;
+}
+
 } // namespace
 
 TEST(DeskImport, EverythingTwiceAddsNothingAndPreserveFoldersMirrorsTheStartMenu) {
@@ -229,18 +244,13 @@ TEST(DeskImport, TheAutomaticImportRunsOnActivationAtMostOnceAMinute) {
 // no shortcut is left out.
 TEST(DeskImport, AClosingAskedForDuringTheImportWaitsForItsEnd) {
     MakeStartMenu();
-    const int kMany = 300;
-    for (int i = 0; i < kMany; i++)
-        MakeShortcut(L"Many\\Program " + std::to_wstring(i) + L".lnk",
-                     "\\Windows\\program" + std::to_string(i) + ".exe");
+    MakeMany();
     Desktop d;
     ASSERT_TRUE(d.Start());
     RunImportDialog(d, kEverything, false, kEverything);
     PostMessageW(d.main, WM_CLOSE, 0, 0);
     ASSERT_EQ(0u, d.program.Wait(60000));
-    std::multimap<std::wstring, std::wstring> imported = Imported();
-    for (int i = 0; i < kMany; i++)
-        EXPECT_EQ(1u, imported.count(L"Start Menu/Program " + std::to_wstring(i))) << i;
+    ExpectAllOfMany();
 }
 
 // A fresh device's Start Menu holds the suite's programs and the platform's own.
@@ -262,4 +272,72 @@ TEST(DeskImport, AFreshDevicesStartMenuBringsTheSuitesPrograms) {
         ASSERT_TRUE(found != imported.end()) << Narrow(e.first);
         EXPECT_EQ(e.second, found->second) << Narrow(e.first);
     }
+}
+
+// A folder name longer than a record keeps is looked for as it is stored: importing twice
+// with Preserve Folders gives one folder. Names that begin with "." are not imported.
+TEST(DeskImport, ALongFolderNameGivesOneFolderAndDotNamesAreLeftAlone) {
+    MakeStartMenu();
+    const std::wstring longName(70, L'L');
+    MakeShortcut(L"Programs\\" + longName + L"\\App.lnk", "\\Windows\\app.exe");
+    MakeShortcut(L".x.lnk", "\\Windows\\hidden.exe");
+    MakeShortcut(L".hidden\\In.lnk", "\\Windows\\hidden.exe");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kEverything, true, kEverything);
+    RunImportDialog(d, kEverything, true, kSince);
+    ASSERT_EQ(0u, d.Close());
+    std::multimap<std::wstring, std::wstring> expected = kPreserved;
+    const std::wstring stored = L"Start Menu/Programs/" + longName.substr(0, 63);
+    expected.insert({stored, L"/"});
+    expected.insert({stored + L"/App", L"\\Windows\\app.exe"});
+    EXPECT_EQ(expected, Imported());
+}
+
+// A walk that leaves part of the Start Menu out (more folder names than its stack holds) is
+// reported, and the time stored before the run stays, so the shortcuts left out are looked
+// for again.
+TEST(DeskImport, AnIncompleteImportIsReportedAndKeepsTheStoredTime) {
+    MakeStartMenu();
+    for (int i = 0; i < 130; i++) {
+        std::wstring folder = L"Wide\\W" + std::to_wstring(i);
+        folder.resize(5 + 32, L'w');
+        MakeShortcut(folder + L"\\App" + std::to_wstring(i) + L".lnk", "\\Windows\\app.exe");
+    }
+    SYSTEMTIME t = {2020, 6, 0, 1, 12, 0, 0, 0};
+    FILETIME since;
+    SystemTimeToFileTime(&t, &since);
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, desk::kSuiteKey, L"ftLastImport", REG_BINARY,
+                                  &since, 8));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kSince, true, kSince);
+    HWND box = NULL;
+    ASSERT_TRUE(wt::WaitUntil([&] { return (box = desk::FindMessageBox(L"I'm Sorry.")) != NULL; }));
+    EXPECT_NE(std::wstring::npos, desk::MessageText(box).find(L"not imported"))
+        << Narrow(desk::MessageText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(box));
+    FILETIME stored = {};
+    ASSERT_TRUE(ReadLastImport(&stored));
+    SYSTEMTIME s;
+    FileTimeToSystemTime(&stored, &s);
+    EXPECT_EQ(2020, s.wYear);
+    ASSERT_EQ(0u, d.Close());
+    EXPECT_GT(Imported().size(), kPreserved.size()); // what was reached came in
+}
+
+// A Restore asked for while an import runs waits for no one: it is refused, so the import
+// is not cut short and the restored file gets no stored time for shortcuts it never saw.
+TEST(DeskImport, ARestoreDuringTheImportIsRefused) {
+    MakeStartMenu();
+    MakeMany();
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    d.Command(1142); // Backup: a file without any of them
+    ASSERT_TRUE(wt::WaitUntil([] { return wt::FileExists(wt::SuitePath(L"Marlin.btb")); }));
+    RunImportDialog(d, kEverything, false, kEverything);
+    PostMessageW(d.main, WM_COMMAND, 1143, 0); // Restore, inside the import's walk
+    ASSERT_EQ(0u, d.Close());
+    ExpectAllOfMany();
 }

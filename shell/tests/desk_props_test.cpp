@@ -246,12 +246,13 @@ TEST(DeskProps, AControlPanelDocumentRunsThroughCtlpnl) {
     ASSERT_TRUE(dialog != NULL);
     EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"ctlpnl.exe"));
     EXPECT_EQ(L"owner.cpl", wt::WindowText(GetDlgItem(dialog, kDoc)));
+    // The name comes from the control-panel table.
+    EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kName), L"Owner"));
     // Focusing the document field keeps the browsed document.
     lt::TapWindow(GetDlgItem(dialog, kDoc));
-    std::wstring name = wt::WindowText(GetDlgItem(dialog, kName));
     std::vector<Item> root = AcceptAndRead(&d, dialog);
-    const Item *button = Named(root, name);
-    ASSERT_TRUE(button != nullptr) << Narrow(name);
+    const Item *button = Named(root, L"Owner");
+    ASSERT_TRUE(button != nullptr);
     EXPECT_EQ(L"\\Windows\\ctlpnl.exe", button->strings[0]);
     EXPECT_EQ(L"\\windows\\owner.cpl", button->strings[2]);
 }
@@ -571,4 +572,127 @@ TEST(DeskProps, TheClockAndAParentLinkCanBeRenamed) {
     ASSERT_EQ(1u, inside.size());
     EXPECT_EQ(L"up", inside[0].strings[3]);
     EXPECT_EQ((uint32_t)BTN_KIND_PARENT, inside[0].link);
+    // The old Parent link is not kept in the Recycle Bin (which has a Parent link of its
+    // own once shown); the old Clock is.
+    const Item *bin = RecycleBin(root);
+    ASSERT_TRUE(bin != nullptr);
+    std::vector<Item> binned = ReadItems(bin->self);
+    EXPECT_TRUE(Named(binned, L"Clock") != nullptr);
+    EXPECT_TRUE(Named(binned, L"Parent") == nullptr);
+}
+
+namespace {
+
+// A folder record whose first string is text of its own, not "<Folder>", holding a button.
+void AddFolderWithFirstString(const wchar_t *first, const wchar_t *name) {
+    static ButtonFile bf;
+    static ButtonRecord rec;
+    BtnHost host = {};
+    BtnInit(&bf, &host, 1);
+    ASSERT_EQ(1, BtnOpenFile(&bf, wt::SuiteDir().c_str()));
+    memset(&rec, 0, sizeof(rec));
+    size_t at = BTN_NODE_SIZE;
+    for (const wchar_t *text : {first, L"", L"", name}) {
+        size_t n = wcslen(text) + 1;
+        memcpy(rec.bytes + at, text, n * sizeof(wchar_t));
+        at += n * sizeof(wchar_t);
+    }
+    rec.node.length = (uint32_t)at;
+    ASSERT_EQ(1, BtnAppendChild(&bf, &rec, BTN_ROOT_OFFSET));
+    uint32_t folder = rec.node.self;
+    ASSERT_EQ(1, BtnCheckParentLinks(&bf, folder));
+    static ButtonDescriptor d;
+    memset(&d, 0, sizeof(d));
+    d.kind = BTN_KIND_PROGRAM;
+    wcscpy(d.path, L"\\Windows\\inside.exe");
+    wcscpy(d.name, L"Inside");
+    ASSERT_EQ(1, BtnMakeRecord(&bf, &d, folder, NULL));
+    BtnCloseFile(&bf);
+    BtnPosFree(&bf);
+}
+
+} // namespace
+
+// Editing a folder keeps it a folder whatever its first string holds: its items stay in it.
+TEST(DeskProps, AFolderWithItsOwnFirstStringStaysAFolder) {
+    NoSlideIn();
+    AddFolderWithFirstString(L"Stuff", L"Box");
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Box");
+    ASSERT_TRUE(dialog != NULL);
+    TypeName(dialog, L"crate");
+    TapOk(dialog);
+    ASSERT_TRUE(WaitLabels(d, L"Tasks|Explorer|Control Panel|Recycle|Clock|crate"))
+        << Narrow(desk::Labels(d));
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    const Item *crate = Named(root, L"crate");
+    ASSERT_TRUE(crate != nullptr);
+    EXPECT_GT(crate->link, (uint32_t)BTN_MAX_KIND);
+    std::vector<Item> inside = ReadItems(crate->self);
+    EXPECT_TRUE(Named(inside, L"Inside") != nullptr);
+}
+
+// A document whose association carries a switch: the program is the command without it, as
+// Explorer reads the association.
+TEST(DeskProps, AnAssociationWithASwitchGivesTheProgramAlone) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L".pwd", L"", L"pwdfile"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CLASSES_ROOT, L"pwdfile\\Shell\\Open\\Command", L"",
+                                   L"\\Windows\\pword.exe /opendoc %1"));
+    Desktop d;
+    HWND dialog =
+        NewWithBrowsedFile(&d, L"letter.pwd", "text", kDocBrowse, L"Browse for Documents");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"pword.exe"))
+        << Narrow(wt::WindowText(GetDlgItem(dialog, kApp)));
+    EXPECT_EQ(L"Letter", wt::WindowText(GetDlgItem(dialog, kName)));
+    std::vector<Item> root = AcceptAndRead(&d, dialog);
+    const Item *button = Named(root, L"Letter");
+    ASSERT_TRUE(button != nullptr);
+    EXPECT_EQ(L"\\Windows\\pword.exe", button->strings[0]);
+    EXPECT_EQ(L"\\windows\\letter.pwd", button->strings[2]);
+}
+
+// The shortcut list leaves out names that begin with ".": no empty entry.
+TEST(DeskProps, TheShortcutListHasNoEmptyEntry) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\Start Menu\\.x.lnk", "19#\"\\Windows\\x.exe\""));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenNew(d);
+    ASSERT_TRUE(dialog != NULL);
+    HWND combo = GetDlgItem(dialog, kShortcuts);
+    EXPECT_GE(SendMessageW(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Explorer"), 0);
+    EXPECT_EQ(CB_ERR, SendMessageW(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L""));
+    for (int i = 0; i < (int)SendMessageW(combo, CB_GETCOUNT, 0, 0); i++)
+        EXPECT_GT(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0), 0) << i;
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+    EXPECT_EQ(0u, d.Close());
+}
+
+// An automatic import that falls due while an item is edited waits for the edit's end: the
+// edited item keeps its place, and the import does not take it.
+TEST(DeskProps, AnEditWithTheAutomaticImportDueKeepsItsPlace) {
+    NoSlideIn();
+    desk::AddButton(L"\\Windows\\alpha.exe", L"", L"Alpha", std::string());
+    desk::AddButton(L"\\Windows\\beta.exe", L"", L"Beta", std::string());
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenItem(d, L"Alpha");
+    ASSERT_TRUE(dialog != NULL);
+    TypeName(dialog, L"gamma");
+    // Auto Update is switched on while the dialog is open: the import is due at its end.
+    desk::StoreSettings({{58, 0x006C}});
+    DWORD_PTR r;
+    ASSERT_TRUE(SendMessageTimeoutW(d.main, WM_COMMAND, 43015, 0, SMTO_NORMAL, 5000, &r));
+    TapOk(dialog);
+    ASSERT_TRUE(Settled(d));
+    ASSERT_TRUE(wt::WaitUntil([&] { return d.Find(L"gamma") == 5; })) << Narrow(desk::Labels(d));
+    EXPECT_EQ(6, d.Find(L"Beta")) << Narrow(desk::Labels(d));
+    ASSERT_EQ(0u, d.Close());
+    std::vector<Item> root = ReadItems(BTN_ROOT_OFFSET);
+    ASSERT_GE(root.size(), 7u);
+    EXPECT_EQ(L"gamma", root[5].strings[3]);
+    EXPECT_EQ(L"Beta", root[6].strings[3]);
 }

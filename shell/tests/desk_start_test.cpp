@@ -60,6 +60,28 @@ TEST(DeskStart, FreshStartMakesTheFoldersEmptiesTmpAndStoresTheExePath) {
     EXPECT_EQ(0u, d.Close());
 }
 
+// The cleanup of "Tmp" deletes only what lies in it: a link there to a folder elsewhere is
+// not entered, and a link to a file goes as a link, the file staying where it is.
+TEST(DeskStart, TheTmpCleanupDeletesNothingOutsideTmp) {
+    const std::wstring tmp = L"C:\\Program Files\\Marlin\\Tmp";
+    ASSERT_TRUE(CreateDirectoryW(tmp.c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW((tmp + L"\\sub").c_str(), NULL));
+    ASSERT_TRUE(wt::WriteFileBytes(tmp + L"\\sub\\b.txt", "b"));
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\My Documents", NULL) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\letter.txt", "mine"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\single.txt", "mine too"));
+    ASSERT_TRUE(desk::MakeLink(tmp + L"\\docs", L"C:\\My Documents"));
+    ASSERT_TRUE(desk::MakeLink(tmp + L"\\sub\\loop", L".."));
+    ASSERT_TRUE(desk::MakeLink(tmp + L"\\single.txt", L"C:\\My Documents\\single.txt"));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    EXPECT_FALSE(wt::FileExists(tmp + L"\\sub\\b.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\My Documents\\letter.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\My Documents\\single.txt"));
+    EXPECT_EQ(0u, d.Close());
+}
+
 TEST(DeskStart, TheOpenSubFolderReopensAfterARestart) {
     std::wstring folderLabels;
     {

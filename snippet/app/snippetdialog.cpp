@@ -115,7 +115,7 @@ static int Save(HWND dialog) {
         if (PhraseDiskOpen(&disk, g_snip.path))
             saved = g_run.record
                         ? PhraseReplace(&disk, &g_snip.bufferSize, g_run.record, record, length)
-                        : PhraseAppend(&disk, record, length, &offset);
+                        : PhraseAppend(&disk, &g_snip.bufferSize, record, length, &offset);
         PhraseDiskClose(&disk);
     }
     free(record);

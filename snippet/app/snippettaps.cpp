@@ -38,6 +38,18 @@ void SnippetReportFailure(HWND owner) {
     Nls.ShowMessageD(0, text, owner);
 }
 
+// A phrase file that a walk cannot read to its end is changed in no way: it is reported
+// ("Can't process Phrases.phr") and left as it is. 0 when it is damaged so; a file that
+// cannot be opened now is left to the change itself, which then fails.
+static int FileWholeOrReported(void) {
+    PhraseDisk disk;
+    int damaged = PhraseDiskOpen(&disk, g_snip.path) && !PhraseFileWhole(&disk, &g_snip.bufferSize);
+    PhraseDiskClose(&disk);
+    if (damaged)
+        SnippetReportFailure(g_snip.main);
+    return !damaged;
+}
+
 // The phrase's text as clipboard data; the key strokes follow only when the clipboard holds
 // it, so that nothing older is pasted.
 static int PutOnClipboard(const PhraseRecord *record) {
@@ -100,7 +112,7 @@ static void OnInsert(int32_t value) {
 }
 
 static void OnDelete(int32_t value) {
-    if (value != PHRASE_ITEM_PARENT) {
+    if (value != PHRASE_ITEM_PARENT && FileWholeOrReported()) {
         PhraseDisk disk;
         if (PhraseDiskOpen(&disk, g_snip.path))
             PhraseDeleteItem(&disk, &g_snip.bufferSize, value, g_snip.current);
@@ -128,7 +140,7 @@ static int ReadItemRecord(int32_t value, PhraseRecord *record) {
 
 static void OnProperties(int32_t value) {
     PhraseRecord record;
-    if (value != PHRASE_ITEM_PARENT && ReadItemRecord(value, &record)) {
+    if (value != PHRASE_ITEM_PARENT && FileWholeOrReported() && ReadItemRecord(value, &record)) {
         SnippetRunDialog(value < 0 ? IDD_FOLDER : IDD_PHRASE, &record);
         PhraseFreeRecord(&record);
     }
@@ -162,7 +174,7 @@ void SnippetTap(int32_t value) {
 }
 
 void SnippetPaste(void) {
-    if (g_snip.cut.mark < 0)
+    if (g_snip.cut.mark < 0 || !FileWholeOrReported())
         return;
     PhraseDisk disk;
     int moved = PhraseDiskOpen(&disk, g_snip.path) &&
@@ -173,11 +185,16 @@ void SnippetPaste(void) {
 }
 
 void SnippetNewPhrase(void) {
-    SnippetRunDialog(IDD_PHRASE, NULL);
+    if (FileWholeOrReported())
+        SnippetRunDialog(IDD_PHRASE, NULL);
     SnippetShow();
 }
 
 void SnippetNewFolder(void) {
+    if (!FileWholeOrReported()) {
+        SnippetShow();
+        return;
+    }
     PhraseDisk disk;
     int free = PhraseDiskOpen(&disk, g_snip.path) &&
                PhraseFreeFolder(&disk, &g_snip.bufferSize, &g_snip.nextFolder);

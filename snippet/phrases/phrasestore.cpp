@@ -127,21 +127,33 @@ int PhraseSameRecord(PhraseIo *io, uint32_t *bufferSize, const PhraseRecord *rec
     return same;
 }
 
-// 1 when the file holds exactly these bytes at offset.
-static int ReadsBack(PhraseIo *io, uint32_t offset, const uint8_t *bytes, uint32_t length) {
-    uint8_t *back = (uint8_t *)malloc(length);
-    if (!back)
+static int VisitAll(void *, const PhraseVisit *) {
+    return 1;
+}
+
+int PhraseFileWhole(PhraseIo *io, uint32_t *bufferSize) {
+    return PhraseWalk(io, bufferSize, VisitAll, NULL) == PHRASE_WALK_DONE;
+}
+
+// 1 when the walk reaches a record at offset that holds exactly these bytes.
+static int WalksTo(PhraseIo *io, uint32_t *bufferSize, uint32_t offset, const uint8_t *bytes,
+                   uint32_t length) {
+    PhraseRecord back;
+    if (!PhraseReadRecord(io, bufferSize, offset, &back))
         return 0;
-    int same = io->ReadAt(offset, back, length) == length && memcmp(back, bytes, length) == 0;
-    free(back);
+    int same = back.header.length == length && memcmp(back.bytes, bytes, length) == 0;
+    PhraseFreeRecord(&back);
     return same;
 }
 
-int PhraseAppend(PhraseIo *io, const uint8_t *record, uint32_t length, uint32_t *offset) {
+int PhraseAppend(PhraseIo *io, uint32_t *bufferSize, const uint8_t *record, uint32_t length,
+                 uint32_t *offset) {
+    if (!PhraseFileWhole(io, bufferSize))
+        return 0;
     uint32_t old = io->Length();
     if (length > 0xFFFFFFFFu - old)
         return 0;
-    if (io->WriteAt(old, record, length) && ReadsBack(io, old, record, length)) {
+    if (io->WriteAt(old, record, length) && WalksTo(io, bufferSize, old, record, length)) {
         *offset = old;
         return 1;
     }

@@ -72,9 +72,14 @@ void PhraseFreeRecord(PhraseRecord *record);
 // 1 when the record at offset is still the same as record (its parent aside).
 int PhraseSameRecord(PhraseIo *io, uint32_t *bufferSize, const PhraseRecord *record);
 
-// Appends a record and reads it back; when that fails the file is cut back to its old
-// length. The new record's offset goes to offset. 1 on success.
-int PhraseAppend(PhraseIo *io, const uint8_t *record, uint32_t length, uint32_t *offset);
+// 1 when a walk reads the file record by record to its very end. Only such a file is
+// changed: behind a damaged record a new one could never be reached.
+int PhraseFileWhole(PhraseIo *io, uint32_t *bufferSize);
+
+// Appends a record to a whole file and reads it back by walking to it; when that fails the
+// file is cut back to its old length. The new record's offset goes to offset. 1 on success.
+int PhraseAppend(PhraseIo *io, uint32_t *bufferSize, const uint8_t *record, uint32_t length,
+                 uint32_t *offset);
 // Moves every byte behind the record down over it and cuts the file; 1 on success.
 int PhraseDeleteRecord(PhraseIo *io, uint32_t offset, uint32_t length);
 // Rewrites the record's four header bytes with a new parent; 1 on success.

@@ -100,6 +100,8 @@ static int DeleteFolder(PhraseIo *io, uint32_t *bufferSize, uint8_t folder, uint
 }
 
 int PhraseDeleteItem(PhraseIo *io, uint32_t *bufferSize, int32_t value, uint8_t current) {
+    if (!PhraseFileWhole(io, bufferSize))
+        return 0;
     if (value >= 0) {
         PhraseRecord record;
         if (!PhraseReadRecord(io, bufferSize, (uint32_t)value, &record))
@@ -119,7 +121,7 @@ int PhraseReplace(PhraseIo *io, uint32_t *bufferSize, const PhraseRecord *old,
     if (!PhraseSameRecord(io, bufferSize, old))
         return 0;
     uint32_t appended;
-    if (!PhraseAppend(io, record, length, &appended))
+    if (!PhraseAppend(io, bufferSize, record, length, &appended))
         return 0;
     return PhraseDeleteRecord(io, old->offset, old->header.length);
 }
@@ -143,7 +145,7 @@ void PhraseCutItem(PhraseIo *io, uint32_t *bufferSize, PhraseCut *cut, int32_t v
 int PhrasePaste(PhraseIo *io, uint32_t *bufferSize, PhraseCut *cut, uint8_t current) {
     if (cut->mark < 0 || !cut->record.bytes || cut->record.header.folder)
         return 0;
-    if (!PhraseSameRecord(io, bufferSize, &cut->record))
+    if (!PhraseFileWhole(io, bufferSize) || !PhraseSameRecord(io, bufferSize, &cut->record))
         return 0;
     return PhraseSetParent(io, cut->record.offset, cut->record.header, current);
 }

@@ -25,7 +25,8 @@ int PhraseFolderOffset(PhraseIo *io, uint32_t *bufferSize, uint8_t folder, uint3
 int PhraseFreeFolder(PhraseIo *io, uint32_t *bufferSize, uint8_t *number);
 
 // Deletes the item: a phrase's record; a folder's record after its records have moved into
-// current. The parent link deletes nothing. 1 when something was deleted.
+// current. The parent link deletes nothing, and nothing is deleted from a file that is not
+// whole (PhraseFileWhole). 1 when something was deleted.
 int PhraseDeleteItem(PhraseIo *io, uint32_t *bufferSize, int32_t value, uint8_t current);
 
 // An edit: the new record is appended and read back, then the old one (still unchanged at
@@ -44,6 +45,6 @@ void PhraseCutFree(PhraseCut *cut);
 // The cut mark becomes value; for a phrase its record is kept to recognise it later (none
 // without an open file, so that such a mark pastes nothing).
 void PhraseCutItem(PhraseIo *io, uint32_t *bufferSize, PhraseCut *cut, int32_t value);
-// Moves the cut phrase into current: only a phrase, and only while the record at the mark is
-// still the one that was cut. 1 when it moved.
+// Moves the cut phrase into current: only a phrase, only in a whole file, and only while the
+// record at the mark is still the one that was cut. 1 when it moved.
 int PhrasePaste(PhraseIo *io, uint32_t *bufferSize, PhraseCut *cut, uint8_t current);

@@ -175,3 +175,51 @@ TEST(PhraseTree, PasteMovesOnlyTheCutPhraseWhileItIsStillThere) {
     EXPECT_EQ(before, pf::Read());
     PhraseCutFree(&cut);
 }
+
+// A file the walk cannot read to its end (a record of length 2, a last record cut short) is
+// changed in no way: an append would land behind the damage, where no walk reaches it, and
+// an edit would then lose the phrase it replaces.
+TEST(PhraseTree, ADamagedFileIsNeverChanged) {
+    Tree t;
+    std::string lengthTwo("\x00\x00\x02\x00", 4);
+    std::string cut = t.top.substr(0, t.top.size() - 2);
+    struct Damage {
+        const char *what;
+        std::string bytes;
+    } damages[] = {
+        {"a record of length 2", t.mail + t.hello + lengthTwo + t.top},
+        {"a cut last record", t.mail + t.hello + cut},
+    };
+    std::string added = pf::Phrase(0, L"New", L"text");
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.what);
+        pf::Write(d.bytes);
+        pf::Open file;
+        EXPECT_FALSE(PhraseFileWhole(&file.disk, &file.bufferSize));
+        uint32_t offset;
+        EXPECT_FALSE(PhraseAppend(&file.disk, &file.bufferSize, (const uint8_t *)added.data(),
+                                  (uint32_t)added.size(), &offset));
+        PhraseRecord old;
+        ASSERT_TRUE(PhraseReadRecord(&file.disk, &file.bufferSize, t.At(t.hello), &old));
+        EXPECT_FALSE(PhraseReplace(&file.disk, &file.bufferSize, &old,
+                                   (const uint8_t *)added.data(), (uint32_t)added.size()));
+        PhraseFreeRecord(&old);
+        EXPECT_FALSE(PhraseDeleteItem(&file.disk, &file.bufferSize, (int32_t)t.At(t.hello), 0));
+        EXPECT_FALSE(PhraseDeleteItem(&file.disk, &file.bufferSize, -1, 0));
+        PhraseCut mark;
+        PhraseCutInit(&mark);
+        PhraseCutItem(&file.disk, &file.bufferSize, &mark, (int32_t)t.At(t.hello));
+        EXPECT_FALSE(PhrasePaste(&file.disk, &file.bufferSize, &mark, 0));
+        PhraseCutFree(&mark);
+        EXPECT_EQ(d.bytes, pf::Read());
+    }
+    // A whole file takes the same changes.
+    pf::Write(t.All());
+    pf::Open file;
+    EXPECT_TRUE(PhraseFileWhole(&file.disk, &file.bufferSize));
+    uint32_t offset;
+    ASSERT_TRUE(PhraseAppend(&file.disk, &file.bufferSize, (const uint8_t *)added.data(),
+                             (uint32_t)added.size(), &offset));
+    EXPECT_EQ((uint32_t)t.All().size(), offset);
+    EXPECT_EQ(t.All() + added, pf::Read());
+}

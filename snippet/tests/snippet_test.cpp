@@ -360,3 +360,38 @@ TEST_F(SnippetTest, AFailedWriteIsReportedAndChangesNothing) {
     CloseHandle(holder);
     EXPECT_EQ(a, ReadPhrases());
 }
+
+// A phrase file damaged behind its visible phrase (its last record cut short): an edit and a
+// new phrase are refused with "Can't process Phrases.phr", and the file stays as it was, so
+// no phrase vanishes.
+TEST_F(SnippetTest, ADamagedPhraseFileIsReportedAndLeftAsItIs) {
+    std::string a = pf::Phrase(0, L"Visible", L"kept");
+    std::string damaged = a + pf::Phrase(0, L"Tail", L"cut short").substr(0, 9);
+    WritePhrases(damaged);
+    StartSnippet();
+    ASSERT_TRUE(WaitItems({L"Visible"}));
+    struct Attempt {
+        const char *what;
+        int tool;  // the tool button that starts it
+        bool item; // then a tap on the visible phrase
+    } attempts[] = {
+        {"Properties", 2002, true},
+        {"New Phrase", 2005, false},
+        {"Delete", 2001, true},
+    };
+    for (const Attempt &at : attempts) {
+        SCOPED_TRACE(at.what);
+        TapTool(at.tool);
+        if (at.item)
+            TapItem(0);
+        HWND message = WaitDialog(L"I Don't Think So!");
+        ASSERT_NE(nullptr, message);
+        EXPECT_NE(std::wstring::npos,
+                  wt::WindowText(GetDlgItem(message, 0xFFFF)).find(L"Phrases.phr"));
+        PostMessageW(message, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(wt::WaitWindowGone(message));
+        EXPECT_EQ(nullptr, FindWindowW(L"#32770", L"Phrase Properties"));
+        EXPECT_EQ(damaged, ReadPhrases());
+        EXPECT_TRUE(WaitItems({L"Visible"}));
+    }
+}

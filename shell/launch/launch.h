@@ -6,7 +6,7 @@
 #pragma once
 #include <windows.h>
 #include "btnrecord.h"
-#include "../wrennls/records.h"
+#include "../../wrennls/records.h"
 
 struct ButtonFile;
 

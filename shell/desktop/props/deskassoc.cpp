@@ -1,6 +1,7 @@
 // Shortcut targets and file associations, as the Start-Menu import and the Button Properties
 // dialog take programs from them.
 #include "deskassoc.h"
+#include "assoctext.h"
 #include <wchar.h>
 
 #define ASSOC_CLASS_BYTES 64
@@ -73,23 +74,19 @@ int ProgramForDocument(const WCHAR *document, WCHAR *program, WCHAR *params) {
     WCHAR command[ASSOC_COMMAND_BYTES / sizeof(WCHAR) + 1];
     if (!ReadClassValue(key, command, sizeof(command)))
         return 0;
-    int quoted = wcsstr(command, L"\"%") != NULL;
-    RemoveQuotes(command);
-    WCHAR *cut = wcschr(command, L'%');
-    if (cut) {
-        while (cut > command && cut[-1] == L' ')
-            cut--;
-        *cut = 0;
-    }
-    if (!command[0] || wcslen(document) + 3 > MAX_PATH)
+    // The command is split as Explorer splits it: quotes and switches go, the placeholder
+    // and what follows it are cut off, a word glued to the placeholder leads the document.
+    AssocProgram split;
+    if (!AssocProgramOf(command, &split))
         return 0;
-    lstrcpynW(program, command, MAX_PATH);
-    if (quoted) {
-        wcscpy(params, L"\"");
-        wcscat(params, document);
-        wcscat(params, L"\"");
-    } else {
-        wcscpy(params, document);
-    }
+    const WCHAR *quote = split.quoted ? L"\"" : L"";
+    size_t needed = wcslen(split.prefix) + 2 * wcslen(quote) + wcslen(document);
+    if (wcslen(split.program) >= MAX_PATH || needed >= MAX_PATH)
+        return 0;
+    wcscpy(program, split.program);
+    wcscpy(params, split.prefix);
+    wcscat(params, quote);
+    wcscat(params, document);
+    wcscat(params, quote);
     return 1;
 }

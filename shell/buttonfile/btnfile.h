@@ -179,7 +179,8 @@ int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode);
 // an item empty the journal themselves; the caller empties it before a delete, a cut, New,
 // a reorder by dragging and a properties change, so that Undo reverses the whole of it.
 // Delete refuses Tasks, Parent links and ToolBar items and folders that hold anything but
-// Parent links (1340) unless forced, and asks "Which is it?" about the Recycle Bin.
+// Parent links (1340) unless forced, and asks "Which is it?" about the Recycle Bin. A deleted
+// item goes into the Recycle Bin, except a Parent link, which is only unlinked.
 int BtnDeleteItem(ButtonFile *bf, uint32_t folder, int index, int force);
 // Marks the item at offset item as cut.
 int BtnCut(ButtonFile *bf, uint32_t item);

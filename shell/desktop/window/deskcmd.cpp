@@ -69,39 +69,68 @@ static void OnExit(void) {
     PostMessageW(g.main, WM_CLOSE, 0, 0);
 }
 
-// Commands of the button file and its items; 1 when id was one of them.
-static int OnButtonCommand(UINT id) {
+static int IsButtonCommand(UINT id) {
+    switch (id) {
+    case CMD_NEW:
+    case CMD_BACKUP:
+    case CMD_RESTORE:
+    case CMD_COMPACT:
+    case CMD_DELETE_FILE:
+    case CMD_UNDO:
+    case CMD_PASTE:
+    case CMD_ARRANGE:
+    case CMD_UNINSTALL:
+        return 1;
+    }
+    return (id >= CMD_MAKE_CTLPNL && id <= CMD_MAKE_TOOLBAR) || id == CMD_MAKE_HIVEWRIGHT;
+}
+
+static void RunButtonCommand(UINT id) {
     switch (id) {
     case CMD_NEW:
         DeskNewButton();
-        return 1;
+        return;
     case CMD_BACKUP:
         DeskBackup();
-        return 1;
+        return;
     case CMD_RESTORE:
         DeskRestore();
-        return 1;
+        return;
     case CMD_COMPACT:
         DeskCompact();
-        return 1;
+        return;
     case CMD_DELETE_FILE:
         DeskDeleteFile();
-        return 1;
+        return;
     case CMD_UNDO:
         DeskUndo();
-        return 1;
+        return;
     case CMD_PASTE:
         DeskPaste();
-        return 1;
+        return;
     case CMD_ARRANGE:
         ArrangeIcons();
+        return;
+    case CMD_UNINSTALL:
+        Uninstall();
+        return;
+    }
+    OnCreateSpecial(id);
+}
+
+// Commands of the button file and its items; 1 when id was one of them. Each runs as one
+// unit: while an import or another change is under way (its questions and dialogs let
+// messages through) it is not started.
+static int OnButtonCommand(UINT id) {
+    if (!IsButtonCommand(id))
+        return 0;
+    if (!BeginButtonFileWork()) {
+        MessageBeep(MB_OK);
         return 1;
     }
-    if ((id >= CMD_MAKE_CTLPNL && id <= CMD_MAKE_TOOLBAR) || id == CMD_MAKE_HIVEWRIGHT) {
-        OnCreateSpecial(id);
-        return 1;
-    }
-    return 0;
+    RunButtonCommand(id);
+    EndButtonFileWork();
+    return 1;
 }
 
 int OnDeskCommand(UINT id) {
@@ -113,9 +142,6 @@ int OnDeskCommand(UINT id) {
     case CMD_PROPERTIES:
     case CMD_CUT:
         OnTapModeCommand(id);
-        return 1;
-    case CMD_UNINSTALL:
-        Uninstall();
         return 1;
     case CMD_EXIT:
         OnExit();

@@ -72,7 +72,10 @@ int BtnDeleteItem(ButtonFile *bf, uint32_t folder, int index, int force) {
         return 0;
     SetLink(&p, index == 0, a.next);
     BtnWriteNode(bf, &p);
-    IntoRecycleBin(bf, &a);
+    // A Parent link is not kept in the Recycle Bin, which holds its own: it is only unlinked
+    // (compaction reclaims its space).
+    if (a.link != BTN_KIND_PARENT)
+        IntoRecycleBin(bf, &a);
     BtnRefreshCurrent(bf);
     return 1;
 }

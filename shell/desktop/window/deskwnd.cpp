@@ -3,6 +3,7 @@
 #include "deskstate.h"
 #include "deskparts.h"
 #include "deskimport.h"
+#include "deskbtn.h"
 
 #define AUTO_IMPORT_GAP_MS 60001
 

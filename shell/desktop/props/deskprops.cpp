@@ -10,6 +10,7 @@
 #include "deskpropsres.h"
 #include "deskstate.h"
 #include "deskwalk.h"
+#include "btnwalk.h"
 #include "dlginit.h"
 #include "launch.h"
 #include "listicon.h"
@@ -58,6 +59,7 @@ struct PropsState {
     HBITMAP preview;
     int settingText; // the dialog is writing a field: its change is not the user's
     int typedDocument;
+    uint32_t made; // the offset of the record an edit made
 };
 
 static PropsState p;
@@ -457,16 +459,20 @@ static void OnInit(HWND dialog) {
 static int MakeEditedRecord(void) {
     if (p.marker)
         return 0;
-    if (IsFolderItem() && !p.d->path[0])
+    // A folder stays a folder: its first string is what makes its record one.
+    if (IsFolderItem() && p.d->path[0] != L'<')
         lstrcpynW(p.d->path, Nls.GetNLS(STR_FOLDER_PATH), BTN_PATH_CHARS + 1);
     if (!IsFolderItem() && p.link != BTN_KIND_PROGRAM) {
         static ButtonRecord rec;
         if (!p.d->name[0])
             return 0;
         BtnBuildShort(&rec, p.link, p.d->name);
-        return BtnAppendChild(&gButtons, &rec, gButtons.current.self);
+        if (!BtnAppendChild(&gButtons, &rec, gButtons.current.self))
+            return 0;
+        p.made = rec.node.self;
+        return 1;
     }
-    return p.d->path[0] && BtnMakeRecord(&gButtons, p.d, gButtons.current.self, NULL);
+    return p.d->path[0] && BtnMakeRecord(&gButtons, p.d, gButtons.current.self, &p.made);
 }
 
 static void OnOk(HWND dialog) {
@@ -578,6 +584,17 @@ static int DescribeItem(const ButtonRecord *rec) {
     return 1;
 }
 
+// The index of the item at offset in the current folder; -1 when it is not there.
+static int IndexInCurrent(uint32_t offset) {
+    BtnWalk w;
+    int index = 0;
+    for (int more = BtnWalkFirst(&w, &gButtons, &gButtons.current); more;
+         more = BtnWalkNext(&w), index++)
+        if (w.node.self == offset)
+            return index;
+    return -1;
+}
+
 int RunEditButtonDialog(int index) {
     if (!gButtons.io)
         return 0;
@@ -601,16 +618,19 @@ int RunEditButtonDialog(int index) {
     p.d = NULL;
     if (made != 1)
         return 0;
-    // The new record stands last: the old one goes to the Recycle Bin and the new one takes
-    // its place in the chain, and the place on the desktop the user gave the old one.
+    // The old record goes to the Recycle Bin and the new one takes its place in the chain,
+    // and the place on the desktop the user gave the old one. The caller holds the button
+    // file for the whole edit, so nothing else is appended meanwhile; both records are still
+    // found by their offsets.
     int x, y, placed = BtnPosGet(&gButtons, item.self, &x, &y);
-    BtnDeleteItem(&gButtons, gButtons.current.self, index, 1);
-    int last = (int)BtnCountChildren(&gButtons, gButtons.current.self) - 1;
-    if (last > index)
-        BtnReorder(&gButtons, last, index - 1);
-    ButtonNode edited;
-    if (placed && BtnItemAt(&gButtons, gButtons.current.self, index, &edited, NULL))
-        BtnPosSet(&gButtons, edited.self, x, y);
+    int old = IndexInCurrent(item.self);
+    if (old < 0 || !BtnDeleteItem(&gButtons, gButtons.current.self, old, 1))
+        return 1; // the new record stays where it was made
+    int at = IndexInCurrent(p.made);
+    if (at > old)
+        BtnReorder(&gButtons, at, old - 1);
+    if (placed && at >= 0)
+        BtnPosSet(&gButtons, p.made, x, y);
     return 1;
 }
 

@@ -104,7 +104,7 @@ void OnMainStylusMove(int x, int y) {
     }
 }
 
-static void Drop(POINT at) {
+static void DropAt(POINT at) {
     int d = g.dragItem;
     DropHit hit = HitTest(at);
     if (hit.place == DROP_ON_ITEM && hit.item != d) {
@@ -123,6 +123,16 @@ static void Drop(POINT at) {
         }
     }
     RefillDesktop();
+}
+
+// A drop changes the button file: not inside another change (the list is left as it is).
+static void Drop(POINT at) {
+    if (!BeginButtonFileWork()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    DropAt(at);
+    EndButtonFileWork();
 }
 
 void EndDrag(int drop) {

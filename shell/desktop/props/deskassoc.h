@@ -10,6 +10,8 @@
 void SplitShortcutTarget(const WCHAR *target, WCHAR *path, WCHAR *params);
 
 // The program that opens document (through HKEY_CLASSES_ROOT "." + extension, then the
-// class's Shell\Open\Command): 1 with the program in program and the document (quoted when
-// the command quotes its placeholder) in params, both MAX_PATH units; 0 when there is none.
+// class's Shell\Open\Command, split by Explorer's association reader): 1 with the program
+// (without the command's switches) in program and the document (quoted when the command
+// quotes its placeholder, behind a word glued to the placeholder) in params, both MAX_PATH
+// units; 0 when there is none or the result would not fit.
 int ProgramForDocument(const WCHAR *document, WCHAR *program, WCHAR *params);

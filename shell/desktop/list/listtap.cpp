@@ -84,6 +84,27 @@ static void RunItem(ButtonRecord *rec) {
     }
 }
 
+// The tap action of the modes Delete, Properties and Cut on item s.
+static void ChangeItem(UINT mode, int s, const ButtonRecord *rec) {
+    switch (mode) {
+    case CMD_DELETE:
+        if (!BtnIsFolder(&rec->node) && rec->node.link == BTN_KIND_PARENT) {
+            Nls.ShowMessageD(0, Nls.GetNLS(PARENT_DELETE_STRING), g.main);
+            break;
+        }
+        BtnEmptyJournal(&gButtons);
+        BtnDeleteItem(&gButtons, gButtons.current.self, s, 0);
+        RefillDesktop();
+        break;
+    case CMD_PROPERTIES:
+        DeskEditProperties(s);
+        break;
+    case CMD_CUT:
+        MarkCut(s);
+        break;
+    }
+}
+
 void TapAction(void) {
     int s = g.selected;
     if (s < 0 || !gButtons.io)
@@ -99,26 +120,17 @@ void TapAction(void) {
     SetTapMode(CMD_RUN);
     SetItemState(s, 0, LVIS_SELECTED | LVIS_FOCUSED);
     g.selected = -1;
-    switch (mode) {
-    case CMD_RUN:
+    if (mode == CMD_RUN) {
         RunItem(&rec);
-        break;
-    case CMD_DELETE:
-        if (!BtnIsFolder(&rec.node) && rec.node.link == BTN_KIND_PARENT) {
-            Nls.ShowMessageD(0, Nls.GetNLS(PARENT_DELETE_STRING), g.main);
-            break;
-        }
-        BtnEmptyJournal(&gButtons);
-        BtnDeleteItem(&gButtons, gButtons.current.self, s, 0);
-        RefillDesktop();
-        break;
-    case CMD_PROPERTIES:
-        DeskEditProperties(s);
-        break;
-    case CMD_CUT:
-        MarkCut(s);
-        break;
+        return;
     }
+    // The other modes change the button file: not inside another change.
+    if (!BeginButtonFileWork()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ChangeItem(mode, s, &rec);
+    EndButtonFileWork();
 }
 
 // Arrow keys move the selection to the nearest item in their direction.

@@ -3,7 +3,7 @@
 # panel in a colour of its own with its number on it.
 import os
 import sys
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "res"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res"))
 from raster import Canvas, write_ico  # noqa: E402
 
 from makeart import INK, WHITE, GREY, DARK, RED, BLUE, GREEN, YELLOW  # noqa: E402

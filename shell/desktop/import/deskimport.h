@@ -8,22 +8,15 @@
 // Settings word 58: folder preservation (the automatic import is SET58_AUTO_IMPORT).
 #define SET58_PRESERVE_FOLDERS 0x0040
 
-// Set while an import or a compaction changes the button file: neither starts then. The walk
-// of an import lets messages through, so a close asked for meanwhile waits for its end.
-extern int gButtonFileBusy;
-// Marks the button file busy; 0 when it already was.
-int BeginButtonFileWork(void);
-// Ends the busy time, and closes the desktop when that was asked for meanwhile.
-void EndButtonFileWork(void);
-// A close asked for while the button file is busy: 1 when it was put off until the end.
-int PutOffClose(void);
-
 // Whether an import can start now: the button file is open and nothing else changes it.
 int ImportCanRun(void);
 // The dialog "Import from Start Menu" (command 1730).
 void ShowImportDialog(void);
 // The import run; everything takes every shortcut, else those written since "ftLastImport".
-// Ends by storing the time of the run as "ftLastImport". 0 when it could not run.
-int ImportStartMenu(int everything);
-// The automatic import on activation (the caller keeps its 60-second pace).
+// A walk that reached the whole Start Menu ends by storing the time of the run as
+// "ftLastImport"; one that left part of it out keeps the stored time and says so in
+// *complete. 0 when it could not run.
+int ImportStartMenu(int everything, int *complete);
+// The automatic import on activation (the caller keeps its 60-second pace); the first
+// incomplete one of the desktop's run is reported.
 void AutoImportStartMenu(void);

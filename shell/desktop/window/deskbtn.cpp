@@ -21,6 +21,30 @@
 
 ButtonFile gButtons;
 static BtnShellHost gShellHost;
+int gButtonFileBusy;
+static int gCloseAfterWork;
+
+int BeginButtonFileWork(void) {
+    if (gButtonFileBusy)
+        return 0;
+    gButtonFileBusy = 1;
+    return 1;
+}
+
+void EndButtonFileWork(void) {
+    gButtonFileBusy = 0;
+    if (gCloseAfterWork) {
+        gCloseAfterWork = 0;
+        PostMessageW(g.main, WM_CLOSE, 0, 0);
+    }
+}
+
+int PutOffClose(void) {
+    if (!gButtonFileBusy)
+        return 0;
+    gCloseAfterWork = 1;
+    return 1;
+}
 
 static HICON LaunchBuiltinIcon(int id) {
     return BuiltinIconOf((UINT)id);
@@ -154,10 +178,7 @@ void DeskRestore(void) {
     WithListCleared(RestoreAndForget);
 }
 void DeskCompact(void) {
-    if (!BeginButtonFileWork())
-        return; // an import is changing the file
     WithListCleared(BtnCompactFile);
-    EndButtonFileWork();
 }
 void DeskDeleteFile(void) {
     WithListCleared(BtnDeleteButtonFile);

@@ -21,12 +21,16 @@
 #define IMPORT_ICON_LINK L"icon.lnk"
 #define IMPORT_EXE_EXT L"exe"
 #define HELP_IMPORT 42
+// A walk that left part of the Start Menu out is reported with "I'm Sorry.".
+#define IMPORT_INCOMPLETE_KIND 2
+#define IMPORT_INCOMPLETE_MESSAGE                                                                  \
+    L"Part of the Start Menu was not imported: some of its folders nest too deep or have names "   \
+    L"too long to be walked. The shortcuts that were reached have been imported."
 // How the dialog ends: cancelled (0), or OK with the choice made.
 #define IMPORT_ANSWER_SINCE 1
 #define IMPORT_ANSWER_EVERYTHING 2
 
-int gButtonFileBusy;
-static int gCloseAfterWork;
+static int gAutoIncompleteShown; // the automatic import reports an incomplete walk once
 
 struct ImportRun {
     int everything;
@@ -57,13 +61,17 @@ static void StoreLastImport(const FILETIME *time) {
     SuiteBinary(L"ftLastImport", (void *)time, sizeof(*time), REGDATA_WRITE);
 }
 
-// The name a shortcut's button gets: its file name up to the last ".".
+// The name a shortcut's button gets: its file name up to the last ".", cut to the length a
+// record keeps.
 static void ButtonName(const WCHAR *file, WCHAR *name) {
     const WCHAR *slash = wcsrchr(file, L'\\');
-    lstrcpynW(name, slash ? slash + 1 : file, BTN_NAME_CHARS + 1);
-    WCHAR *dot = wcsrchr(name, L'.');
-    if (dot && dot != name)
-        *dot = 0;
+    const WCHAR *base = slash ? slash + 1 : file;
+    const WCHAR *dot = wcsrchr(base, L'.');
+    size_t length = dot && dot != base ? (size_t)(dot - base) : wcslen(base);
+    if (length > BTN_NAME_CHARS)
+        length = BTN_NAME_CHARS;
+    wmemcpy(name, base, length);
+    name[length] = 0;
 }
 
 static int HasExtension(const WCHAR *name, const WCHAR *ext) {
@@ -99,13 +107,14 @@ static int FindNamed(uint32_t folder, const WCHAR *name, int foldersOnly, uint32
 }
 
 // The folder of that name in parent, made (short form, with its Parent link) when missing.
+// A name longer than a record keeps is looked for as it is stored: cut.
 static int FolderNamed(uint32_t parent, const WCHAR *name, uint32_t *folder) {
-    if (FindNamed(parent, name, 1, folder))
+    WCHAR stored[BTN_NAME_CHARS + 1];
+    lstrcpynW(stored, name, BTN_NAME_CHARS + 1);
+    if (FindNamed(parent, stored, 1, folder))
         return 1;
     static ButtonRecord rec;
-    WCHAR shortName[BTN_NAME_CHARS + 1];
-    lstrcpynW(shortName, name, BTN_NAME_CHARS + 1);
-    BtnBuildShort(&rec, 0, shortName);
+    BtnBuildShort(&rec, 0, stored);
     if (!BtnAppendChild(&gButtons, &rec, parent))
         return 0;
     *folder = rec.node.self;
@@ -177,9 +186,7 @@ static int OnStartMenuEntry(void *ctx, const WCHAR *folder, const WIN32_FIND_DAT
     if ((e->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
         !HasExtension(e->cFileName, IMPORT_LINK_EXT) || !lstrcmpiW(e->cFileName, IMPORT_ICON_LINK))
         return 1;
-    WCHAR file[MAX_PATH];
-    if (wcslen(folder) + wcslen(e->cFileName) >= MAX_PATH)
-        return 1;
+    WCHAR file[MAX_PATH]; // the walker hands out only names that fit
     wcscpy(file, folder);
     wcscat(file, e->cFileName);
     int since = ShortcutWrittenSince(file, &run->previous);
@@ -214,33 +221,12 @@ static int StartMenuPlace(ImportRun *run, WCHAR *menu) {
     return 1;
 }
 
-int BeginButtonFileWork(void) {
-    if (gButtonFileBusy)
-        return 0;
-    gButtonFileBusy = 1;
-    return 1;
-}
-
-void EndButtonFileWork(void) {
-    gButtonFileBusy = 0;
-    if (gCloseAfterWork) {
-        gCloseAfterWork = 0;
-        PostMessageW(g.main, WM_CLOSE, 0, 0);
-    }
-}
-
-int PutOffClose(void) {
-    if (!gButtonFileBusy)
-        return 0;
-    gCloseAfterWork = 1;
-    return 1;
-}
-
 int ImportCanRun(void) {
     return !gButtonFileBusy && gButtons.io != NULL;
 }
 
-int ImportStartMenu(int everything) {
+int ImportStartMenu(int everything, int *complete) {
+    *complete = 1;
     if (!ImportCanRun())
         return 0;
     static ImportRun run;
@@ -254,17 +240,27 @@ int ImportStartMenu(int everything) {
     run.preserve = (g.settings.viewFlags & SET58_PRESERVE_FOLDERS) != 0;
     run.root = root.self;
     ReadLastImport(&run.previous);
-    WalkFolderTree(menu, OnStartMenuEntry, &run, 1, IMPORT_WALK_FOLDERS);
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    StoreLastImport(&now);
+    *complete = WalkFolderTree(menu, OnStartMenuEntry, &run, 1, IMPORT_WALK_FOLDERS);
+    // What the walk left out is looked for again next time: the stored time stays.
+    if (*complete)
+        StoreLastImport(&now);
     BtnRefreshCurrent(&gButtons);
     EndButtonFileWork();
     return 1;
 }
 
+static void ReportIncomplete(void) {
+    Nls.ShowMessageD(IMPORT_INCOMPLETE_KIND, IMPORT_INCOMPLETE_MESSAGE, g.main);
+}
+
 void AutoImportStartMenu(void) {
-    ImportStartMenu(0);
+    int complete;
+    if (ImportStartMenu(0, &complete) && !complete && !gAutoIncompleteShown) {
+        gAutoIncompleteShown = 1;
+        ReportIncomplete();
+    }
 }
 
 // The dialog ----------------------------------------------------------------------------------
@@ -343,8 +339,11 @@ void ShowImportDialog(void) {
     INT_PTR answer = DialogBoxW(g.instance, MAKEINTRESOURCEW(IDD_IMPORT), g.main, ImportProc);
     if (answer != IMPORT_ANSWER_EVERYTHING && answer != IMPORT_ANSWER_SINCE)
         return;
-    ImportStartMenu(answer == IMPORT_ANSWER_EVERYTHING);
+    int complete;
+    int ran = ImportStartMenu(answer == IMPORT_ANSWER_EVERYTHING, &complete);
     ButtonNode root;
     if (BtnReadRoot(&gButtons, &root))
         DeskOpenFolder(root.self);
+    if (ran && !complete)
+        ReportIncomplete();
 }
