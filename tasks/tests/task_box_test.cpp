@@ -448,6 +448,24 @@ TEST_F(TaskBox, CaptureAndCloseDuringTheQuestionLeaveTheBoxAndTheQuestion) {
     stubborn.program.Kill();
 }
 
+// A shell or file manager that cannot be started is not reported: no message box comes up.
+TEST_F(TaskBox, ALaunchThatFailsIsNotReported) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"szExePath",
+                                   L"\\Nowhere\\"));
+    for (int command : {42004, 42007}) {
+        TaskBoxProgram tb;
+        ASSERT_TRUE(tb.Start()) << command;
+        TapAt(ToolButtonRect(tb.toolbar, command));
+        DWORD pid = tb.program.pi.dwProcessId;
+        auto reported = [&] {
+            HWND box = wt::FindProcessWindow(pid, L"#32770", nullptr);
+            return box && IsWindowVisible(box);
+        };
+        EXPECT_FALSE(WaitFor(reported, 4000)) << command;
+        tb.program.Kill();
+    }
+}
+
 // A title with line breaks of its own stays on one line, so every line still stands for its
 // own task: a tap on the line below it closes the task shown there.
 TEST_F(TaskBox, ATitleWithLineBreaksKeepsOneLine) {
