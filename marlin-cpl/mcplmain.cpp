@@ -126,10 +126,8 @@ static void FitSheetToScreen(HWND sheet) {
 }
 
 static int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM) {
-    if (message == PSCB_INITIALIZED) {
+    if (message == PSCB_INITIALIZED)
         FitSheetToScreen(sheet);
-        CeKeepOnVisibleDesktop(sheet); // below the platform's task bar
-    }
     return 0;
 }
 

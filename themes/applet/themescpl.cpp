@@ -2,7 +2,6 @@
 // sheet closes the shell is told to reload its settings and look.
 #include "themesapp.h"
 #include "dlginit.h"
-#include "ceplatform.h"
 #include "zipbind.h"
 #include <cpl.h>
 #include <initializer_list>
@@ -77,10 +76,8 @@ static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wp, LPARAM l
             PostMessageW(g_app.sheet, WM_COMMAND, IDCANCEL, 0);
         return 0;
     case OWNER_FIT_SHEET:
-        if (g_app.sheet) {
+        if (g_app.sheet)
             FitSheet(g_app.sheet);
-            CeKeepOnVisibleDesktop(g_app.sheet); // below the platform's task bar
-        }
         return 0;
     }
     return DefWindowProcW(window, message, wp, lp);
