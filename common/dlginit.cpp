@@ -1,6 +1,7 @@
 // Dialog initialisation: "SHInitDialog" of aygshell, bound by name once per program.
 #include "dlginit.h"
 #include "nlsbind.h"
+#include "ceplatform.h"
 
 enum DlgInitBinding { kDlgInitUnbound, kDlgInitBound, kDlgInitMissing };
 
@@ -30,6 +31,7 @@ int InitDialogShell(HWND dialog, DWORD flags) {
 
 void InitSuiteDialog(HWND dialog, DWORD flags) {
     InitDialogShell(dialog, flags);
+    CeKeepOnVisibleDesktop(dialog);
     Nls.SetContextHelp(dialog);
     Nls.SetDlgChildFonts(dialog);
 }

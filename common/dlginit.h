@@ -13,6 +13,7 @@
 int InitDialogShell(HWND dialog, DWORD flags);
 
 // The set-up every dialog of the suite gets when it opens: the shell library's
-// initialisation with the flags asked for, the caption's help button, and the suite's fonts
-// and texts (through the bound wrennls).
+// initialisation with the flags asked for, its place on the visible desktop (below the
+// platform's task bar), the caption's help button, and the suite's fonts and texts (through
+// the bound wrennls).
 void InitSuiteDialog(HWND dialog, DWORD flags);

@@ -28,7 +28,8 @@ static const NlsExportName kNlsExports[] = {
     NLS_SLOT(SetBmiHead),      NLS_SLOT(GetTopTask),        NLS_SLOT(DoNextTask),
     NLS_SLOT(CaptureScreen),   NLS_SLOT(SubClass),          NLS_SLOT(UnSubClass),
     NLS_SLOT(RegStrAppend),    NLS_SLOT(SetWindStyle),      NLS_SLOT(GetFileExt),
-    NLS_SLOT(CheckMessages),   NLS_SLOT(GetFileName),       NLS_SLOT(SetNLSDlgText),
+    NLS_SLOT(CheckMessages),   NLS_SLOT(GetFileName),       NLS_SLOT(UpdateStubInfo),
+    NLS_SLOT(SetNLSDlgText),
 };
 
 int BindNls(void) {

@@ -48,6 +48,7 @@ struct NlsBinding {
     decltype(&::GetFileExt) GetFileExt;
     decltype(&::CheckMessages) CheckMessages;
     decltype(&::GetFileName) GetFileName;
+    decltype(&::UpdateStubInfo) UpdateStubInfo;
     decltype(&::SetNLSDlgText) SetNLSDlgText;
     HMODULE library;
 };

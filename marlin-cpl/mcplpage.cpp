@@ -86,7 +86,7 @@ void McplStoreAndNotify(void) {
                          REGDATA_WRITE);
     HWND tasks = FindWindowW(Nls.GetNLS(MCPL_OLD_TASKS_CLASS), NULL);
     if (tasks)
-        SendMessageW(tasks, WM_COMMAND, MCPL_OLD_TASKS_RELOAD, 0);
+        PostMessageW(tasks, WM_COMMAND, MCPL_OLD_TASKS_RELOAD, 0);
     McplTellToReload();
 }
 

@@ -79,7 +79,7 @@ static void RestartOldTasks(void) {
     HWND tasks = FindWindowW(name, NULL);
     if (!tasks)
         return;
-    SendMessageW(tasks, WM_CLOSE, 0, 0);
+    PostMessageW(tasks, WM_CLOSE, 0, 0); // posted: a program that hangs over it is not waited on
     for (int i = 0; i < MCPL_WAIT_POLLS && IsWindow(tasks); i++)
         Sleep(MCPL_WAIT_POLL_MS);
     Sleep(MCPL_WAIT_GRACE_MS);

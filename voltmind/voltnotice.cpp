@@ -3,6 +3,7 @@
 #include "voltmind.h"
 #include "voltres.h"
 #include "voltupdate.h"
+#include "ceplatform.h"
 
 #define VOLT_NOTICE_FORMAT 1459
 #define VOLT_NOTICE_PLURAL 1460
@@ -23,6 +24,7 @@ static INT_PTR OnNoticeInit(HWND dialog, int hours) {
     VoltNoticeText(Nls.GetNLS(VOLT_NOTICE_FORMAT), (uint32_t)hours, plural, text,
                    VOLT_NOTICE_CHARS);
     SetDlgItemTextW(dialog, IDC_VOLT_NOTICE_TEXT, text);
+    CeKeepOnVisibleDesktop(dialog);
     return TRUE;
 }
 

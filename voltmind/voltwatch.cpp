@@ -1,5 +1,6 @@
-// The watch's timer: each tick reads the stub record, runs the update on it with the time,
-// the tick count and the power status, stores it and tells the user of a further full hour.
+// The watch's timer: each tick takes the time, the tick count and the power status, then
+// reads the stub record, runs the update on it and stores it under the record's lock, and
+// tells the user of a further full hour.
 #include "voltmind.h"
 #include "voltupdate.h"
 #include "ceplatform.h"
@@ -37,15 +38,28 @@ static void ReadNow(VoltReading *reading) {
     reading->batteryFlag = power.BatteryFlag;
 }
 
-void VoltTick(void) {
-    StubInfo record;
-    Nls.GetStubInfo(&record);
+// One tick's update of the record, made under the record's lock: the readings are taken
+// before, the notice and the timer are seen to after.
+struct VoltTickEdit {
     VoltReading reading;
-    ReadNow(&reading);
-    uint32_t hours = VoltUpdate(&record, &reading);
-    Nls.SetStubInfo(&record);
-    if (hours)
-        VoltShowNotice((int)hours);
-    if (!(record.flags & STUB_FLAG_ENABLED))
+    uint32_t hours;
+    uint16_t flags;
+};
+
+static int WINAPI EditOnTick(StubInfo *record, void *context) {
+    VoltTickEdit *tick = (VoltTickEdit *)context;
+    tick->hours = VoltUpdate(record, &tick->reading);
+    tick->flags = record->flags;
+    return 1;
+}
+
+void VoltTick(void) {
+    VoltTickEdit tick = {};
+    ReadNow(&tick.reading);
+    if (!Nls.UpdateStubInfo(EditOnTick, &tick))
+        return;
+    if (tick.hours)
+        VoltShowNotice((int)tick.hours);
+    if (!(tick.flags & STUB_FLAG_ENABLED))
         StopCounting();
 }

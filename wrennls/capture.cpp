@@ -35,6 +35,12 @@ static void PlayCaptureSound(void) {
             break;
 }
 
+// The number of the next capture into the stub record, under the record's lock.
+static int WINAPI StoreCaptureNumber(StubInfo *stub, void *number) {
+    stub->captureNumber = (int16_t) * (int *)number;
+    return 1;
+}
+
 // An existing file is never replaced: its number is passed over. 0 when no file was written.
 int WINAPI CaptureScreen(void) {
     HDC screen = GetDC(NULL);
@@ -65,9 +71,7 @@ int WINAPI CaptureScreen(void) {
             break;
         number = (number + 1) % kCaptureNumbers;
     }
-    GetStubInfo(&stub);
-    stub.captureNumber = (int16_t)number;
-    SetStubInfo(&stub);
+    UpdateStubInfo(StoreCaptureNumber, &number);
     if (written)
         PlayCaptureSound();
     return written;

@@ -1,5 +1,7 @@
 // Closing a task: ask its window to close, wait for it, and offer to terminate a program that
-// does not answer ("Nuke It?"). The platform's own shell and desktop are never closed.
+// does not close ("Nuke It?"). A task still busy with the close request (asking its own "Save
+// changes?") is waited for as long as it keeps answering; one that has stopped answering is
+// offered to the user. The platform's own shell and desktop are never closed.
 #include "wrennls.h"
 #include "tasks.h"
 #include "nlsstate.h"
@@ -10,11 +12,16 @@ extern HINSTANCE g_nlsInstance;
 extern "C" DWORD WINAPI K32GetModuleFileNameExW(HANDLE process, HMODULE module, LPWSTR name,
                                                 DWORD chars);
 
-// How long the close request may take inside the task before the wait begins.
-static const UINT kCloseSendTimeoutMs = 5000;
-// The wait for the window to go: this many steps of this many milliseconds.
+// The wait for the window to go: this many steps of this many milliseconds once the task has
+// handled the close request, and at least as long before a task busy with it is tested for
+// having stopped answering.
 static const int kCloseWaitSteps = 30;
 static const DWORD kCloseWaitStepMs = 100;
+// Close requests whose handler has returned, by number: the answer may come after CloseTask
+// has given up on the task, so it names its request rather than pointing into a wait.
+#define CLOSE_ANSWER_SLOTS 8
+static LONG g_closeRequests;
+static UINT g_closeAnswered[CLOSE_ANSWER_SLOTS];
 // The dialog's answer that terminates the task.
 static const INT_PTR kNukeAnswer = 1;
 
@@ -84,13 +91,50 @@ static INT_PTR CALLBACK NukeDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-static int WaitWindowGone(HWND window) {
-    for (int i = 0; i < kCloseWaitSteps; i++) {
-        Sleep(kCloseWaitStepMs);
+static void CALLBACK CloseAnswered(HWND, UINT, ULONG_PTR request, LRESULT) {
+    g_closeAnswered[request % CLOSE_ANSWER_SLOTS] = (UINT)request;
+}
+
+static int CloseWasAnswered(UINT request) {
+    return g_closeAnswered[request % CLOSE_ANSWER_SLOTS] == request;
+}
+
+// Sends the close request without waiting for it; its answer comes to CloseAnswered. The
+// number of the request, 0 when it could not be sent (the window has gone).
+static UINT RequestClose(HWND window) {
+    UINT request = (UINT)InterlockedIncrement(&g_closeRequests);
+    if (!request)
+        request = (UINT)InterlockedIncrement(&g_closeRequests);
+    g_closeAnswered[request % CLOSE_ANSWER_SLOTS] = 0;
+    if (!SendMessageCallbackW(window, WM_CLOSE, 0, 0, CloseAnswered, request))
+        return 0;
+    return request;
+}
+
+// One step of the wait; what other programs send this thread meanwhile (the close request's
+// answer among it) is handled, nothing posted is taken.
+static void WaitStep(void) {
+    Sleep(kCloseWaitStepMs);
+    MSG msg;
+    PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+// 1 when the window has gone. 0 when it stays: three seconds after the task handled the close
+// request, or, while the handler still runs, once the task stops answering.
+static int WaitWindowGone(HWND window, UINT request) {
+    int waited = 0, sinceAnswer = 0;
+    for (;;) {
+        WaitStep();
         if (!IsWindow(window))
             return 1;
+        waited++;
+        if (!request || CloseWasAnswered(request)) {
+            if (++sinceAnswer >= kCloseWaitSteps)
+                return 0;
+        } else if (waited >= kCloseWaitSteps && IsHungAppWindow(window)) {
+            return 0;
+        }
     }
-    return 0;
 }
 
 int WINAPI CloseTask(HWND window) {
@@ -105,10 +149,8 @@ int WINAPI CloseTask(HWND window) {
         return 1;
     }
     HWND shell = FindShellWindow();
-    DWORD_PTR answer;
-    SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseSendTimeoutMs,
-                        &answer);
-    if (window != shell && !WaitWindowGone(window)) {
+    UINT request = RequestClose(window);
+    if (window != shell && IsWindow(window) && !WaitWindowGone(window, request)) {
         INT_PTR choice =
             DialogBoxParamW(g_nlsInstance, MAKEINTRESOURCEW(IDD_NUKE_IT), NULL, NukeDlgProc, 0);
         // The task may have closed while the question was open; then it is left alone.

@@ -1,11 +1,13 @@
 // Message boxes that fit the small screen. The platform's message box is laid out for a wide
 // screen; on the handheld a box never grows wider than the screen: its text is wrapped to the
-// screen's width, the box grows downward and sits in the middle of the work area. A thread
+// screen's width, the box grows downward and sits in the middle of the visible desktop (below
+// the platform's task bar, above the input panel). A thread
 // hook, installed only while MessageBoxW runs, catches the box as it is created; once the box
 // has laid itself out (WM_INITDIALOG, which on this platform also places the buttons after
 // the box was first activated) it is laid out anew, before it is drawn. Everything else
 // (owner, modality, keys, result) stays MessageBoxW's own.
 #include "messagefit.h"
+#include "ceplatform.h"
 
 // Room left between the box and the edges of the work area.
 static const int kMessageScreenMargin = 2;
@@ -176,11 +178,11 @@ static int CaptionWidth(HWND box) {
     return size.cx + GetSystemMetrics(SM_CXSIZE) + 2 * kMessageMargin;
 }
 
+// The room a box may take: the visible desktop, below the platform's task bar and above the
+// input panel, so that its caption and buttons can be tapped.
 static RECT WorkArea(void) {
     RECT work;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) || work.right <= work.left ||
-        work.bottom <= work.top)
-        SetRect(&work, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    CeVisibleDesktop(&work);
     return work;
 }
 

@@ -51,6 +51,9 @@ struct RecordTime {
     uint32_t high;
 };
 
+// The named lock under which every program reads, changes and writes the stub record.
+#define STUB_LOCK_NAME L"MarlinStubInfoLock"
+
 // "siStubInfo": battery bookkeeping of the battery watch and the capture counter.
 struct StubInfo {
     RecordTime lastUpdate;     // 0

@@ -1,4 +1,5 @@
-// The stub record "siStubInfo" of the suite key: fresh, read and stored.
+// The stub record "siStubInfo" of the suite key: fresh, read and stored; and its update by
+// several programs, each read, change and write under the one named lock.
 #include "regpath.h"
 #include "ceplatform.h"
 
@@ -45,4 +46,30 @@ int WINAPI SetStubInfo(StubInfo *info) {
     if (BuildPathList(list, kPath, 4))
         GetSetDelRegData(HKEY_CURRENT_USER, list, info, &size, REG_BINARY, REGDATA_WRITE);
     return 1;
+}
+
+// A holder only reads and writes one registry value; a lock held longer than this belongs to
+// a program that has stopped, and the update is given up rather than waited for without end.
+static const DWORD kStubLockWaitMs = 10000;
+
+int WINAPI UpdateStubInfo(StubEditProc edit, void *context) {
+    if (!edit)
+        return 0;
+    HANDLE lock = CreateMutexW(NULL, FALSE, STUB_LOCK_NAME);
+    if (!lock)
+        return 0;
+    DWORD waited = WaitForSingleObject(lock, kStubLockWaitMs);
+    // An abandoned lock is ours now: its holder ended between its read and its write.
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(lock);
+        return 0;
+    }
+    StubInfo record;
+    GetStubInfo(&record);
+    int store = edit(&record, context);
+    if (store)
+        SetStubInfo(&record);
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    return store ? 1 : 0;
 }

@@ -52,6 +52,12 @@ int WINAPI GetSetSysFontID(int id, SysFontSetting *setting, BYTE write);
 int WINAPI InitStubInfo(StubInfo *info);
 int WINAPI GetStubInfo(StubInfo *info);
 int WINAPI SetStubInfo(StubInfo *info);
+// A change of the stub record: edits the record in place; 1 to store it, 0 to leave it.
+typedef int(WINAPI *StubEditProc)(StubInfo *record, void *context);
+// Reads the stub record, lets edit change it and stores it, all under the suite's named lock
+// of the record, so that no other program's update falls between the read and the write.
+// Every program that changes fields of the record goes through here. 1 when stored.
+int WINAPI UpdateStubInfo(StubEditProc edit, void *context);
 int WINAPI GetSettingsD(ShellSettings *settings);
 int WINAPI GetColorModeD(DWORD *size, BYTE *color, BYTE *version211, BYTE *version30);
 int WINAPI SetVars(BYTE color, ShellSettings *settings);

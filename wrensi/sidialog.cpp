@@ -107,7 +107,6 @@ static INT_PTR OnInitDialog(HWND dialog) {
     g_si.enableTold = 0;
     InitSuiteDialog(dialog, DLGINIT_SUITE_FLAGS);
     Nls.SetNLSDlgText(dialog, SI_CAPTION);
-    SetWindowPos(dialog, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     MeasureLines(dialog);
     InsertTabs(dialog);
     StubInfo stub;
@@ -131,10 +130,9 @@ static void OnTabChange(HWND dialog) {
 static void OnUsedTime(HWND dialog) {
     if (Nls.ShowMessageD(SI_MESSAGE_SURE, Nls.GetNLS(SI_RESET_QUESTION), dialog) != IDYES)
         return;
-    StubInfo stub;
-    Nls.GetStubInfo(&stub);
-    stub.batteryTimeMs = 0;
-    Nls.SetStubInfo(&stub);
+    SiStubEdit edit = {};
+    edit.resetUsed = 1;
+    SiEditStub(&edit);
     SiShowPage(dialog, SI_TAB_BATTERY);
 }
 
@@ -169,30 +167,26 @@ static void OnEnable(HWND dialog) {
     Nls.ShowMessageD(SI_MESSAGE_FYI, Nls.GetNLS(SI_ENABLE_NOTICE), dialog);
 }
 
-// Show takes effect at once; the record is read again just before it is written.
+// Show takes effect at once.
 static void OnShow(HWND dialog) {
-    StubInfo stub;
-    Nls.GetStubInfo(&stub);
-    stub.flags &= ~STUB_FLAG_SHOW;
-    if (IsDlgButtonChecked(dialog, IDC_SI_SHOW) == BST_CHECKED)
-        stub.flags |= STUB_FLAG_SHOW;
-    Nls.SetStubInfo(&stub);
+    SiStubEdit edit = {};
+    edit.mask = STUB_FLAG_SHOW;
+    edit.flags = ChecksInto(dialog, 0);
+    SiEditStub(&edit);
     SiShowPage(dialog, SI_TAB_BATTERY);
 }
 
 // The check boxes into the stub record; the watch switched as Enable changed.
 static void StoreChecks(HWND dialog) {
-    StubInfo stub;
-    Nls.GetStubInfo(&stub);
-    uint16_t flags = ChecksInto(dialog, stub.flags);
-    if (flags == stub.flags)
-        return;
-    uint16_t changed = flags ^ stub.flags;
-    stub.flags = flags;
-    Nls.SetStubInfo(&stub);
+    SiStubEdit edit = {};
+    for (const SiCheck &c : kChecks)
+        edit.mask |= c.bit;
+    edit.flags = ChecksInto(dialog, 0);
+    SiEditStub(&edit);
+    uint16_t changed = edit.before ^ edit.after;
     if (!(changed & STUB_FLAG_ENABLED))
         return;
-    if (flags & STUB_FLAG_ENABLED) {
+    if (edit.after & STUB_FLAG_ENABLED) {
         SiSwitchWatchOn();
     } else {
         if (!(g_si.record.flags2 & SI_FLAG2_KEEP_WATCH))
@@ -214,10 +208,10 @@ static void StoreEdits(HWND dialog) {
     GetDlgItemTextW(dialog, IDC_SI_RECHARGE, text, SI_EDIT_CHARS);
     int16_t tenths;
     if (SiReadRecharge(text, &tenths)) {
-        StubInfo stub;
-        Nls.GetStubInfo(&stub);
-        stub.rechargeFactor = tenths;
-        Nls.SetStubInfo(&stub);
+        SiStubEdit edit = {};
+        edit.setRecharge = 1;
+        edit.recharge = tenths;
+        SiEditStub(&edit);
     }
 }
 

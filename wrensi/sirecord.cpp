@@ -1,5 +1,6 @@
 // The applet record's defaults and the figures of the information pages.
 #include "sirecord.h"
+#include "ratedlife.h"
 #include <string.h>
 #include <wchar.h>
 
@@ -15,11 +16,7 @@ void SiRecordCheck(SiRecord *r) {
 }
 
 uint32_t SiRatedLifeMs(int16_t life) {
-    if (life <= 0)
-        life = SI_DEFAULT_LIFE;
-    if (life < SI_LIFE_UNITS_FROM)
-        return (uint32_t)life * SI_MS_PER_HOUR;
-    return (uint32_t)life * SI_LIFE_UNIT_MS;
+    return RatedLifeMs(life);
 }
 
 // Copies text into out (size characters with the NUL), cut if need be.

@@ -1,5 +1,5 @@
 // Switching the battery watch: its start-up shortcut in the StartUp folder, a fresh stub
-// record, its start with "/b"; and its stop, waiting for its window to go.
+// record, its start with "/b"; and its stop, waiting a bounded time for its window to go.
 #include "wrensi.h"
 #include "shortcutfile.h"
 #include <shellapi.h>
@@ -26,14 +26,19 @@ static int ShortcutPath(wchar_t *path, int size) {
 }
 
 // A fresh record for the watch to count from, keeping the flags and the fields of others
-// (the capture counter).
+// (the capture counter); the fresh one is made before the record is locked.
+static int WINAPI TakeFresh(StubInfo *record, void *fresh) {
+    StubInfo next = *(const StubInfo *)fresh;
+    next.flags = record->flags;
+    next.captureNumber = record->captureNumber;
+    *record = next;
+    return 1;
+}
+
 static void FreshStub(void) {
-    StubInfo now, fresh;
-    Nls.GetStubInfo(&now);
+    StubInfo fresh;
     Nls.InitStubInfo(&fresh);
-    fresh.flags = now.flags;
-    fresh.captureNumber = now.captureNumber;
-    Nls.SetStubInfo(&fresh);
+    Nls.UpdateStubInfo(TakeFresh, &fresh);
 }
 
 static void StartWatch(void) {
@@ -56,11 +61,13 @@ void SiSwitchWatchOn(void) {
     StartWatch();
 }
 
+// The close request is posted: a watch that takes long over it, or never answers, keeps the
+// applet waiting no longer than the polls and the grace time.
 static void StopWatch(void) {
     HWND watch = FindWindowW(SI_WATCH_CLASS, SI_WATCH_TITLE);
     if (!watch)
         return;
-    SendMessageW(watch, WM_CLOSE, 0, 0);
+    PostMessageW(watch, WM_CLOSE, 0, 0);
     for (int i = 0; i < SI_STOP_POLLS && IsWindow(watch); i++)
         Sleep(SI_STOP_POLL_MS);
     Sleep(SI_STOP_GRACE_MS);

@@ -74,6 +74,19 @@ void SiStorageCard(wchar_t *folder, int size);
 // Suite-key text values with a string of the table as the default.
 void SiSuiteFolder(const wchar_t *value, UINT fallback, wchar_t *out, int size);
 
+// The applet's changes of the stub record, each read, changed and stored under the record's
+// lock (sistub.cpp): the flag bits under mask take those of flags; the used time is reset;
+// the recharge factor is set. Stored only when something changed; before and after are the
+// flags word around the change.
+struct SiStubEdit {
+    uint16_t mask, flags;
+    int resetUsed;
+    int setRecharge;
+    int16_t recharge;
+    uint16_t before, after;
+};
+void SiEditStub(SiStubEdit *edit);
+
 // The battery watch (siwatch.cpp): its start-up shortcut, start and stop.
 void SiSwitchWatchOn(void);
 void SiSwitchWatchOff(void);

@@ -50,6 +50,13 @@ BOOL WINAPI CeSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT wi
 // Registers the window class "Dialog" (the dialog procedure of the platform) for this
 // process, so dialog templates naming it and FindWindowW("Dialog", ...) work.
 BOOL WINAPI CeRegisterDialogClass(HINSTANCE instance);
+// The visible desktop: the screen below the platform's task bar and above the input panel,
+// as the platform's shell library reports it; the whole screen (and FALSE) without it.
+BOOL WINAPI CeVisibleDesktop(RECT *area);
+// Moves a top-level window onto the visible desktop: inside it as far as it fits, its top
+// edge never above the desktop's top. Dialogs of the class "Dialog" are kept there by the
+// class; the suite places its other dialogs with this as they open.
+void WINAPI CeKeepOnVisibleDesktop(HWND window);
 
 // The handheld's figures (processor, memory, object store), from the device's settings
 // ("Processor", "Memory", "Storage") or those of a typical handheld. A path on another volume

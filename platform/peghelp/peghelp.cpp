@@ -222,9 +222,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
     wc.lpszClassName = HELP_CLASS;
     if (!RegisterClassW(&wc))
         return 1;
+    // The viewer fills the visible desktop: its caption and close box below the task bar.
+    RECT area;
+    CeVisibleDesktop(&area);
     HWND window = CreateWindowExW(
-        0, HELP_CLASS, HELP_TITLE, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0,
-        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), NULL, NULL, instance, NULL);
+        0, HELP_CLASS, HELP_TITLE, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, area.left,
+        area.top, area.right - area.left, area.bottom - area.top, NULL, NULL, instance, NULL);
     if (!window)
         return 1;
     // The window exists before the request is recorded, so a later start finds it.

@@ -36,6 +36,7 @@ static void StartSuiteProgram(const wchar_t *file) {
     SHELLEXECUTEINFOW run = {};
     run.cbSize = sizeof(run);
     run.lpVerb = L"open";
+    run.fMask = SEE_MASK_FLAG_NO_UI; // a program that does not start is not reported
     run.lpFile = path;
     run.nShow = SW_SHOWNORMAL;
     ShellExecuteExW(&run);
@@ -53,11 +54,15 @@ void OnBoxCommand(int command) {
     case CMD_BOX_EXPLORER:
         StartSuiteProgram(L"Explorer.exe");
         break;
-    case CMD_BOX_CAPTURE:
+    case CMD_BOX_CAPTURE: {
+        // A capture may come in the middle of another act (its question open): that act
+        // stays under way.
+        int acting = g_box.acting;
         g_box.acting = 1;
         Nls.CaptureScreen();
-        g_box.acting = 0;
+        g_box.acting = acting;
         break;
+    }
     case CMD_BOX_CLOSE:
         PostMessageW(g_box.box, WM_CLOSE, 0, 0);
         break;
@@ -181,6 +186,8 @@ static BOOL CALLBACK CloseAllProc(HWND window, LPARAM lp) {
 }
 
 void CloseAllTasks(void) {
+    if (g_box.acting)
+        return;
     g_box.acting = 1;
     INT_PTR answer =
         DialogBoxParamW(g_box.instance, MAKEINTRESOURCEW(IDD_BOX_NUKE), g_box.box, NukeProc, 0);

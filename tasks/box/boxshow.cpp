@@ -2,6 +2,7 @@
 // the text, and the screen under it saved; closing puts the screen back.
 #include "taskbox.h"
 #include "boxgauge.h"
+#include "ceplatform.h"
 #include <commctrl.h>
 #include <stdio.h>
 
@@ -113,7 +114,7 @@ static int BatteryValue(void) {
 static int MemoryValue(void) {
     MEMORYSTATUS memory = {};
     memory.dwLength = sizeof(memory);
-    GlobalMemoryStatus(&memory);
+    CeGlobalMemoryStatus(&memory);
     return MemoryGaugeValue(memory.dwMemoryLoad);
 }
 
@@ -185,7 +186,7 @@ void ShowBox(void) {
     int boxHeight = gauges + height + kBoxExtraHeight;
 
     RECT desktop;
-    VisibleDesktop(&desktop);
+    CeVisibleDesktop(&desktop);
     int x = desktop.right - boxWidth;
     int y = g_box.version30 ? desktop.top : desktop.bottom - boxHeight;
     SetWindowPos(g_box.box, HWND_TOP, x, y, boxWidth, boxHeight, SWP_NOACTIVATE);
@@ -204,8 +205,10 @@ void ShowBox(void) {
     SetFocus(g_box.toolWindow);
 }
 
+// While an act is under way (a task closing, a question open) the box stays: closing it would
+// end the question unanswered. The act looks at the front again when it is over.
 void CloseBox(void) {
-    if (g_box.closing)
+    if (g_box.closing || g_box.acting)
         return;
     g_box.closing = 1;
     g_box.taskCount = 0;

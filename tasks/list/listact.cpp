@@ -31,16 +31,26 @@ static HWND SelectedWindow(void) {
     return (HWND)item.lParam;
 }
 
+// While the task closes, its own question or "Nuke It?" may be open: the list is disabled and
+// ignores Exit Tasks and close requests, so that nothing ends the question unanswered.
+static void CloseChosenTask(HWND task) {
+    g_tl.acting = 1;
+    EnableWindow(g_tl.main, FALSE);
+    Nls.CloseTask(task);
+    EnableWindow(g_tl.main, TRUE);
+    g_tl.acting = 0;
+}
+
 // The task is acted on before the list closes: the close request is posted only afterwards,
 // so a question that closing a task may ask ("Nuke It?") is answered before the list goes.
 void ActOnSelected(void) {
-    if (g_tl.selected < 0)
+    if (g_tl.selected < 0 || g_tl.acting)
         return;
     if (g_tl.settings.flags & SET8_SHORTCUT_SOUND)
         PlayShortcutSound();
     HWND task = SelectedWindow();
     if (task && g_tl.mode == CMD_CLOSE_TASK) {
-        Nls.CloseTask(task);
+        CloseChosenTask(task);
         FillTaskList();
     } else if (task) {
         SetForegroundWindow(task);

@@ -51,6 +51,11 @@ static LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         if (g_tl.list)
             LayOutTaskList();
         break;
+    case WM_CLOSE:
+        // A close request while a task is being closed would end its question.
+        if (g_tl.acting)
+            return 0;
+        break;
     case WM_DESTROY:
         RestoreSipButton(&g_tl.sipButtonShown);
         if (g_tl.images)
@@ -78,7 +83,7 @@ static int RegisterMainClass(void) {
 // Win32 would give a default-sized framed window instead.
 static int CreateMainWindow(void) {
     RECT desktop;
-    VisibleDesktop(&desktop);
+    CeVisibleDesktop(&desktop);
     int top = desktop.top > 0 && desktop.top < (int)g_tl.screen[1] ? desktop.top : 0;
     g_tl.main = CreateWindowExW(0, TASKS_CLASS, TASKS_TITLE, WS_POPUP | WS_BORDER, 0, top,
                                 (int)g_tl.screen[0], (int)g_tl.screen[1] - top, NULL, NULL,

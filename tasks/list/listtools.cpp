@@ -25,6 +25,8 @@ static void OnToolCommand(int command) {
     switch (command) {
     case CMD_RUN:
     case CMD_CLOSE_TASK:
+        if (g_tl.acting)
+            break;
         g_tl.mode = command;
         ShowMode();
         if (g_tl.settings.startFlags & SET26_DOUBLE_TAP)
@@ -34,7 +36,8 @@ static void OnToolCommand(int command) {
         Nls.HelpGannetD(L"Marlin.htc", NULL);
         break;
     case CMD_EXIT:
-        PostMessageW(g_tl.main, WM_CLOSE, 0, 0);
+        if (!g_tl.acting)
+            PostMessageW(g_tl.main, WM_CLOSE, 0, 0);
         break;
     }
 }
@@ -107,16 +110,15 @@ int CreateTaskListWindows(void) {
 void LayOutTaskList(void) {
     RECT client, desktop;
     GetClientRect(g_tl.main, &client);
-    VisibleDesktop(&desktop);
+    CeVisibleDesktop(&desktop);
     int stripY = 0;
     if (desktop.top > kStripMoveOffset)
         stripY = (int)g_tl.screen[1] - TASKS_STRIP_HEIGHT - desktop.top;
     SetWindowPos(g_tl.strip, NULL, 0, stripY, (int)g_tl.screen[0], TASKS_STRIP_HEIGHT,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // Below a strip at the top; above one at the bottom, from the top of the window.
     int listTop = stripY == 0 ? TASKS_STRIP_HEIGHT : 0;
     int listBottom = stripY == 0 ? client.bottom : stripY;
-    if (!g_tl.version30)
-        listTop = 0; // older platforms keep the list in its place; it grows to the strip
     SetWindowPos(g_tl.list, NULL, 0, listTop, client.right, listBottom - listTop,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

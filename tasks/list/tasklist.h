@@ -38,6 +38,7 @@ struct TaskListState {
     int mode;     // CMD_RUN or CMD_CLOSE_TASK
     int selected; // the entry last selected, -1 for none
     int sipButtonShown;
+    int acting; // a task is being closed (its question or "Nuke It?" may be open)
 };
 
 extern TaskListState g_tl;

@@ -1,6 +1,5 @@
 // Pieces both task programs use.
 #include "taskcommon.h"
-#include "../../platform/aygshell/aygshell.h"
 #include "ceplatform.h"
 #include <commctrl.h>
 
@@ -18,21 +17,6 @@ int ReadShellSettings(ShellSettings *settings) {
     DWORD size = sizeof(*settings);
     return Nls.GetSetDelRegData(HKEY_CURRENT_USER, kSettingsPath, settings, &size, REG_BINARY,
                                 REGDATA_READ) == ERROR_SUCCESS;
-}
-
-void VisibleDesktop(RECT *desktop) {
-    SetRect(desktop, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    HMODULE ayg = LoadLibraryW(L"aygshell");
-    if (!ayg)
-        return;
-    SHSipInfoProc sipInfo = (SHSipInfoProc)GetProcAddress(ayg, "SHSipInfo");
-    SIPINFO info = {};
-    info.cbSize = sizeof(info);
-    if (sipInfo && sipInfo(SPI_GETSIPINFO, 0, &info, 0) &&
-        info.rcVisibleDesktop.right > info.rcVisibleDesktop.left &&
-        info.rcVisibleDesktop.bottom > info.rcVisibleDesktop.top)
-        *desktop = info.rcVisibleDesktop;
-    FreeLibrary(ayg);
 }
 
 void HideSipButton(int *shown) {

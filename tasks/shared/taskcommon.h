@@ -3,13 +3,11 @@
 #pragma once
 #include <windows.h>
 #include "nlsbind.h"
+#include "ceplatform.h"
 #include "taskwalk.h"
 
 // The suite key's settings record, read whole (132 bytes): 1 when it was there.
 int ReadShellSettings(ShellSettings *settings);
-// The platform's visible desktop (the screen without the input panel's area); the whole
-// screen when the platform cannot tell.
-void VisibleDesktop(RECT *desktop);
 // The platform's input-panel button: hidden, remembering whether it was visible (*shown is
 // 1 or 0), and shown again when it was.
 void HideSipButton(int *shown);

@@ -89,11 +89,11 @@ RECT VisibleDesktop() {
     return r;
 }
 
-int MemoryLeft() {
-    MEMORYSTATUS m = {};
-    m.dwLength = sizeof(m);
-    GlobalMemoryStatus(&m);
-    return 99 - (int)m.dwMemoryLoad;
+// The device's memory figures (its own, not the host's).
+void WriteDeviceMemory(DWORD total, DWORD available) {
+    const wchar_t kMemoryKey[] = L"Software\\WrenDevice\\Memory";
+    ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, kMemoryKey, L"TotalPhys", total));
+    ASSERT_TRUE(wt::RegWriteDword(HKEY_LOCAL_MACHINE, kMemoryKey, L"AvailPhys", available));
 }
 
 } // namespace
@@ -112,7 +112,8 @@ TEST_F(TaskBox, BatteryGaugeShowsWhatIsLeftOfTheRatedLife) {
         {30 * kHour, 10, L"Bat 0%", 0},
         {720000, 100, L"Bat 49%", 49},
         {200000000, 32000, L"Bat 56%", 56},
-        {kHour, 0, L"Bat 0%", 0},
+        {kHour, 0, L"Bat 87%", 87},  // no rated life: 8 hours, one of them used
+        {kHour, -3, L"Bat 87%", 87}, // a damaged record reads the same
     };
     for (const auto &c : cases) {
         WriteSettings(TestSettings(0, TEST_SET26_BATTERY, c.life));
@@ -131,23 +132,35 @@ TEST_F(TaskBox, BatteryGaugeShowsWhatIsLeftOfTheRatedLife) {
     }
 }
 
-TEST_F(TaskBox, MemoryGaugeShowsWhatIsLeftOfTheMemory) {
+// The memory gauge shows what is left of the device's memory: 99 minus its load.
+TEST_F(TaskBox, MemoryGaugeShowsWhatIsLeftOfTheDevicesMemory) {
     WriteSettings(TestSettings(0, TEST_SET26_BATTERY | TEST_SET26_MEMORY, 10));
-    TaskBoxProgram tb;
-    ASSERT_TRUE(tb.Start());
-    HWND gauge = GetDlgItem(tb.box, 1065);
-    EXPECT_TRUE(IsWindowVisible(gauge));
-    std::wstring text = wt::WindowText(gauge);
-    int shown = -1;
-    ASSERT_EQ(1, swscanf(text.c_str(), L"Mem %d%%", &shown)) << testing::PrintToString(text);
-    EXPECT_NEAR(MemoryLeft(), shown, 3);
-    EXPECT_EQ(shown, (int)SendMessageW(GetDlgItem(gauge, 2115), PBM_GETPOS, 0, 0));
-    // The battery gauge comes first, the memory gauge below it, the list below both.
-    EXPECT_EQ(0, tb.Child(1064).top);
-    EXPECT_EQ(13, tb.Child(1065).top);
-    EXPECT_EQ(26, tb.Child(2129).top);
-    EXPECT_EQ(5, tb.Child(2129).left);
-    SaveScreen(L"taskbox_gauges.bmp");
+    const DWORD kMB = 1024 * 1024;
+    struct {
+        DWORD total, available;
+        const wchar_t *text;
+        int position;
+    } cases[] = {
+        {16 * kMB, 4 * kMB, L"Mem 24%", 24},  // 75 % load
+        {32 * kMB, 24 * kMB, L"Mem 74%", 74}, // 25 % load
+    };
+    for (const auto &c : cases) {
+        WriteDeviceMemory(c.total, c.available);
+        TaskBoxProgram tb;
+        ASSERT_TRUE(tb.Start()) << c.total;
+        HWND gauge = GetDlgItem(tb.box, 1065);
+        EXPECT_TRUE(IsWindowVisible(gauge));
+        EXPECT_EQ(std::wstring(c.text), wt::WindowText(gauge));
+        EXPECT_EQ(c.position, (int)SendMessageW(GetDlgItem(gauge, 2115), PBM_GETPOS, 0, 0));
+        // The battery gauge comes first, the memory gauge below it, the list below both.
+        EXPECT_EQ(0, tb.Child(1064).top);
+        EXPECT_EQ(13, tb.Child(1065).top);
+        EXPECT_EQ(26, tb.Child(2129).top);
+        EXPECT_EQ(5, tb.Child(2129).left);
+        SaveScreen(L"taskbox_gauges.bmp");
+        PostMessageW(tb.box, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(tb.Ends());
+    }
 }
 
 // The box is 150 pixels wide for short titles, at most 240 for long ones, hangs from the top
@@ -394,6 +407,63 @@ TEST_F(TaskBox, ATapWhileATaskIsClosingIsDropped) {
     EXPECT_TRUE(stubborn.program.Running());
     EXPECT_TRUE(tb.program.Running());
     stubborn.program.Kill();
+}
+
+// While the question about a task that does not close is open, a capture and then Close
+// leave the box and the question: only the answer ends the question.
+TEST_F(TaskBox, CaptureAndCloseDuringTheQuestionLeaveTheBoxAndTheQuestion) {
+    WriteSettings(TestSettings(TEST_SET8_CAPTURE, 0));
+    TaskProgram stubborn;
+    ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+    TaskBoxProgram tb;
+    ASSERT_TRUE(tb.Start());
+    TapAt(ToolButtonRect(tb.toolbar, kCloseTask));
+    ASSERT_TRUE(
+        WaitFor([&] { return (ToolButtonState(tb.toolbar, kCloseTask) & TBSTATE_PRESSED) != 0; }));
+    int line = tb.FindLine(L"Stubborn");
+    ASSERT_GE(line, 0) << testing::PrintToString(tb.Text());
+    tb.TapLine(line);
+    DWORD pid = tb.program.pi.dwProcessId;
+    HWND ask = NULL;
+    ASSERT_TRUE(
+        WaitFor([&] { return (ask = wt::FindProcessWindow(pid, L"Dialog", L"Nuke It?")); }, 15000));
+    RECT askRect;
+    GetWindowRect(ask, &askRect);
+    for (int command : {kCapture, kClose}) {
+        RECT button = ToolButtonRect(tb.toolbar, command);
+        POINT at = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        ASSERT_FALSE(PtInRect(&askRect, at)) << "the question covers button " << command;
+        TapAt(button);
+        wt::Pump(1500);
+        EXPECT_TRUE(tb.program.Running()) << command;
+        EXPECT_TRUE(IsWindow(tb.box)) << command;
+        EXPECT_TRUE(IsWindowVisible(ask)) << command;
+    }
+    SaveScreen(L"taskbox_close_during_question.bmp");
+    RECT r;
+    GetWindowRect(GetDlgItem(ask, IDCANCEL), &r);
+    TapAt(r);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    EXPECT_TRUE(stubborn.program.Running());
+    stubborn.program.Kill();
+}
+
+// A shell or file manager that cannot be started is not reported: no message box comes up.
+TEST_F(TaskBox, ALaunchThatFailsIsNotReported) {
+    ASSERT_TRUE(wt::RegWriteString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"szExePath",
+                                   L"\\Nowhere\\"));
+    for (int command : {42004, 42007}) {
+        TaskBoxProgram tb;
+        ASSERT_TRUE(tb.Start()) << command;
+        TapAt(ToolButtonRect(tb.toolbar, command));
+        DWORD pid = tb.program.pi.dwProcessId;
+        auto reported = [&] {
+            HWND box = wt::FindProcessWindow(pid, L"#32770", nullptr);
+            return box && IsWindowVisible(box);
+        };
+        EXPECT_FALSE(WaitFor(reported, 4000)) << command;
+        tb.program.Kill();
+    }
 }
 
 // A title with line breaks of its own stays on one line, so every line still stands for its

@@ -133,6 +133,79 @@ TEST_F(TaskList, ATaskThatDoesNotCloseIsAskedAboutBeforeTheListEnds) {
     }
 }
 
+// While the question about a task that does not close is open, Exit Tasks does nothing: the
+// list and the question stay until the question is answered.
+TEST_F(TaskList, ExitTasksDuringTheQuestionLeavesTheListAndTheQuestion) {
+    TaskProgram stubborn;
+    ASSERT_TRUE(stubborn.Start(L"stubborn title=Stubborn"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    RECT exit = ToolButtonRect(tl.right, kExit);
+    TapAt(ToolButtonRect(tl.left, kCloseTask));
+    tl.TapEntry(L"Stubborn");
+    HWND ask = wt::WaitForWindow(L"Dialog", L"Nuke It?", 15000);
+    ASSERT_TRUE(ask != NULL);
+    RECT askRect;
+    GetWindowRect(ask, &askRect);
+    POINT exitAt = {(exit.left + exit.right) / 2, (exit.top + exit.bottom) / 2};
+    ASSERT_FALSE(PtInRect(&askRect, exitAt)) << "the question covers Exit Tasks";
+    TapAt(exit);
+    wt::Pump(1000);
+    EXPECT_TRUE(tl.program.Running());
+    EXPECT_TRUE(IsWindow(ask));
+    EXPECT_TRUE(IsWindowVisible(ask));
+    SaveScreen(L"tasklist_exit_during_question.bmp");
+    RECT cancel;
+    GetWindowRect(GetDlgItem(ask, IDCANCEL), &cancel);
+    TapAt(cancel);
+    EXPECT_TRUE(tl.Ends());
+    EXPECT_TRUE(stubborn.program.Running());
+    stubborn.program.Kill();
+}
+
+// A task that asks its own question as it closes: the question comes up over the list and is
+// answered with the stylus; "Nuke It?" never comes, and the list ends once the task has gone.
+TEST_F(TaskList, ATaskAskingItsOwnQuestionIsAnsweredOverTheList) {
+    TaskProgram asker;
+    ASSERT_TRUE(asker.Start(L"asks title=Asker"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    TapAt(ToolButtonRect(tl.left, kCloseTask));
+    tl.TapEntry(L"Asker");
+    HWND question = NULL;
+    ASSERT_TRUE(WaitFor([&] {
+        question = wt::FindProcessWindow(asker.program.pi.dwProcessId, L"#32770", L"Save");
+        return question && IsWindowVisible(question);
+    }));
+    EXPECT_TRUE(wt::WaitForWindow(L"Dialog", L"Nuke It?", 6000) == NULL);
+    HWND no = GetDlgItem(question, IDNO);
+    RECT r;
+    GetWindowRect(no, &r);
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(no, WindowFromPoint(at)) << "the question is hidden";
+    SaveScreen(L"tasklist_own_question.bmp");
+    TapAt(r);
+    EXPECT_EQ(0u, asker.program.Wait());
+    EXPECT_TRUE(tl.Ends());
+}
+
+// On an older platform with the tool strip at the top, the list lies below the strip: Exit
+// Tasks can be tapped.
+TEST_F(TaskList, OnAnOlderPlatformExitCanBeTappedWithTheStripAtTheTop) {
+    wt::SetPlatformVersion(L"2.11");
+    TaskProgram a;
+    ASSERT_TRUE(a.Start(L"title=Alpha"));
+    TaskListProgram tl;
+    ASSERT_TRUE(tl.Start());
+    RECT list, strip;
+    GetWindowRect(tl.list, &list);
+    GetWindowRect(GetParent(GetParent(tl.right)), &strip);
+    EXPECT_GE(list.top, strip.bottom);
+    SaveScreen(L"tasklist_211.bmp");
+    TapAt(ToolButtonRect(tl.right, kExit));
+    EXPECT_TRUE(tl.Ends());
+}
+
 // In double-tap mode a tap only chooses; a double tap acts, and so does a mode button when
 // an entry is chosen. Both mode buttons are drawn released.
 TEST_F(TaskList, DoubleTapModeActsOnADoubleTapOrTheModeButton) {

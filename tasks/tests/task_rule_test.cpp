@@ -107,9 +107,9 @@ TEST(TaskGauge, BatteryLeftOfTheRatedLife) {
         {4000000000u, 30000, 0},   // far beyond
         {kHour, 49, 97},           // 49 is still whole hours
         {kHour, 50, 0},            // 50 is 50/250 hour: 12 minutes
-        {12345, 0, 0},             // no rated life: no division
-        {0, 0, 0},
-        {kHour, -5, 0}, // a damaged record
+        {12345, 0, 99},            // no rated life: 8 hours
+        {4 * kHour, 0, 49},        // half of those 8 hours
+        {kHour, -5, 87},           // a damaged record: 8 hours, 12.5 % used
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.expected, BatteryGaugeValue(c.usedMs, c.life))

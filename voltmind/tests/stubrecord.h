@@ -20,6 +20,20 @@ inline void WriteSettings() {
         wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, &s, sizeof(s)));
 }
 
+// The record written whole while holding the record's lock, as every writer does: a watch
+// running meanwhile updates it before or after, never across the write.
+inline void WriteStubLocked(const StubInfo &s) {
+    HANDLE lock = CreateMutexW(NULL, FALSE, STUB_LOCK_NAME);
+    ASSERT_NE(nullptr, lock);
+    DWORD waited = WaitForSingleObject(lock, 10000);
+    ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED);
+    bool written =
+        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"siStubInfo", REG_BINARY, &s, sizeof(s));
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    ASSERT_TRUE(written);
+}
+
 // A record last updated now, on battery with a high battery.
 inline void WriteStub(uint32_t used, uint16_t flags) {
     StubInfo s = {};
@@ -29,8 +43,7 @@ inline void WriteStub(uint32_t used, uint16_t flags) {
     s.flags = flags;
     s.batteryFlag = 1;
     s.captureNumber = kCaptureNumber;
-    ASSERT_TRUE(
-        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"siStubInfo", REG_BINARY, &s, sizeof(s)));
+    WriteStubLocked(s);
 }
 
 inline StubInfo ReadStub() {

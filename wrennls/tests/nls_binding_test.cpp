@@ -31,7 +31,7 @@ TEST(Binding, SuccessfulBindingTakesEveryExportAndReleasesTheLibrary) {
     const FARPROC *slot = (const FARPROC *)&Nls;
     for (size_t i = 0; i < offsetof(NlsBinding, library) / sizeof(FARPROC); i++)
         EXPECT_NE(nullptr, slot[i]) << i;
-    EXPECT_EQ(45u, offsetof(NlsBinding, library) / sizeof(FARPROC));
+    EXPECT_EQ(46u, offsetof(NlsBinding, library) / sizeof(FARPROC));
     ReleaseNls();
     EXPECT_EQ(NULL, GetModuleHandleW(L"wrennls.dll"));
     EXPECT_EQ(nullptr, Nls.GetNLS);

@@ -244,6 +244,64 @@ TEST_F(Stub, FreshRecordUntilOneIsStored) {
     EXPECT_EQ(Bytes(&fresh, sizeof(fresh)), Bytes(&read, sizeof(read)));
 }
 
+// Two writers, each counting its own field of the stub record up through the locked update,
+// thousands of times at once: neither loses an update to the other.
+struct StubCounter {
+    int field; // 0 the used time, 1 the low half of the connection time
+    int edits;
+    static int WINAPI Count(StubInfo *r, void *context) {
+        if (((StubCounter *)context)->field == 0)
+            r->batteryTimeMs++;
+        else
+            r->powerConnected.low++;
+        return 1;
+    }
+    static DWORD WINAPI Run(void *context) {
+        StubCounter *c = (StubCounter *)context;
+        for (int i = 0; i < c->edits; i++)
+            if (!Nls.UpdateStubInfo(Count, c))
+                return 1;
+        return 0;
+    }
+};
+
+TEST_F(Stub, TwoWritersLoseNoUpdate) {
+    StubInfo start = {};
+    start.captureNumber = 7;
+    ASSERT_EQ(1, Nls.SetStubInfo(&start));
+    const int kEdits = 2000;
+    StubCounter counters[2] = {{0, kEdits}, {1, kEdits}};
+    HANDLE writers[2];
+    for (int i = 0; i < 2; i++)
+        writers[i] = CreateThread(NULL, 0, StubCounter::Run, &counters[i], 0, NULL);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, writers, TRUE, 240000));
+    for (HANDLE w : writers) {
+        DWORD code = 1;
+        GetExitCodeThread(w, &code);
+        EXPECT_EQ(0u, code);
+        CloseHandle(w);
+    }
+    StubInfo end;
+    Nls.GetStubInfo(&end);
+    EXPECT_EQ((uint32_t)kEdits, end.batteryTimeMs);
+    EXPECT_EQ((uint32_t)kEdits, end.powerConnected.low);
+    EXPECT_EQ(7, end.captureNumber);
+}
+
+// An edit that answers 0 leaves the stored record as it was.
+static int WINAPI DeclineEdit(StubInfo *r, void *) {
+    r->batteryTimeMs = 99;
+    return 0;
+}
+
+TEST_F(Stub, AnEditThatDeclinesStoresNothing) {
+    StubInfo start = {};
+    start.batteryTimeMs = 5;
+    ASSERT_EQ(1, Nls.SetStubInfo(&start));
+    EXPECT_EQ(0, Nls.UpdateStubInfo(DeclineEdit, NULL));
+    EXPECT_EQ(Bytes(&start, sizeof(start)), Stored(L"siStubInfo"));
+}
+
 using Fonts = NlsLibraryTest;
 
 TEST_F(Fonts, DefaultsWhenNothingIsStored) {

@@ -2,6 +2,7 @@
 // come from the command line:
 //   class=NAME  title=TEXT  hidden  zerowidth  stubborn (ignores WM_CLOSE)
 //   hung (stops answering any message once asked to close)
+//   asks (asks "Save changes?" when asked to close: Yes or No closes, Cancel stays)
 #include <windows.h>
 #include <shellapi.h>
 #include <wchar.h>
@@ -13,9 +14,10 @@ struct TaskWindowOptions {
     int zeroWidth;
     int stubborn;
     int hung;
+    int asks;
 };
 
-static TaskWindowOptions g_options = {L"WrenTestTask", L"Task", 0, 0, 0, 0};
+static TaskWindowOptions g_options = {L"WrenTestTask", L"Task", 0, 0, 0, 0, 0};
 
 static void ReadOption(const wchar_t *arg) {
     if (wcsncmp(arg, L"class=", 6) == 0)
@@ -30,6 +32,8 @@ static void ReadOption(const wchar_t *arg) {
         g_options.stubborn = 1;
     else if (wcscmp(arg, L"hung") == 0)
         g_options.hung = 1;
+    else if (wcscmp(arg, L"asks") == 0)
+        g_options.asks = 1;
 }
 
 static LRESULT CALLBACK TaskWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
@@ -38,6 +42,9 @@ static LRESULT CALLBACK TaskWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         if (g_options.hung)
             Sleep(INFINITE);
         if (g_options.stubborn)
+            return 0;
+        if (g_options.asks &&
+            MessageBoxW(window, L"Save changes?", L"Save", MB_YESNOCANCEL) == IDCANCEL)
             return 0;
         break;
     case WM_DESTROY:

@@ -14,7 +14,7 @@ target_link_libraries(taskwindow PRIVATE shell32)
 wren_test(win_task_test ${CMAKE_CURRENT_LIST_DIR}/win_task_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
     LIBS wrencommon DEPENDS wrennls taskwindow)
 wren_test(win_dialog_test ${CMAKE_CURRENT_LIST_DIR}/win_dialog_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
-    LIBS wrencommon comctl32 DEPENDS wrennls aygshell PegHelp)
+    LIBS wrencommon comctl32 DEPENDS wrennls aygshell PegHelp taskbar)
 wren_test(win_bitmap_test ${CMAKE_CURRENT_LIST_DIR}/win_bitmap_test.cpp ${CMAKE_CURRENT_LIST_DIR}/winfixture.cpp
     LIBS wrencommon DEPENDS wrennls)
 # The capture file writer is also built into its test, for the forms of 8-bit screens.

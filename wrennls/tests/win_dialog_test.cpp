@@ -1,6 +1,8 @@
 // Dialog helpers on a device: the suite fonts and the font each dialog child gets, message
 // boxes answered with real taps, help, the input panel and the small control helpers.
 #include "winfixture.h"
+#include "dlginit.h"
+#include "ceplatform.h"
 #include <process.h>
 #include <commctrl.h>
 
@@ -292,6 +294,79 @@ TEST_F(Dialogs, HelpStartsTheViewerOnThePage) {
     ASSERT_TRUE(viewer != NULL);
     PostMessageW(viewer, WM_CLOSE, 0, 0);
     wt::WaitWindowGone(viewer);
+}
+
+// A "Dialog" of the class that puts itself at the top left of the screen as it opens.
+INT_PTR CALLBACK TopLeftDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_INITDIALOG)
+        SetWindowPos(dialog, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return FALSE;
+}
+
+HWND MakeClassDialog() {
+    CeRegisterDialogClass(GetModuleHandleW(NULL));
+    struct {
+        DLGTEMPLATE head;
+        WORD menu;
+        wchar_t cls[7];
+        WORD title;
+    } tpl = {};
+    tpl.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    tpl.head.cx = 150;
+    tpl.head.cy = 100;
+    lstrcpyW(tpl.cls, L"Dialog");
+    return CreateDialogIndirectParamW(GetModuleHandleW(NULL), &tpl.head, NULL, TopLeftDlgProc, 0);
+}
+
+// With the platform's task bar across the top, every dialog opens below it: one the suite
+// initialises, one of the class "Dialog" that moves itself to the top left, and the help
+// viewer; and a dialog of the class is kept there when it is moved.
+TEST_F(Dialogs, DialogsOpenBelowThePlatformsTaskBar) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND barWindow = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_TRUE(barWindow != NULL);
+    RECT barRect;
+    GetWindowRect(barWindow, &barRect);
+    ASSERT_GT(barRect.bottom, 0);
+    auto top = [](HWND w) {
+        RECT r = {};
+        GetWindowRect(w, &r);
+        return r.top;
+    };
+    HWND suite = MakeDialog();
+    ASSERT_TRUE(suite != NULL);
+    EXPECT_EQ(0, top(suite));
+    InitSuiteDialog(suite, DLGINIT_SUITE_FLAGS);
+    EXPECT_EQ(barRect.bottom, top(suite));
+    HWND own = MakeClassDialog();
+    ASSERT_TRUE(own != NULL);
+    EXPECT_EQ(barRect.bottom, top(own));
+    SetWindowPos(own, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(barRect.bottom, top(own));
+    SaveScreen(L"dialogs_below_taskbar.bmp");
+    DestroyWindow(suite);
+    DestroyWindow(own);
+
+    // A message taller than the screen: the box takes the room below the bar, no more.
+    std::wstring tall;
+    for (int i = 0; i < 60; i++)
+        tall += L"A line of the message. ";
+    MessageOnThread message(0, tall.c_str());
+    HWND box = WaitOwnWindow(L"#32770", L"I Don't Think So!");
+    ASSERT_TRUE(box != NULL);
+    EXPECT_GE(top(box), barRect.bottom);
+    SaveScreen(L"message_below_taskbar.bmp");
+    TapControl(box, IDOK);
+    ASSERT_TRUE(message.Join());
+
+    EXPECT_EQ(1, Nls.HelpGannetD(L"Marlin.htc", NULL));
+    HWND viewer = wt::WaitForWindow(L"PegHelp", L"Help");
+    ASSERT_TRUE(viewer != NULL);
+    EXPECT_EQ(barRect.bottom, top(viewer));
+    PostMessageW(viewer, WM_CLOSE, 0, 0);
+    wt::WaitWindowGone(viewer);
+    bar.Kill();
 }
 
 TEST_F(Dialogs, ContextHelpButtonAndStyles) {

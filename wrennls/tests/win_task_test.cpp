@@ -189,6 +189,28 @@ TEST_F(Tasks, CloseTaskDoesNotHangOnAProgramThatStopsAnswering) {
     EXPECT_EQ(0u, hung.program.Wait());
 }
 
+// A task that asks its own question as it closes ("Save changes?") is not offered "Nuke It?"
+// while its question is open, however long the user takes; once answered, it closes.
+TEST_F(Tasks, CloseTaskWaitsWhileTheTaskAsksItsOwnQuestion) {
+    TaskProgram asker;
+    ASSERT_TRUE(asker.Start(L"asks title=Asker"));
+    CloseOnThread closing(asker.window);
+    HWND question = NULL;
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        question = wt::FindProcessWindow(asker.program.pi.dwProcessId, L"#32770", L"Save");
+        return question && IsWindowVisible(question);
+    }));
+    // Longer than the three seconds after which a task that stays is offered to end.
+    EXPECT_TRUE(WaitOwnWindow(L"Dialog", L"Nuke It?", 9000) == NULL);
+    EXPECT_TRUE(IsWindow(question));
+    SaveScreen(L"closetask_ownquestion.bmp");
+    TapControl(question, IDNO);
+    ASSERT_TRUE(closing.Join());
+    EXPECT_EQ(1, closing.result);
+    EXPECT_EQ(0u, asker.program.Wait());
+    EXPECT_TRUE(FindWindowW(L"Dialog", L"Nuke It?") == NULL);
+}
+
 // The platform's shell program is never asked to close, whatever the case of its name; a
 // window that would close at once shows that no close request reached it.
 TEST_F(Tasks, CloseTaskLeavesThePlatformShellAlone) {

@@ -3,7 +3,7 @@
 wren_test(wrensi_record_test tests/sirecord_test.cpp LIBS sirecord)
 if(TARGET wrensi)
     wren_test(wrensi_device_test tests/wrensi_test.cpp DEPENDS wrensi Voltmind CtlPnl wrennls
-        aygshell)
+        aygshell taskwindow taskbar)
     target_include_directories(wrensi_device_test PRIVATE ${CMAKE_SOURCE_DIR}/wrennls
         ${CMAKE_SOURCE_DIR}/voltmind/tests
         ${CMAKE_SOURCE_DIR}/platform/ceplatform)

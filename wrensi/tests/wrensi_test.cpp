@@ -372,8 +372,7 @@ TEST_F(WrensiTest, ChargingShowsTheChargeTime) {
                    (ULONGLONG)(3 * 3600 + 25 * 60) * 10000000;
     s.powerConnected.low = (uint32_t)at;
     s.powerConnected.high = (uint32_t)(at >> 32);
-    ASSERT_TRUE(
-        wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"siStubInfo", REG_BINARY, &s, sizeof(s)));
+    WriteStubLocked(s);
     WriteRecord(0, 8, 120, kBattery);
     ASSERT_NE(nullptr, Open());
     EXPECT_EQ(L"Charge Time:", Labels()[4]);
@@ -593,6 +592,53 @@ TEST_F(WrensiTest, AWatchThatDoesNotCloseIsLeftAndTheAppletGoesOn) {
     EXPECT_FALSE(wt::FileExists(kShortcut));
     EXPECT_EQ(0, ReadStub().flags & STUB_FLAG_ENABLED);
     DestroyWindow(stubborn);
+}
+
+// A watch whose close handler never returns does not hold the applet: Done ends after the
+// applet's own bounded wait (about 3.5 seconds), with the records stored.
+TEST_F(WrensiTest, AWatchThatHangsOverItsCloseDoesNotHoldDone) {
+    wt::Program hung;
+    ASSERT_TRUE(wt::Start(L"C:\\Tests\\taskwindow.exe",
+                          L"hung class=MrlVoltmind \"title=Wren Voltmind\"", &hung));
+    HWND watch = wt::WaitForWindow(L"MrlVoltmind", L"Wren Voltmind");
+    ASSERT_NE(nullptr, watch);
+    WriteStub(0, STUB_FLAG_ENABLED);
+    WriteRecord(0, 8, 120, kBattery);
+    ASSERT_NE(nullptr, Open());
+    ASSERT_NO_FATAL_FAILURE(TapEnable());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    // The applet's bound and a generous margin.
+    EXPECT_EQ(0u, host.Wait(12000));
+    EXPECT_EQ(0, ReadStub().flags & STUB_FLAG_ENABLED);
+    EXPECT_EQ(10u, ReadRecord().size());
+    EXPECT_TRUE(hung.Running());
+    hung.Kill();
+}
+
+// With the platform's task bar across the top, the applet opens below it: its close box (its
+// Done) can be tapped with the stylus.
+TEST_F(WrensiTest, TheCloseBoxCanBeTappedWithTheTaskBarRunning) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND barWindow = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_NE(nullptr, barWindow);
+    RECT barRect, r;
+    GetWindowRect(barWindow, &barRect);
+    ASSERT_NE(nullptr, Open());
+    GetWindowRect(dialog, &r);
+    EXPECT_GE(r.top, barRect.bottom);
+    // The close box: the point of the caption, from the right, that the dialog answers as one.
+    POINT at = {-1, -1};
+    int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = r.right - 1; x > r.left && at.x < 0; x--)
+        if (SendMessageW(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+            at = {x - GetSystemMetrics(SM_CXSIZE) / 3, y};
+    ASSERT_GE(at.x, 0) << "no close box on the caption";
+    Shot(L"wrensi-taskbar");
+    EXPECT_EQ(dialog, WindowFromPoint(at));
+    wt::RealTap(at.x, at.y);
+    EXPECT_EQ(0u, host.Wait(15000));
+    bar.Kill();
 }
 
 // The whole round: the watch switched on in the applet counts while the simulated battery is

@@ -21,7 +21,7 @@ static void CloseStubProgram(void) {
     HWND stub = FindWindowW(Nls.GetNLS(STUB_CLASS_STRING), NULL);
     if (!stub)
         return;
-    SendMessageW(stub, WM_CLOSE, 0, 0);
+    PostMessageW(stub, WM_CLOSE, 0, 0); // posted: a program that hangs over it is not waited on
     for (int i = 0; i < CLOSE_POLLS && IsWindow(stub); i++)
         Sleep(CLOSE_POLL_MS);
     Sleep(CLOSE_SETTLE_MS);

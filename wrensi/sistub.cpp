@@ -1,0 +1,21 @@
+// The applet's changes of the stub record: flag bits, the used time and the recharge factor,
+// made through the library's locked update so that the battery watch's ticks lose none.
+#include "wrensi.h"
+#include <string.h>
+
+static int WINAPI ApplyEdit(StubInfo *record, void *context) {
+    SiStubEdit *edit = (SiStubEdit *)context;
+    edit->before = record->flags;
+    StubInfo was = *record;
+    record->flags = (uint16_t)((record->flags & ~edit->mask) | (edit->flags & edit->mask));
+    if (edit->resetUsed)
+        record->batteryTimeMs = 0;
+    if (edit->setRecharge)
+        record->rechargeFactor = edit->recharge;
+    edit->after = record->flags;
+    return memcmp(&was, record, sizeof(was)) != 0;
+}
+
+void SiEditStub(SiStubEdit *edit) {
+    Nls.UpdateStubInfo(ApplyEdit, edit);
+}
