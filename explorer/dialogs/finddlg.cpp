@@ -278,7 +278,8 @@ static INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp
 void ShowFindFiles(void) {
     memset(&g_find, 0, sizeof(g_find));
     wchar_t path[PATH_CHARS];
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, path, PATH_CHARS);
+    if (!CurrentFolder(path, PATH_CHARS))
+        return; // no folder is shown
     path[lstrlenW(path) - 1] = 0;
     lstrcpynW(g_find.folder, path, PATH_CHARS);
     SetHelpTopic(HELP_FIND);

@@ -133,28 +133,31 @@ static INT_PTR CALLBACK PropertiesProc(HWND dialog, UINT message, WPARAM wp, LPA
 }
 
 // What the dialog is about: the selected entry when the list had the focus, else the folder.
-static void ChooseTarget(void) {
+// 0 when there is nothing to show: no folder is listed.
+static int ChooseTarget(void) {
     g_target.position = -1;
     if (g_exp.focusPane == PANE_LIST && EntryAt(g_exp.selected)) {
         g_target.position = g_exp.selected;
-        EntryPath(g_exp.selected, g_target.path, PATH_CHARS);
         lstrcpynW(g_target.title, EntryNameAt(g_exp.selected), MAX_PATH);
-        return;
+        return EntryPath(g_exp.selected, g_target.path, PATH_CHARS);
     }
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, g_target.path, PATH_CHARS);
-    if (!g_exp.current || g_exp.current == g_exp.root) {
+    if (!CurrentFolder(g_target.path, PATH_CHARS))
+        return 0;
+    if (lstrcmpW(g_target.path, L"\\") == 0) {
         lstrcpynW(g_target.title, L"Howdy", MAX_PATH);
-        return;
+        return 1;
     }
     wchar_t folder[PATH_CHARS];
     lstrcpynW(folder, g_target.path, PATH_CHARS);
     folder[lstrlenW(folder) - 1] = 0;
     const wchar_t *slash = wcsrchr(folder, L'\\');
     lstrcpynW(g_target.title, slash ? slash + 1 : folder, MAX_PATH);
+    return 1;
 }
 
 void ShowProperties(void) {
-    ChooseTarget();
+    if (!ChooseTarget())
+        return;
     SetHelpTopic(HELP_PROPERTIES);
     DialogBoxParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_PROPERTIES), g_exp.main, PropertiesProc,
                     0);

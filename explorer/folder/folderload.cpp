@@ -40,9 +40,13 @@ static int PassesFilter(const WIN32_FIND_DATAW *f) {
         return 0;
     if ((filter & FILTER_HIDE_RAM) && !readOnly)
         return 0;
-    const wchar_t *exe = Nls.GetNLS(1212); // ".exe"
-    int n = lstrlenW(f->cFileName), x = lstrlenW(exe);
-    int program = n >= x && lstrcmpiW(f->cFileName + n - x, exe) == 0;
+    // A program here is a name that holds ".exe" anywhere, in any case.
+    wchar_t name[MAX_PATH], exe[16];
+    lstrcpynW(name, f->cFileName, MAX_PATH);
+    lstrcpynW(exe, Nls.GetNLS(1212), 16); // ".exe"
+    CharLowerW(name);
+    CharLowerW(exe);
+    int program = exe[0] && wcsstr(name, exe) != NULL;
     if ((filter & FILTER_HIDE_APPS) && program)
         return 0;
     if ((filter & FILTER_HIDE_DOCS) && !program)
@@ -52,6 +56,8 @@ static int PassesFilter(const WIN32_FIND_DATAW *f) {
 
 static void FolderKey(wchar_t *key, int size) {
     lstrcpynW(key, Nls.GetNLS(STR_DIR_KEY), size);
+    if (!key[0])
+        key[1] = 0; // an empty translation still gives the one-character code
     key[0] = KEY_CODE_FOLDER;
 }
 
@@ -137,6 +143,7 @@ static uint32_t GiveIconIndexes(const wchar_t *folder) {
 
 void LoadFolder(const wchar_t *path) {
     FreeFolderModel();
+    lstrcpynW(g_exp.shown, path, PATH_CHARS);
     ULARGE_INTEGER available = {}, total = {}, freeAll = {};
     if (GetDiskFreeSpaceExW(path, &available, &total, &freeAll))
         g_exp.model.freeBytes = available.LowPart;
@@ -193,6 +200,13 @@ void FillList(void) {
     SendMessageW(g_exp.list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(g_exp.list, NULL, TRUE);
     g_exp.selected = -1;
+}
+
+void ClearList(void) {
+    FreeFolderModel();
+    g_exp.shown[0] = 0;
+    FillList();
+    UpdateStatus();
 }
 
 void SortAndFill(SortKey key) {

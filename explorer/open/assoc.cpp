@@ -145,7 +145,5 @@ void ResolveProgramIn(const wchar_t *folder, const wchar_t *name, wchar_t *out, 
 }
 
 void ResolveProgram(const wchar_t *path, wchar_t *out, int size) {
-    wchar_t folder[PATH_CHARS];
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, folder, PATH_CHARS);
-    ResolveProgramIn(folder, path, out, size);
+    ResolveProgramIn(g_exp.shown, path, out, size);
 }

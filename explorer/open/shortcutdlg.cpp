@@ -70,7 +70,8 @@ void ShowEditShortcut(void) {
     const wchar_t *name = EntryNameAt(g_exp.selected);
     if (!name || !IsShortcutPath(name))
         return;
-    EntryPath(g_exp.selected, g_shortcut, PATH_CHARS);
+    if (!EntryPath(g_exp.selected, g_shortcut, PATH_CHARS))
+        return;
     SetHelpTopic(HELP_EDIT_SHORTCUT);
     if (DialogBoxParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_EDIT_SHORTCUT), g_exp.main,
                         EditShortcutProc, 0) == 1)

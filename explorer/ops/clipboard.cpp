@@ -27,8 +27,8 @@ void CutOrCopy(int move) {
     if (g_clip.cutItem >= 0)
         ListView_SetItemState(g_exp.list, g_clip.cutItem, 0, LVIS_CUT);
     g_clip.cutItem = -1;
-    CurrentFolder(g_clip.source, PATH_CHARS);
-    if (!TakeSelection(&g_clip.selection, g_clip.source)) {
+    if (!CurrentFolder(g_clip.source, PATH_CHARS) ||
+        !TakeSelection(&g_clip.selection, g_clip.source)) {
         g_clip.source[0] = 0;
         return;
     }
@@ -43,7 +43,8 @@ void Paste(void) {
     if (!g_clip.selection.block || !g_clip.source[0])
         return;
     wchar_t dest[PATH_CHARS];
-    CurrentFolder(dest, PATH_CHARS);
+    if (!CurrentFolder(dest, PATH_CHARS))
+        return;
     int answer = ANSWER_NONE, folders = 0;
     DWORD at = 0;
     SelectionItem item;
@@ -68,7 +69,8 @@ void Paste(void) {
 static int ShortcutFileFor(const wchar_t *target, wchar_t *file, int size) {
     const wchar_t *slash = wcsrchr(target, L'\\');
     const wchar_t *name = slash ? slash + 1 : target;
-    CurrentFolder(file, size);
+    if (!CurrentFolder(file, size))
+        return 0;
     int n = lstrlenW(file);
     const wchar_t *dot = wcsrchr(name, L'.');
     int nameLength = dot ? (int)(dot - name) : lstrlenW(name);

@@ -32,8 +32,6 @@ void FreeSelection(Selection *s);
 // Walks the records: 1 and the item at *offset (which moves on), 0 at the end.
 int NextSelectionItem(const Selection *s, DWORD *offset, SelectionItem *item);
 
-// The current folder's path with its trailing backslash.
-void CurrentFolder(wchar_t *path, int size);
 // The storage card folder ("" when there is none).
 void StorageCardPath(wchar_t *path, int size);
 // Two paths name the same file (compared whole, without regard to case).

@@ -116,8 +116,7 @@ static int WriteArchive(HWND progress, const wchar_t *archivePath, const Selecti
 void ZipSelection(void) {
     Selection s = {};
     wchar_t folder[PATH_CHARS], archive[BROWSE_PATH_CHARS];
-    CurrentFolder(folder, PATH_CHARS);
-    if (!TakeSelection(&s, folder))
+    if (!CurrentFolder(folder, PATH_CHARS) || !TakeSelection(&s, folder))
         return;
     if (!BindZip(g_exp.main) || !ChooseArchive(archive)) {
         FreeSelection(&s);

@@ -6,11 +6,8 @@
 #include "shortcutfile.h"
 #include "wrentest.h"
 
-// The two pieces of the window the association code asks for.
+// The piece of the window the association code asks for: the folder the list shows.
 ExplorerState g_exp;
-void NodePath(HTREEITEM, wchar_t *path, int size) {
-    lstrcpynW(path, L"\\Assoc\\", size);
-}
 
 namespace {
 
@@ -37,6 +34,7 @@ class AssocTest : public ::testing::Test {
         Nls.InitNLS();
         CreateDirectoryW(L"C:\\Assoc", NULL);
         CreateDirectoryW(L"C:\\Assoc\\Target", NULL);
+        lstrcpyW(g_exp.shown, kFolder);
     }
     void TearDown() override {
         Nls.CloseNLS();

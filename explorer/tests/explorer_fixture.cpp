@@ -341,6 +341,45 @@ void DragTo(POINT from, POINT to) {
     Mouse(to.x, to.y, MOUSEEVENTF_LEFTUP);
 }
 
+std::wstring NodeText(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(TVITEMW) + 300 * sizeof(wchar_t));
+    TVITEMW it = {};
+    it.mask = TVIF_TEXT;
+    it.hItem = node;
+    it.cchTextMax = 300;
+    it.pszText = (wchar_t *)((char *)remote.address + sizeof(TVITEMW));
+    remote.Write(&it, sizeof(it));
+    SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)remote.address);
+    wchar_t text[300] = {};
+    remote.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
+    return text;
+}
+
+HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name) {
+    for (HTREEITEM c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
+         c; c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
+        if (NodeText(tree, c) == name)
+            return c;
+    return NULL;
+}
+
+RECT NodeTextRect(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(RECT));
+    RECT r = {};
+    *(HTREEITEM *)&r = node;
+    remote.Write(&r, sizeof(r));
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    return r;
+}
+
+POINT NodePoint(HWND tree, HTREEITEM node) {
+    RECT r = NodeTextRect(tree, node);
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree, &p);
+    return p;
+}
+
 std::wstring ControlText(HWND control) {
     wchar_t text[1024] = {};
     SendMessageW(control, WM_GETTEXT, 1024, (LPARAM)text);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "wrentest.h"
+#include <commctrl.h>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,13 @@ struct Explorer {
     // worker, which holds drags and folder changes back, has ended.
     bool WaitWorkerEnded(DWORD ms = 10000) const;
 };
+
+// The tree of another process: a node's text, the child of a given text, the screen point in
+// the middle of a node's text.
+std::wstring NodeText(HWND tree, HTREEITEM node);
+HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name);
+RECT NodeTextRect(HWND tree, HTREEITEM node); // in the tree's client coordinates
+POINT NodePoint(HWND tree, HTREEITEM node);
 
 // The text of a control of another process.
 std::wstring ControlText(HWND control);

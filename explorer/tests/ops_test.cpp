@@ -206,13 +206,14 @@ TEST_F(ExplorerOps, FiltersThatExcludeEachOtherSwitchEachOtherOff) {
     ASSERT_TRUE(e.WaitCount(5));
     e.Command(1203); // Hide Apps
     e.Command(1209); // Refresh
-    EXPECT_TRUE(e.WaitCount(4));
+    EXPECT_TRUE(e.WaitCount(3));
     EXPECT_EQ(-1, e.IndexOf(L"tool.exe"));
-    EXPECT_NE(-1, e.IndexOf(L"tool.exe.txt")); // a name ending in ".exe" only is a program
+    EXPECT_EQ(-1, e.IndexOf(L"tool.exe.txt")); // a name holding ".exe" anywhere is a program
     e.Command(1204);                           // Hide Docs turns Hide Apps off
     e.Command(1209);
-    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_TRUE(e.WaitCount(2));
     EXPECT_EQ(L"tool.exe", wt::ListViewItemText(e.list, 0, 0));
+    EXPECT_EQ(L"tool.exe.txt", wt::ListViewItemText(e.list, 1, 0));
     e.Command(1205); // Hide Rom
     e.Command(1206); // Hide Ram turns Hide Rom off
     ASSERT_TRUE(e.Close());

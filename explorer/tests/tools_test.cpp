@@ -213,6 +213,26 @@ TEST(ExplorerInfrared, SendCopiesToThePeerAndReceiveMovesOnlyWhatArrived) {
     EXPECT_FALSE(wt::FileExists(L"C:\\gift.txt"));
 }
 
+// An arrival named like a file of the root folder never replaces it: it lands beside it under
+// a free name, and that one moves on to the shown folder.
+TEST(ExplorerInfrared, AnArrivalNamedLikeARootFileKeepsTheUsersFile) {
+    CreateDirectoryW(L"C:\\Ir", NULL);
+    CreateDirectoryW(L"C:\\Infrared Peer", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\notes.txt", "mine"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Infrared Peer\\notes.txt", "theirs"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Ir\\"));
+    ASSERT_TRUE(e.WaitCount(0));
+    e.Post(1181);
+    ASSERT_TRUE(wt::WaitUntil([] { return wt::FileExists(L"C:\\Ir\\notes (2).txt"); }));
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\notes.txt", &bytes));
+    EXPECT_EQ("mine", bytes);
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Ir\\notes (2).txt", &bytes));
+    EXPECT_EQ("theirs", bytes);
+    EXPECT_FALSE(wt::FileExists(L"C:\\Ir\\notes.txt"));
+}
+
 using ex::ItemPoint;
 
 TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
@@ -311,43 +331,8 @@ TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
     EXPECT_FALSE(wt::FileExists(L"C:\\Move\\item.txt"));
 }
 
-namespace {
-
-std::wstring NodeText(HWND tree, HTREEITEM node) {
-    wt::RemoteBuffer remote(tree, sizeof(TVITEMW) + 256 * sizeof(wchar_t));
-    TVITEMW it = {};
-    it.mask = TVIF_TEXT;
-    it.hItem = node;
-    it.cchTextMax = 256;
-    it.pszText = (wchar_t *)((char *)remote.address + sizeof(TVITEMW));
-    remote.Write(&it, sizeof(it));
-    SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)remote.address);
-    wchar_t text[256] = {};
-    remote.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
-    return text;
-}
-
-HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name) {
-    for (HTREEITEM c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
-         c; c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
-        if (NodeText(tree, c) == name)
-            return c;
-    return NULL;
-}
-
-POINT NodePoint(HWND tree, HTREEITEM node) {
-    wt::RemoteBuffer remote(tree, sizeof(RECT));
-    RECT r = {};
-    *(HTREEITEM *)&r = node;
-    remote.Write(&r, sizeof(r));
-    SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)remote.address);
-    remote.Read(&r, sizeof(r));
-    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(tree, &p);
-    return p;
-}
-
-} // namespace
+using ex::Child;
+using ex::NodePoint;
 
 TEST(ExplorerDrop, ATreeFolderDraggedOntoAnotherMovesIntoIt) {
     ex::MakeTree(L"C:\\Nest\\", {{L"one\\", 0, 0}, {L"one\\inside.txt", 1, 0}, {L"two\\", 0, 0}});

@@ -2,6 +2,7 @@
 // Explorer, the binding of the shared library, the window with its panes, and the loop.
 #include "explorer.h"
 #include "cmdline.h"
+#include "model/namefold.h"
 
 ExplorerState g_exp;
 
@@ -20,6 +21,11 @@ static void TakeCommandLine(const wchar_t *commandLine) {
         path[n + 1] = 0;
     }
     WriteSavedPath(path);
+}
+
+// The platform's case folding: every letter it knows, accented ones too.
+static wchar_t PlatformFold(wchar_t c) {
+    return (wchar_t)(UINT_PTR)CharLowerW((LPWSTR)(UINT_PTR)c);
 }
 
 static int HandOver(void) {
@@ -87,7 +93,9 @@ static LRESULT CALLBACK TreeHoldProc(HWND window, UINT message, WPARAM wp, LPARA
 }
 
 static int CreatePanes(void) {
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
+    // The list only borrows the model's image lists: Explorer frees them itself.
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_EDITLABELS |
+                  LVS_SHAREIMAGELISTS;
     g_exp.list = CreateWindowExW(0, WC_LISTVIEWW, NULL, style | LVS_REPORT, 0, 0, 10, 10,
                                  g_exp.main, (HMENU)ID_LIST, g_exp.instance, NULL);
     g_exp.tree = CreateWindowExW(0, WC_TREEVIEWW, NULL,
@@ -142,6 +150,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     if (!InitCommonControlsEx(&controls) || !BindNls())
         return 0;
     int code = 0;
+    SetNameFold(PlatformFold);
     if (Nls.InitNLS()) {
         TakeCommandLine(commandLine);
         if (!HandOver()) {
@@ -154,6 +163,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
             g_exp.bitsPixel =
                 Nls.GetColorModeD(size, &g_exp.color, &g_exp.version211, &g_exp.version30);
             ReadSettings();
+            PrepareIconTexts();
             if (StartWindow())
                 code = RunLoop();
             if (g_exp.restartAfterClose)
