@@ -14,6 +14,8 @@
 #define STR_FILE_SIZE 1249
 #define STR_FOLDER_LINES 1251
 #define VALUE_CHARS 512
+#define STR_TOO_MUCH_TO_COUNT 1093
+#define STR_LINKS_NOT_COUNTED 1095
 
 struct AttributeBox {
     int id;
@@ -44,14 +46,17 @@ static void AppendNumber(wchar_t *value, uint64_t n, const wchar_t *after) {
 }
 
 // Folders, files and bytes below the folder, then the volume's used, free and whole space.
-static void ShowFolderStatistics(HWND dialog, const wchar_t *path) {
+static void ShowFolderStatistics(HWND dialog, const wchar_t *path, int linked) {
     wchar_t folder[PATH_CHARS];
     lstrcpynW(folder, path, PATH_CHARS);
     int n = lstrlenW(folder);
     if (n && folder[n - 1] == L'\\')
         folder[n - 1] = 0;
-    WalkResult r;
-    WalkTree(folder, WALK_STACK_CHARS, NULL, NULL, NULL, &r);
+    WalkResult r = {};
+    if (linked)
+        r.links = 1; // a linked folder is not gone into: nothing of what it holds is counted
+    else
+        WalkTree(folder, WALK_STACK_CHARS, NULL, NULL, NULL, &r);
     ULARGE_INTEGER available = {}, total = {}, freeAll = {};
     wchar_t root[PATH_CHARS + 1];
     wsprintfW(root, L"%s\\", folder);
@@ -66,17 +71,16 @@ static void ShowFolderStatistics(HWND dialog, const wchar_t *path) {
     SetDlgItemTextW(dialog, ID_LABEL, Nls.GetNLS(STR_FOLDER_LINES));
     SetDlgItemTextW(dialog, ID_VALUE, value);
     if (r.cut)
-        Nls.ShowMessageD(0,
-                         L"This folder holds more than can be counted: the totals shown are "
-                         L"only part of it.",
-                         dialog);
+        Nls.ShowMessageD(0, Nls.GetNLS(STR_TOO_MUCH_TO_COUNT), dialog);
+    if (r.links)
+        Nls.ShowMessageD(0, Nls.GetNLS(STR_LINKS_NOT_COUNTED), dialog);
 }
 
 static void ShowEntry(HWND dialog, const FolderEntry *e) {
     for (const AttributeBox &b : kBoxes)
         CheckDlgButton(dialog, b.id, (e->attributes & b.bit) ? BST_CHECKED : BST_UNCHECKED);
     if (e->attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        ShowFolderStatistics(dialog, g_target.path);
+        ShowFolderStatistics(dialog, g_target.path, IsLinkedFolder(e->attributes));
         return;
     }
     wchar_t label[VALUE_CHARS], value[VALUE_CHARS] = L"";
@@ -97,7 +101,7 @@ static void OnInit(HWND dialog) {
     }
     for (const AttributeBox &b : kBoxes)
         EnableWindow(GetDlgItem(dialog, b.id), FALSE);
-    ShowFolderStatistics(dialog, g_target.path);
+    ShowFolderStatistics(dialog, g_target.path, 0);
 }
 
 // The five boxes set or clear their bits of the entry's attributes.

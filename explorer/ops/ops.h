@@ -25,6 +25,8 @@ struct SelectionItem {
 struct Selection {
     BYTE *block; // records; a record of size 0 ends them
     DWORD bytes;
+    int cut;   // the walk below a selected folder met a limit: not everything is listed
+    int links; // linked folders are listed without what they hold
 };
 // Takes the list view's selected items and, below selected folders, everything they hold.
 int TakeSelection(Selection *s, const wchar_t *folder);

@@ -16,6 +16,8 @@
 #define STR_CAPTION 1228
 #define STR_EXISTS 1331
 #define ZIP_BLOCK 4096
+#define STR_LINKS_PACKED_EMPTY 1097
+#define STR_NOT_ALL_PACKED 1098
 
 static volatile int g_zipCancel;
 
@@ -128,6 +130,7 @@ void ZipSelection(void) {
                                        ProcessingProc, 0);
     HCURSOR old = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
     int ok = WriteArchive(progress, archive, &s, folder);
+    int cut = s.cut, links = s.links;
     SetCursor(old);
     if (progress)
         DestroyWindow(progress);
@@ -137,4 +140,8 @@ void ZipSelection(void) {
     if (!ok)
         Nls.ShowMessageD(MESSAGE_OK, L"I'm afraid there was a problem writing to the Zip file",
                          g_exp.main);
+    if (cut)
+        Nls.ShowMessageD(MESSAGE_OK, Nls.GetNLS(STR_NOT_ALL_PACKED), g_exp.main);
+    if (links)
+        Nls.ShowMessageD(MESSAGE_OK, Nls.GetNLS(STR_LINKS_PACKED_EMPTY), g_exp.main);
 }

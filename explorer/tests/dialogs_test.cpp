@@ -229,8 +229,7 @@ bool WriteTranslation(unsigned number, const std::wstring &text) {
     Copy copy = nls ? (Copy)GetProcAddress(nls, "CopyNLS") : NULL;
     if (!init || !copy)
         return false;
-    init();
-    const unsigned count = 736;
+    const unsigned count = (unsigned)init();
     std::vector<uint8_t> out(NlsHeaderBytes(count) + 2 * 1024 * count);
     NlsTableWriter w;
     bool ok = NlsBeginTable(&w, out.data(), out.size(), count) != 0;

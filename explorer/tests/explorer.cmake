@@ -11,7 +11,7 @@ if(TARGET Explorer)
     endif()
     wren_test(explorer_window_test tests/explorer_fixture.cpp tests/window_test.cpp
         tests/dialogs_test.cpp tests/ops_test.cpp tests/tools_test.cpp tests/open_test.cpp
-        tests/shown_test.cpp
+        tests/shown_test.cpp tests/links_test.cpp
         ${CMAKE_SOURCE_DIR}/wrennls/nlsformat.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
     target_include_directories(explorer_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
         ${CMAKE_SOURCE_DIR}/common/tests ${CMAKE_SOURCE_DIR}/wrennls)

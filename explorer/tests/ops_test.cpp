@@ -10,7 +10,6 @@ using Names = std::vector<std::wstring>;
 namespace {
 
 const wchar_t kQuestion[] = L"Are You Sure?";
-const wchar_t kRefusal[] = L"I Don't Think So!";
 
 std::string Contents(const std::wstring &path) {
     std::string bytes;
@@ -40,16 +39,7 @@ class ExplorerOps : public ::testing::Test {
         wt::WaitWindowGone(d);
         return text;
     }
-    // The next kind-0 message: its text, after it is closed.
-    std::wstring Refusal() {
-        HWND d = e.WaitDialog(kRefusal);
-        if (!d)
-            return L"<no message>";
-        std::wstring text = ex::DialogText(d);
-        PostMessageW(d, WM_COMMAND, IDOK, 0);
-        wt::WaitWindowGone(d);
-        return text;
-    }
+    std::wstring Refusal() { return e.TakeMessage(); }
     // A command that must finish without asking anything.
     bool Quietly(UINT id) {
         DWORD_PTR r;
