@@ -254,6 +254,9 @@ void SetViewMode(int mode);
 LRESULT OnListNotify(NMHDR *hdr);
 
 // expllayout.cpp: panes, the splitter bar and its status texts.
+// The visible desktop rectangle of the input-panel information (screen coordinates); 0 when
+// the platform gives none.
+int VisibleDesktop(RECT *desktop);
 int RegisterSplitterClass(void);
 HWND CreateSplitter(void);
 void LayoutPanes(void);

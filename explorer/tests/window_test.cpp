@@ -277,12 +277,49 @@ TEST_F(ExplorerWindow, TheMainMenuOpensFromTheBar) {
     e.Post(1690);
     HWND menu = ex::WaitPopupMenu();
     ASSERT_NE(nullptr, menu);
-    RECT r;
-    GetWindowRect(menu, &r);
+    // The menu window exists before it is placed and shown: its place is read once it shows.
+    RECT r = {};
+    EXPECT_TRUE(wt::WaitUntil([&] {
+        GetWindowRect(menu, &r);
+        return IsWindowVisible(menu) && r.top == 24;
+    })) << r.top;
     EXPECT_EQ(0, r.left);
-    EXPECT_EQ(24, r.top);
     ex::Shot(L"menu.bmp");
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// With the platform's task bar at the top of the screen, the window begins below it and ends
+// at the bottom, the command bar ends at the bottom of the screen and the lower pane ends
+// where the command bar begins: no strip of the window is dead, none lies under the task bar.
+TEST_F(ExplorerWindow, TheTaskBarLeavesNoDeadStrip) {
+    wt::Program taskbar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &taskbar));
+    HWND platformBar = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_NE(nullptr, platformBar);
+    ASSERT_TRUE(wt::WaitUntil([&] { return IsWindowVisible(platformBar) != 0; }));
+    RECT taskRect;
+    GetWindowRect(platformBar, &taskRect);
+    ASSERT_GT(taskRect.bottom, 13);
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    RECT main, bar, list, tree;
+    GetWindowRect(e.main, &main);
+    HWND commandBar = FindWindowExW(e.main, NULL, L"WrenMap", NULL);
+    ASSERT_NE(nullptr, commandBar);
+    GetWindowRect(commandBar, &bar);
+    GetWindowRect(e.list, &list);
+    GetWindowRect(e.tree, &tree);
+    EXPECT_EQ(taskRect.bottom, main.top);
+    EXPECT_EQ(320, main.bottom);
+    EXPECT_EQ(320, bar.bottom);
+    EXPECT_EQ(bar.top, tree.bottom); // the tree is the lower pane
+    EXPECT_EQ(main.top, list.top);
+    POINT middle = {(list.left + list.right) / 2, (list.top + list.bottom) / 2};
+    EXPECT_TRUE(ex::WaitShown(e.list, middle));
+    for (HWND w : {e.list, e.tree, commandBar})
+        ASSERT_TRUE(lt::InputHandled(w));
+    ex::Shot(L"taskbar.bmp");
+    taskbar.Kill();
 }
 
 using ex::Mouse;

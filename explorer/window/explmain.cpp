@@ -54,9 +54,15 @@ static int CreateMainWindow(void) {
     wc.lpszClassName = EXPLORER_CLASS;
     if (!RegisterClassW(&wc) || !RegisterSplitterClass())
         return 0;
-    // The handheld gives a new top-level window the whole screen; so does this one.
-    g_exp.main = CreateWindowExW(0, EXPLORER_CLASS, EXPLORER_TITLE, WS_POPUP | WS_BORDER, 0, 0,
-                                 g_exp.screenW, g_exp.screenH, NULL, NULL, g_exp.instance, NULL);
+    // The window takes the screen below what the platform keeps for itself (its task bar at
+    // the top), down to the bottom, where the command bar may go.
+    RECT visible;
+    int top = VisibleDesktop(&visible) && visible.top > 0 && visible.top < g_exp.screenH / 2
+                  ? visible.top
+                  : 0;
+    g_exp.main =
+        CreateWindowExW(0, EXPLORER_CLASS, EXPLORER_TITLE, WS_POPUP | WS_BORDER, 0, top,
+                        g_exp.screenW, g_exp.screenH - top, NULL, NULL, g_exp.instance, NULL);
     if (!g_exp.main)
         return 0;
     Nls.SetWindStyle(g_exp.main, WS_BORDER, 0);
