@@ -38,6 +38,20 @@ TEST(FileTexts, SizesInDecimalThousands) {
     EXPECT_EQ(0, small[0]);
     EXPECT_EQ(1, SizeText(99, small, 4));
     EXPECT_STREQ(L"99b", small);
+    // A folder's total may pass 32 bits; it is shown whole, not cut to its low bits.
+    const struct {
+        unsigned long long n;
+        const wchar_t *text;
+    } totals[] = {{1234, L"1.2K"},
+                  {0x100000000ull, L"4.2G"},
+                  {5000000000ull, L"5.0G"},
+                  {42000000000ull, L"42G"},
+                  {18446744073709551615ull, L"18446744073G"}};
+    for (const auto &c : totals) {
+        wchar_t text[SIZE_TEXT_CHARS];
+        ASSERT_EQ(1, TotalSizeText(c.n, text, SIZE_TEXT_CHARS)) << c.n;
+        EXPECT_STREQ(c.text, text) << c.n;
+    }
 }
 
 TEST(FileTexts, NumbersInGroupsOfThreeFromTheRight) {

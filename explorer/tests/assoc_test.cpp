@@ -123,3 +123,14 @@ TEST_F(AssocTest, RemovingKeepsAClassAnotherExtensionStillUses) {
     RemoveAssociation(L"two");
     EXPECT_FALSE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\Classes\\sharedfile"));
 }
+
+// A "Default" value that is not a string names no class: nothing of its bytes is kept as one.
+TEST_F(AssocTest, ADefaultValueThatIsNoStringNamesNoClass) {
+    const std::string bytes(40, 'x');
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.binx", L"Default",
+                                  REG_BINARY, bytes.data(), (DWORD)bytes.size()));
+    wchar_t cls[32], command[PATH_CHARS];
+    memset(cls, 'y', sizeof(cls));
+    EXPECT_EQ(0, ReadAssociation(L".binx", cls, 32, command, PATH_CHARS));
+    EXPECT_EQ(0, cls[0]);
+}

@@ -140,7 +140,7 @@ static void PaintStacked(HDC dc, const RECT &r) {
     DeleteDC(src);
     wchar_t texts[3][48], size[SIZE_TEXT_CHARS];
     wsprintfW(texts[0], L"%d Objects", (int)g_exp.model.count);
-    SizeText((uint32_t)g_exp.model.bytes, size, SIZE_TEXT_CHARS);
+    TotalSizeText(g_exp.model.bytes, size, SIZE_TEXT_CHARS);
     wsprintfW(texts[1], L"%s Bytes", size);
     SizeText(g_exp.model.freeBytes, size, SIZE_TEXT_CHARS);
     wsprintfW(texts[2], L"%s Free", size);

@@ -291,6 +291,7 @@ int NavigateToPath(const wchar_t *path, int nearest) {
     if (!whole && !nearest)
         return 0;
     EnumerateChildren(node); // its subfolders can be opened from the list
+    JoinIconWorker();        // a folder asked for by name is not refused for the icons
     ShowFolderNode(node);
     TreeView_SelectItem(g_exp.tree, node);
     return whole;
