@@ -18,6 +18,9 @@ static int DeleteEntry(int position, int *answer) {
     if (!EntryPath(position, path, PATH_CHARS))
         return 0;
     FillNameText(Nls.GetNLS(STR_DELETE_QUESTION), EntryNameAt(position), text, PATH_CHARS + 128);
+    wchar_t shown[PATH_CHARS];
+    lstrcpynW(shown, g_exp.shown, PATH_CHARS);
+    int folder = (e->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (*answer != ANSWER_YES_ALL) {
         if (g_exp.settings.filterFlags & FILTER_NO_DELETE_WARN) {
             *answer = ANSWER_YES;
@@ -26,9 +29,11 @@ static int DeleteEntry(int position, int *answer) {
             *answer = AskAreYouSure(text);
         }
     }
-    if (*answer != ANSWER_YES && *answer != ANSWER_YES_ALL)
+    // The question lets messages through: a folder handed over meanwhile refills the list, and
+    // then the entry asked about is no longer what the list shows.
+    if ((*answer != ANSWER_YES && *answer != ANSWER_YES_ALL) || lstrcmpW(shown, g_exp.shown) != 0)
         return 0;
-    if (e->attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (folder) {
         int ok = RemoveDirectoryW(path);
         RefreshNodeChildren(g_exp.current);
         if (!ok)

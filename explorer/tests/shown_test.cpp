@@ -201,3 +201,26 @@ TEST_F(ExplorerShown, AfterRefreshASubfolderOpensFromTheList) {
     EXPECT_EQ(b, Next(e.tree, TVGN_CARET, NULL));
     EXPECT_NE(nullptr, Child(e.tree, b, L"C")); // its button is there
 }
+
+// A folder handed over while Delete asks refills the list under the question: the answer then
+// deletes nothing, neither the file asked about nor the new list's file of that name.
+TEST_F(ExplorerShown, AHandOverDuringTheDeleteQuestionDeletesNothing) {
+    ex::WriteViewRecord(0, 0); // Delete asks
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Other\\victim.txt", "other"));
+    StartOnC();
+    int row = lt::RowOf(e.list, L"victim.txt");
+    ASSERT_TRUE(ex::TapForFocus(e.list, lt::RowCentre(e.list, row)));
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(e.list) == row; }));
+    e.Post(1174);
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\\Other\\", &second));
+    EXPECT_EQ(0u, second.Wait(10000));
+    ASSERT_TRUE(lt::WaitUntil([] { return SavedPath() == L"\\Other\\"; }));
+    ex::Press(ask, 1608); // Yes
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    ASSERT_TRUE(lt::Settled(e.main));
+    EXPECT_TRUE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Other\\victim.txt"));
+}
