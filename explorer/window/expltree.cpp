@@ -298,7 +298,8 @@ int NavigateToPath(const wchar_t *path, int nearest) {
 }
 
 // The folder a second Explorer asked for, in a tree read afresh. When it cannot be found the
-// folder shown before is shown again (read afresh too); when that is gone as well, nothing.
+// folder shown before is shown again (read afresh too), or the nearest one above it that still
+// stands; when nothing was shown (at start), nothing is.
 void ShowSavedFolder(void) {
     wchar_t path[PATH_CHARS], before[PATH_CHARS];
     ReadSavedPath(path, PATH_CHARS);
@@ -308,7 +309,7 @@ void ShowSavedFolder(void) {
     PruneNode(g_exp.root);
     EnumerateNode(g_exp.root);
     if (!NavigateToPath(path) && before[0])
-        NavigateToPath(before);
+        NavigateToPath(before, 1);
 }
 
 static void OnExpanding(NMTREEVIEWW *nm) {
