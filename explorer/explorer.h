@@ -157,6 +157,9 @@ struct ExplorerState {
     HTREEITEM current;
     wchar_t shown[PATH_CHARS];
     int selected; // list position, -1 for none
+    // The list asks for its rows as it shows them (owner data): the looks it cannot keep for
+    // such rows are kept here, as list positions (-1 for none).
+    int cutMark, dropMark;
     int focusPane;
     SortKey sortKey;
 
@@ -183,6 +186,9 @@ void ProgramFolder(wchar_t *path, int size);
 // folderload.cpp: the folder model behind the list.
 void LoadFolder(const wchar_t *path);
 void FillList(void);
+// What the list shows of the row at a list position: a column's text, the image.
+void RowText(int position, int column, wchar_t *text, int size);
+int RowImage(int position);
 void SortAndFill(SortKey key);
 void FreeFolderModel(void);
 // Empties the list: no folder is shown until the next one is loaded.
@@ -252,6 +258,9 @@ void FreeTree(void);
 void CreateListColumns(void);
 void SetViewMode(int mode);
 LRESULT OnListNotify(NMHDR *hdr);
+// Moves a look (the cut look or the drop highlight, by its mark) to a list position, or to
+// none with -1, and redraws the rows concerned.
+void MarkListItem(int *mark, int position);
 
 // expllayout.cpp: panes, the splitter bar and its status texts.
 // The visible desktop rectangle of the input-panel information (screen coordinates); 0 when

@@ -159,9 +159,10 @@ static DWORD WINAPI IconWorker(void *) {
         if (small)
             DestroyIcon(small);
     }
-    // Posted, never sent: the window thread may be waiting for this thread to end.
-    if (g_exp.model.count)
-        PostMessageW(g_exp.list, LVM_REDRAWITEMS, 0, (LPARAM)g_exp.model.count - 1);
+    // Only the rows on the screen are drawn again (the others are drawn from the images made
+    // now when they come into view). Invalidating sends nothing: the window thread may be
+    // waiting for this thread to end.
+    InvalidateRect(g_exp.list, NULL, FALSE);
     InterlockedExchange(&g_exp.workerRunning, 0);
     return 0;
 }

@@ -12,10 +12,9 @@ struct ClipboardState {
     Selection selection;
     wchar_t source[PATH_CHARS]; // with its trailing backslash; empty when nothing is held
     int move;
-    int cutItem; // the list item that shows the cut look, or -1
 };
 
-static ClipboardState g_clip = {{NULL, 0}, L"", 0, -1};
+static ClipboardState g_clip = {{NULL, 0, 0, 0}, L"", 0};
 
 static void ClearClipboard(void) {
     FreeSelection(&g_clip.selection);
@@ -24,19 +23,15 @@ static void ClearClipboard(void) {
 
 void CutOrCopy(int move) {
     ClearClipboard();
-    if (g_clip.cutItem >= 0)
-        ListView_SetItemState(g_exp.list, g_clip.cutItem, 0, LVIS_CUT);
-    g_clip.cutItem = -1;
+    MarkListItem(&g_exp.cutMark, -1);
     if (!CurrentFolder(g_clip.source, PATH_CHARS) ||
         !TakeSelection(&g_clip.selection, g_clip.source)) {
         g_clip.source[0] = 0;
         return;
     }
     g_clip.move = move;
-    if (move && g_exp.selected >= 0) {
-        g_clip.cutItem = g_exp.selected;
-        ListView_SetItemState(g_exp.list, g_exp.selected, LVIS_CUT, LVIS_CUT);
-    }
+    if (move && g_exp.selected >= 0)
+        MarkListItem(&g_exp.cutMark, g_exp.selected);
 }
 
 void Paste(void) {
@@ -58,7 +53,6 @@ void Paste(void) {
         folders |= TransferItem(source, dest, !g_clip.move, &answer);
     }
     ClearClipboard();
-    g_clip.cutItem = -1;
     if (folders)
         RefreshAll();
     else

@@ -58,7 +58,7 @@ void BeginDrag(int fromTree, HTREEITEM node) {
 
 static void ClearHighlight(void) {
     if (g_drag.targetItem >= 0)
-        ListView_SetItemState(g_exp.list, g_drag.targetItem, 0, LVIS_DROPHILITED);
+        MarkListItem(&g_exp.dropMark, -1);
     if (g_drag.targetNode)
         TreeView_SelectDropTarget(g_exp.tree, NULL);
     g_drag.targetItem = -1;
@@ -89,7 +89,7 @@ static void FindTarget(POINT screen) {
         const FolderEntry *e = EntryAt(item);
         if (e && ((e->attributes & FILE_ATTRIBUTE_DIRECTORY) || IsProgramName(EntryNameAt(item)))) {
             g_drag.targetItem = item;
-            ListView_SetItemState(g_exp.list, item, LVIS_DROPHILITED, LVIS_DROPHILITED);
+            MarkListItem(&g_exp.dropMark, item);
         }
     } else if (pane == g_exp.tree) {
         ScreenToClient(g_exp.tree, &p);

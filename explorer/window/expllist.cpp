@@ -83,8 +83,48 @@ static void OnItemChanged(NMLISTVIEW *nm) {
     UpdateMenuForSelection();
 }
 
+void MarkListItem(int *mark, int position) {
+    int old = *mark;
+    *mark = position;
+    if (old >= 0)
+        ListView_RedrawItems(g_exp.list, old, old);
+    if (position >= 0 && position != old)
+        ListView_RedrawItems(g_exp.list, position, position);
+}
+
+static void OnGetDispInfo(NMLVDISPINFOW *info) {
+    LVITEMW *it = &info->item;
+    if ((it->mask & LVIF_TEXT) && it->pszText && it->cchTextMax > 0)
+        RowText(it->iItem, it->iSubItem, it->pszText, it->cchTextMax);
+    if (it->mask & LVIF_IMAGE)
+        it->iImage = RowImage(it->iItem);
+    if (it->mask & LVIF_STATE) {
+        UINT state = 0;
+        if (it->iItem == g_exp.cutMark)
+            state |= LVIS_CUT;
+        if (it->iItem == g_exp.dropMark)
+            state |= LVIS_DROPHILITED;
+        it->state = (it->state & ~(it->stateMask & (LVIS_CUT | LVIS_DROPHILITED))) |
+                    (state & it->stateMask);
+    }
+}
+
+// A range of rows changed its selection at once (owner data tells so in one notification).
+static void OnRangeChanged(void) {
+    if (g_exp.selected < 0 ||
+        !(ListView_GetItemState(g_exp.list, g_exp.selected, LVIS_SELECTED) & LVIS_SELECTED))
+        g_exp.selected = ListView_GetNextItem(g_exp.list, -1, LVNI_SELECTED);
+    UpdateMenuForSelection();
+}
+
 LRESULT OnListNotify(NMHDR *hdr) {
     switch (hdr->code) {
+    case LVN_GETDISPINFOW:
+        OnGetDispInfo((NMLVDISPINFOW *)hdr);
+        break;
+    case LVN_ODSTATECHANGED:
+        OnRangeChanged();
+        break;
     case LVN_ITEMCHANGED:
         OnItemChanged((NMLISTVIEW *)hdr);
         break;

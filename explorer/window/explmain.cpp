@@ -100,8 +100,10 @@ static LRESULT CALLBACK TreeHoldProc(HWND window, UINT message, WPARAM wp, LPARA
 
 static int CreatePanes(void) {
     // The list only borrows the model's image lists: Explorer frees them itself.
+    // It asks for each row as it shows it (owner data): a folder of any size costs its rows
+    // on the screen, not its entries.
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_EDITLABELS |
-                  LVS_SHAREIMAGELISTS;
+                  LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
     g_exp.list = CreateWindowExW(0, WC_LISTVIEWW, NULL, style | LVS_REPORT, 0, 0, 10, 10,
                                  g_exp.main, (HMENU)ID_LIST, g_exp.instance, NULL);
     g_exp.tree = CreateWindowExW(0, WC_TREEVIEWW, NULL,
@@ -120,6 +122,7 @@ static int CreatePanes(void) {
     Nls.SubClass(g_exp.main, ID_TREE, &g_treeProc, TreeHoldProc);
     ListView_SetTextColor(g_exp.list, (COLORREF)g_exp.settings.textColor);
     ListView_SetExtendedListViewStyle(g_exp.list, LVS_EX_FULLROWSELECT);
+    ListView_SetCallbackMask(g_exp.list, LVIS_CUT | LVIS_DROPHILITED);
     g_exp.splitter = CreateSplitter();
     return g_exp.splitter != NULL;
 }
@@ -162,6 +165,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
         if (!HandOver()) {
             g_exp.instance = instance;
             g_exp.selected = -1;
+            g_exp.cutMark = g_exp.dropMark = -1;
             g_exp.sipButtonShow = -1;
             g_exp.screenW = GetSystemMetrics(SM_CXSCREEN);
             g_exp.screenH = GetSystemMetrics(SM_CYSCREEN);
