@@ -73,6 +73,12 @@ fi
 awk -v n="${listed:-0}" -v c="$count" -v o="${ours:--1}" -v p="$floor" 'BEGIN {
     if (o < 0 || c == 0) { printf "Explorer listing: the list did not show the %d files (%d shown)\n", c, n; exit }
     printf "Explorer listing (%d files, %d listed): Explorer %.0f ms, ls -l %.1f ms, ratio %.1fx (goal: within 20x)\n", c, n, o * 1000, p * 1000, o / p }'
+step "Explorer's start on an empty folder (in a device), best of three starts"
+read -r _ empty < <(WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchlist.exe' explorer 0 \
+    2>/dev/null | tr -d '\r') || true
+awk -v o="${ours:--1}" -v e="${empty:--1}" 'BEGIN {
+    if (o < 0 || e <= 0) { printf "Explorer start: no figure for the empty folder\n"; exit }
+    printf "Explorer listing 10,000 files against its start on an empty folder: %.0f ms, %.0f ms, ratio %.2fx (goal: within 1.5x)\n", o * 1000, e * 1000, o / e }'
 
 step "UnZip listing the 200-member archive (in a device), best of three starts"
 read -r listed ours < <(WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchlist.exe' unzip \

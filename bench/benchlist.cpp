@@ -1,8 +1,9 @@
 // Benchmark: a program started on a folder or an archive until its list is painted with every
-// entry. "explorer COUNT" makes a folder of COUNT files (\Bench\Files) and times Explorer's
-// start on it until its list holds them, the list and the status line are painted and it
-// waits for input again; "unzip ARCHIVE COUNT" times UnZip's start on the archive the same
-// way. The best of three starts counts; the figure printed is "entries seconds".
+// entry. "explorer COUNT" makes a folder of COUNT files (\Bench\Files; 0 for an empty one, the
+// measure of Explorer's own start) and times Explorer's start on it until its list holds them, the
+// list and the status line are painted and it waits for input again; "unzip ARCHIVE COUNT" times
+// UnZip's start on the archive the same way. The best of three starts counts; the figure printed is
+// "entries seconds".
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -113,7 +114,7 @@ int wmain(int argc, wchar_t **argv) {
     if (argc == 3 && !wcscmp(argv[1], L"explorer")) {
         entries = _wtoi(argv[2]);
         fprintf(stderr, "bench: making a folder of %d files\n", entries);
-        if (entries <= 0 || !MakeFiles(entries))
+        if (entries < 0 || !MakeFiles(entries))
             return 1;
         took = BestStart(kExplorer, L"\"\\Bench\\Files\"", kExplorer.title, entries, &shown);
     } else if (argc == 4 && !wcscmp(argv[1], L"unzip")) {

@@ -7,6 +7,11 @@
 #include <stddef.h>
 
 enum { SHORTCUT_MAX_TEXT = 1024 }; // the longest shortcut text written or read, in bytes
+// The longest command (the text after "#"), in characters with its NUL, that Explorer's
+// shortcut readers take and its writers write: a target of up to 259 characters behind the
+// card launcher's quoted path and a blank. A reader with less room could not read what a
+// writer wrote.
+enum { SHORTCUT_COMMAND_CHARS = 320 };
 
 // `N#"program"`, and when args is not empty one blank and args; N = strlen(program) + 2.
 // The length written (no NUL counted; a NUL follows when there is room), or 0 when out is

@@ -2,6 +2,7 @@
 // write creates the file anew and answers 1 only when every byte reached it.
 #include "shortcutfile.h"
 #include "shortcut.h"
+#include "tempbeside.h"
 
 // UTF-16 to the ANSI code page; 0 when it does not fit.
 static int ToAnsi(const wchar_t *text, char *out, int size) {
@@ -11,39 +12,61 @@ static int ToAnsi(const wchar_t *text, char *out, int size) {
     return WideCharToMultiByte(CP_ACP, 0, text, -1, out, size, NULL, NULL) > 0;
 }
 
-static int WriteText(const wchar_t *file, const char *text, size_t length) {
-    if (length == 0)
-        return 0;
-    HANDLE h =
-        CreateFileW(file, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+static int WriteWhole(const wchar_t *file, DWORD disposition, const char *text, size_t length) {
+    HANDLE h = CreateFileW(file, GENERIC_WRITE, 0, NULL, disposition, FILE_ATTRIBUTE_NORMAL, NULL);
     if (h == INVALID_HANDLE_VALUE)
         return 0;
     DWORD written = 0;
     BOOL ok = WriteFile(h, text, (DWORD)length, &written, NULL);
     ok = CloseHandle(h) && ok;
-    if (ok && written == length)
+    return ok && written == length;
+}
+
+// A new file is written in place (and removed when it fails); an existing one is replaced
+// only by a whole copy written beside it, and kept when anything fails.
+static int WriteText(const wchar_t *file, const char *text, size_t length) {
+    if (length == 0)
+        return 0;
+    if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
+        if (WriteWhole(file, CREATE_NEW, text, length))
+            return 1;
+        DeleteFileW(file);
+        return 0;
+    }
+    wchar_t temp[MAX_PATH];
+    if (!CreateTempBeside(file, temp, MAX_PATH))
+        return 0;
+    if (WriteWhole(temp, TRUNCATE_EXISTING, text, length) &&
+        MoveFileExW(temp, file, MOVEFILE_REPLACE_EXISTING))
         return 1;
-    DeleteFileW(file);
+    DeleteFileW(temp);
     return 0;
+}
+
+// 1 when a command of these parts fits the readers (SHORTCUT_COMMAND_CHARS).
+static int CommandFits(const wchar_t *first, int extra, const wchar_t *second) {
+    int n = lstrlenW(first) + extra + (second && second[0] ? 1 + lstrlenW(second) : 0);
+    return n < SHORTCUT_COMMAND_CHARS;
 }
 
 int WriteShortcutQuoted(const wchar_t *file, const wchar_t *program, const wchar_t *args) {
     char programA[MAX_PATH * 2], argsA[SHORTCUT_MAX_TEXT], text[SHORTCUT_MAX_TEXT];
-    if (!ToAnsi(program, programA, sizeof programA) || !ToAnsi(args, argsA, sizeof argsA))
+    if (!CommandFits(program, 2, args) || !ToAnsi(program, programA, sizeof programA) ||
+        !ToAnsi(args, argsA, sizeof argsA))
         return 0;
     return WriteText(file, text, ShortcutFormatQuoted(programA, argsA, text, sizeof text));
 }
 
 int WriteShortcutCounted(const wchar_t *file, unsigned count, const wchar_t *command) {
     char commandA[SHORTCUT_MAX_TEXT], text[SHORTCUT_MAX_TEXT];
-    if (!ToAnsi(command, commandA, sizeof commandA))
+    if (!CommandFits(command, 0, NULL) || !ToAnsi(command, commandA, sizeof commandA))
         return 0;
     return WriteText(file, text, ShortcutFormatCounted(count, commandA, text, sizeof text));
 }
 
 int WriteShortcutCommand(const wchar_t *file, const wchar_t *command) {
     char commandA[SHORTCUT_MAX_TEXT], text[SHORTCUT_MAX_TEXT];
-    if (!ToAnsi(command, commandA, sizeof commandA))
+    if (!CommandFits(command, 0, NULL) || !ToAnsi(command, commandA, sizeof commandA))
         return 0;
     unsigned count = ShortcutCommandCount(commandA);
     return WriteText(file, text, ShortcutFormatCounted(count, commandA, text, sizeof text));

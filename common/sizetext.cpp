@@ -15,20 +15,23 @@ static size_t PutNumber(unsigned long long v, wchar_t *out) {
 }
 
 int SizeText(unsigned long n, wchar_t *out, size_t room) {
-    unsigned long q = n, whole, tenth = 0;
+    return TotalSizeText(n & 0xFFFFFFFFul, out, room);
+}
+
+int TotalSizeText(unsigned long long n, wchar_t *out, size_t room) {
+    unsigned long long q = n, whole, tenth = 0;
     wchar_t unit = L'b';
-    n &= 0xFFFFFFFFul;
-    if (n >= 1000000000ul) {
-        q = n / 100000000ul;
+    if (n >= 1000000000ull) {
+        q = n / 100000000ull;
         unit = L'G';
-    } else if (n >= 1000000ul) {
-        q = n / 100000ul;
+    } else if (n >= 1000000ull) {
+        q = n / 100000ull;
         unit = L'M';
-    } else if (n >= 1000ul) {
-        q = n / 100ul;
+    } else if (n >= 1000ull) {
+        q = n / 100ull;
         unit = L'K';
     }
-    if (n >= 1000ul) {
+    if (n >= 1000ull) {
         whole = q / 10;
         tenth = q % 10;
     } else {

@@ -150,8 +150,16 @@ struct ExplorerState {
 
     // The tree and the list.
     HIMAGELIST treeImages;
-    HTREEITEM root, current;
+    HTREEITEM root;
+    // The node whose folder the list shows (NULL while the list shows no folder), and that
+    // folder's path with its trailing backslash ("" while none): every command that acts on
+    // what the list shows builds its paths from `shown`, never from the tree.
+    HTREEITEM current;
+    wchar_t shown[PATH_CHARS];
     int selected; // list position, -1 for none
+    // The list asks for its rows as it shows them (owner data): the looks it cannot keep for
+    // such rows are kept here, as list positions (-1 for none).
+    int cutMark, dropMark;
     int focusPane;
     SortKey sortKey;
 
@@ -178,8 +186,13 @@ void ProgramFolder(wchar_t *path, int size);
 // folderload.cpp: the folder model behind the list.
 void LoadFolder(const wchar_t *path);
 void FillList(void);
+// What the list shows of the row at a list position: a column's text, the image.
+void RowText(int position, int column, wchar_t *text, int size);
+int RowImage(int position);
 void SortAndFill(SortKey key);
 void FreeFolderModel(void);
+// Empties the list: no folder is shown until the next one is loaded.
+void ClearList(void);
 // Accessors by list position (null or 0 when there is no such entry).
 const FolderEntry *EntryAt(int position);
 const wchar_t *EntryNameAt(int position);
@@ -187,6 +200,8 @@ const wchar_t *EntryProgramAt(int position);
 int WorkerRunning(void);
 
 // iconworker.cpp: the images of the distinct programs, made off the window thread.
+// Copies what the icon lookup needs of the string table; called once before any icon is made.
+void PrepareIconTexts(void);
 int StartIconWorker(void);
 void JoinIconWorker(void);
 HICON ProgramIcon(HINSTANCE instance, UINT id, int side);
@@ -216,11 +231,24 @@ void UpdateMenuForSelection(void);
 // expltree.cpp: the folder tree.
 void CreateTreeRoot(void);
 void ShowFolderNode(HTREEITEM node);
-int NavigateToPath(const wchar_t *path);
+// Shows the folder of a path (ending in a backslash); 1 when every part was found. With
+// nearest, a path that is not all found shows the deepest folder of it that was.
+int NavigateToPath(const wchar_t *path, int nearest = 0);
 void ReloadCurrentFolder(void);
-void NodePath(HTREEITEM node, wchar_t *path, int size);
-void EntryPath(int position, wchar_t *path, int size);
+// The node's full path with its trailing backslash; 0 (and "") when it is too long to name:
+// such a path is never cut into the path of another folder.
+int NodePath(HTREEITEM node, wchar_t *path, int size);
+// The shown folder's path and the name of the entry at a list position; 0 when there is no
+// such entry or the path does not fit.
+int EntryPath(int position, wchar_t *path, int size);
+// The path of the folder the list shows, with its trailing backslash; 0 (and "") while the
+// list shows none.
+int CurrentFolder(wchar_t *path, int size);
 void RefreshNodeChildren(HTREEITEM node);
+// Reads the node's subfolders into the tree when it has not yet (and theirs, for the buttons).
+void EnumerateChildren(HTREEITEM node);
+// The child whose text is the name: exactly, or without regard to case.
+HTREEITEM FindChildNode(HTREEITEM node, const wchar_t *name, int exact);
 void PruneNode(HTREEITEM node);
 void ShowSavedFolder(void);
 LRESULT OnTreeNotify(NMHDR *hdr);
@@ -230,8 +258,14 @@ void FreeTree(void);
 void CreateListColumns(void);
 void SetViewMode(int mode);
 LRESULT OnListNotify(NMHDR *hdr);
+// Moves a look (the cut look or the drop highlight, by its mark) to a list position, or to
+// none with -1, and redraws the rows concerned.
+void MarkListItem(int *mark, int position);
 
 // expllayout.cpp: panes, the splitter bar and its status texts.
+// The visible desktop rectangle of the input-panel information (screen coordinates); 0 when
+// the platform gives none.
+int VisibleDesktop(RECT *desktop);
 int RegisterSplitterClass(void);
 HWND CreateSplitter(void);
 void LayoutPanes(void);

@@ -171,7 +171,11 @@ const WCHAR *WINAPI GetNLS(UINT number) {
     UINT32 start = s_nls.ringNext + units > NLS_MAX_STRING_UNITS ? 0 : s_nls.ringNext;
     if (!FetchUnits(i, s_ring + start, units))
         return kEmpty;
+    // A second NUL (within the ring: the result ends by unit 1022): a reader that walks the
+    // string as a list, up to an empty item, stops at its end even when a translation gave it
+    // no NULs of its own. The next result begins on it, as results may overwrite each other.
     s_ring[start + units] = 0;
+    s_ring[start + units + 1] = 0;
     s_nls.ringNext = start + units + 1;
     return s_ring + start;
 }

@@ -308,4 +308,21 @@ TEST(BrowseDialog, NothingIsWrittenPastTheCallersBuffer) {
     EXPECT_EQ(0, r.answer);
     EXPECT_EQ(folder, r.path);
     EXPECT_EQ(L"guard kept", r.guard);
+    // A typed name that ends the path at exactly 259 characters is chosen whole, and still
+    // nothing is written past the buffer; one character more is refused.
+    for (size_t extra = 0; extra < 2; extra++) {
+        std::wstring name = std::wstring(259 - folder.size() + extra, L'n');
+        Browser exact;
+        Open(&exact, folder + L"|Pick Something|||");
+        TapWindow(exact.Item(kName));
+        TypeText(name);
+        ASSERT_TRUE(WaitText(exact.Item(kName), name));
+        TapWindow(exact.Item(kOk));
+        if (extra)
+            TapWindow(exact.Item(kCancel)); // OK kept the dialog open
+        Result chosen = WaitResult(&exact);
+        EXPECT_EQ(extra ? 0 : 1, chosen.answer) << extra;
+        EXPECT_EQ(extra ? folder : folder + name, chosen.path) << extra;
+        EXPECT_EQ(L"guard kept", chosen.guard) << extra;
+    }
 }

@@ -38,6 +38,20 @@ TEST(FileTexts, SizesInDecimalThousands) {
     EXPECT_EQ(0, small[0]);
     EXPECT_EQ(1, SizeText(99, small, 4));
     EXPECT_STREQ(L"99b", small);
+    // A folder's total may pass 32 bits; it is shown whole, not cut to its low bits.
+    const struct {
+        unsigned long long n;
+        const wchar_t *text;
+    } totals[] = {{1234, L"1.2K"},
+                  {0x100000000ull, L"4.2G"},
+                  {5000000000ull, L"5.0G"},
+                  {42000000000ull, L"42G"},
+                  {18446744073709551615ull, L"18446744073G"}};
+    for (const auto &c : totals) {
+        wchar_t text[SIZE_TEXT_CHARS];
+        ASSERT_EQ(1, TotalSizeText(c.n, text, SIZE_TEXT_CHARS)) << c.n;
+        EXPECT_STREQ(c.text, text) << c.n;
+    }
 }
 
 TEST(FileTexts, NumbersInGroupsOfThreeFromTheRight) {
@@ -64,20 +78,26 @@ TEST(FileTexts, NumbersInGroupsOfThreeFromTheRight) {
     EXPECT_EQ(0, small[0]);
 }
 
+// The device runs 5 hours 30 minutes east of UTC here (the test's TZ): a file time is shown
+// in local time, as the short date and the time without seconds and marker.
 TEST(FileTexts, DatesAreLocalShortDateAndTimeWithoutSeconds) {
-    SYSTEMTIME local = {2024, 2, 0, 29, 13, 7, 45, 0};
-    FILETIME lft, utc;
-    ASSERT_TRUE(SystemTimeToFileTime(&local, &lft));
-    ASSERT_TRUE(LocalFileTimeToFileTime(&lft, &utc));
-    wchar_t date[64], time[64], text[DATE_TEXT_CHARS];
-    GetDateFormatW(LOCALE_SYSTEM_DEFAULT, DATE_SHORTDATE, &local, NULL, date, 64);
-    GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS | TIME_NOTIMEMARKER, &local, NULL, time,
-                   64);
-    ASSERT_EQ(1, DateText(&utc, text, DATE_TEXT_CHARS));
-    EXPECT_EQ(std::wstring(date) + L" " + time, text);
-    EXPECT_EQ(std::wstring::npos, std::wstring(text).find(L"45"));
-    EXPECT_EQ(0, DateText(&utc, text, 4));
-    EXPECT_EQ(0, text[0]);
+    struct Case {
+        SYSTEMTIME utc;
+        const wchar_t *text;
+    };
+    const Case cases[] = {
+        {{2024, 2, 0, 29, 7, 37, 45, 0}, L"2/29/2024 1:07"}, // 13:07 local
+        {{2024, 12, 0, 31, 20, 15, 0, 0}, L"1/1/2025 1:45"}, // past midnight: the next year
+    };
+    for (const Case &c : cases) {
+        FILETIME utc;
+        ASSERT_TRUE(SystemTimeToFileTime(&c.utc, &utc));
+        wchar_t text[DATE_TEXT_CHARS];
+        ASSERT_EQ(1, DateText(&utc, text, DATE_TEXT_CHARS));
+        EXPECT_STREQ(c.text, text);
+        EXPECT_EQ(0, DateText(&utc, text, 4));
+        EXPECT_EQ(0, text[0]);
+    }
 }
 
 TEST(FileTexts, NamesReplaceOnlyPercentS) {

@@ -20,6 +20,8 @@
 #define HELP_FIND 16
 #define STR_SEARCHING 1394
 #define STR_IN 1395
+#define STR_SEARCH_CUT 1094
+#define STR_LINKS_NOT_SEARCHED 1096
 
 struct FindState {
     HWND dialog;
@@ -27,6 +29,7 @@ struct FindState {
     NameMatcher matcher;
     int walking;
     int closeAfterWalk;
+    int dropped;                // a hit whose path is too long to keep was left out
     wchar_t folder[PATH_CHARS]; // the searched folder, without trailing backslash
 };
 
@@ -84,8 +87,10 @@ static void FreeResults(void) {
 
 static void AddHit(const wchar_t *folder, const WIN32_FIND_DATAW *f) {
     wchar_t path[PATH_CHARS];
-    if (lstrlenW(folder) + lstrlenW(f->cFileName) + 1 >= PATH_CHARS)
+    if (lstrlenW(folder) + lstrlenW(f->cFileName) + 1 >= PATH_CHARS) {
+        g_find.dropped = 1;
         return;
+    }
     wsprintfW(path, L"%s\\%s", folder, f->cFileName);
     uint32_t at = RecAppendText(&g_find.results, path);
     if (at == RECBUF_NONE)
@@ -137,6 +142,7 @@ static void OnFind(void) {
     lstrcpynW(g_lastSearch, text, NAMEMATCH_TEXT_CHARS);
     NameMatchPrepare(&g_find.matcher, text);
     g_find.walking = 1;
+    g_find.dropped = 0;
     EnableDuringWalk(1);
     WalkResult r;
     WalkTree(g_find.folder, WALK_STACK_CHARS, OnWalkEntry, OnWalkList, NULL, &r);
@@ -148,11 +154,10 @@ static void OnFind(void) {
         EndDialog(g_find.dialog, 0);
         return;
     }
-    if (r.cut)
-        Nls.ShowMessageD(0,
-                         L"The search could not reach every folder: the tree is too large "
-                         L"or too deep.",
-                         g_find.dialog);
+    if (r.cut || g_find.dropped)
+        Nls.ShowMessageD(0, Nls.GetNLS(STR_SEARCH_CUT), g_find.dialog);
+    if (r.links)
+        Nls.ShowMessageD(0, Nls.GetNLS(STR_LINKS_NOT_SEARCHED), g_find.dialog);
 }
 
 static const wchar_t *ResultPath(int row) {
@@ -278,7 +283,8 @@ static INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp
 void ShowFindFiles(void) {
     memset(&g_find, 0, sizeof(g_find));
     wchar_t path[PATH_CHARS];
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, path, PATH_CHARS);
+    if (!CurrentFolder(path, PATH_CHARS))
+        return; // no folder is shown
     path[lstrlenW(path) - 1] = 0;
     lstrcpynW(g_find.folder, path, PATH_CHARS);
     SetHelpTopic(HELP_FIND);

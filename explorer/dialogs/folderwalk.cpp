@@ -5,6 +5,10 @@
 
 static volatile LONG g_stop;
 
+int IsLinkedFolder(DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 void StopWalk(void) {
     InterlockedExchange(&g_stop, 1);
 }
@@ -67,7 +71,9 @@ static int ListFolder(const wchar_t *folder, WalkStack *stack, WalkEntryProc onE
         else
             r->files++;
         r->bytes += f.nFileSizeLow;
-        if ((f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !Push(stack, f.cFileName))
+        if (IsLinkedFolder(f.dwFileAttributes))
+            r->links++;
+        else if ((f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !Push(stack, f.cFileName))
             r->cut = 1;
         if (onEntry)
             onEntry(context, folder, &f);

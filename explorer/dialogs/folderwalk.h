@@ -1,7 +1,8 @@
 // The folder walk of Properties, Find Files and the file operations: depth first without
 // recursion, the names still to visit kept on one text stack. Every entry but "." and ".."
-// is seen (names beginning with a dot too). A walk that meets its stack, path or pass limit
-// says so in its result.
+// is seen (names beginning with a dot too). A walk never goes into a linked folder (a reparse
+// point): what it holds may lie outside the tree or be the tree itself. A walk that meets its
+// stack, path or pass limit, or passes a linked folder by, says so in its result.
 #pragma once
 #include <windows.h>
 #include <stdint.h>
@@ -14,6 +15,7 @@ struct WalkResult {
     uint32_t folders, files;
     uint64_t bytes;
     int cut;     // a limit left part of the tree unvisited
+    int links;   // linked folders seen and not gone into (each counted as a folder)
     int stopped; // the stop flag ended the walk
 };
 
@@ -26,5 +28,7 @@ typedef void (*WalkListProc)(void *context, const wchar_t *pattern);
 // Walks below start (no trailing backslash); the start folder itself is not counted.
 void WalkTree(const wchar_t *start, int stackChars, WalkEntryProc onEntry, WalkListProc onList,
               void *context, WalkResult *result);
+// 1 for a linked folder, which no walk goes into.
+int IsLinkedFolder(DWORD attributes);
 // Ends a running walk at its next entry.
 void StopWalk(void);

@@ -14,6 +14,8 @@
 #define STR_FILE_SIZE 1249
 #define STR_FOLDER_LINES 1251
 #define VALUE_CHARS 512
+#define STR_TOO_MUCH_TO_COUNT 1093
+#define STR_LINKS_NOT_COUNTED 1095
 
 struct AttributeBox {
     int id;
@@ -44,14 +46,17 @@ static void AppendNumber(wchar_t *value, uint64_t n, const wchar_t *after) {
 }
 
 // Folders, files and bytes below the folder, then the volume's used, free and whole space.
-static void ShowFolderStatistics(HWND dialog, const wchar_t *path) {
+static void ShowFolderStatistics(HWND dialog, const wchar_t *path, int linked) {
     wchar_t folder[PATH_CHARS];
     lstrcpynW(folder, path, PATH_CHARS);
     int n = lstrlenW(folder);
     if (n && folder[n - 1] == L'\\')
         folder[n - 1] = 0;
-    WalkResult r;
-    WalkTree(folder, WALK_STACK_CHARS, NULL, NULL, NULL, &r);
+    WalkResult r = {};
+    if (linked)
+        r.links = 1; // a linked folder is not gone into: nothing of what it holds is counted
+    else
+        WalkTree(folder, WALK_STACK_CHARS, NULL, NULL, NULL, &r);
     ULARGE_INTEGER available = {}, total = {}, freeAll = {};
     wchar_t root[PATH_CHARS + 1];
     wsprintfW(root, L"%s\\", folder);
@@ -66,17 +71,16 @@ static void ShowFolderStatistics(HWND dialog, const wchar_t *path) {
     SetDlgItemTextW(dialog, ID_LABEL, Nls.GetNLS(STR_FOLDER_LINES));
     SetDlgItemTextW(dialog, ID_VALUE, value);
     if (r.cut)
-        Nls.ShowMessageD(0,
-                         L"This folder holds more than can be counted: the totals shown are "
-                         L"only part of it.",
-                         dialog);
+        Nls.ShowMessageD(0, Nls.GetNLS(STR_TOO_MUCH_TO_COUNT), dialog);
+    if (r.links)
+        Nls.ShowMessageD(0, Nls.GetNLS(STR_LINKS_NOT_COUNTED), dialog);
 }
 
 static void ShowEntry(HWND dialog, const FolderEntry *e) {
     for (const AttributeBox &b : kBoxes)
         CheckDlgButton(dialog, b.id, (e->attributes & b.bit) ? BST_CHECKED : BST_UNCHECKED);
     if (e->attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        ShowFolderStatistics(dialog, g_target.path);
+        ShowFolderStatistics(dialog, g_target.path, IsLinkedFolder(e->attributes));
         return;
     }
     wchar_t label[VALUE_CHARS], value[VALUE_CHARS] = L"";
@@ -97,7 +101,7 @@ static void OnInit(HWND dialog) {
     }
     for (const AttributeBox &b : kBoxes)
         EnableWindow(GetDlgItem(dialog, b.id), FALSE);
-    ShowFolderStatistics(dialog, g_target.path);
+    ShowFolderStatistics(dialog, g_target.path, 0);
 }
 
 // The five boxes set or clear their bits of the entry's attributes.
@@ -133,28 +137,31 @@ static INT_PTR CALLBACK PropertiesProc(HWND dialog, UINT message, WPARAM wp, LPA
 }
 
 // What the dialog is about: the selected entry when the list had the focus, else the folder.
-static void ChooseTarget(void) {
+// 0 when there is nothing to show: no folder is listed.
+static int ChooseTarget(void) {
     g_target.position = -1;
     if (g_exp.focusPane == PANE_LIST && EntryAt(g_exp.selected)) {
         g_target.position = g_exp.selected;
-        EntryPath(g_exp.selected, g_target.path, PATH_CHARS);
         lstrcpynW(g_target.title, EntryNameAt(g_exp.selected), MAX_PATH);
-        return;
+        return EntryPath(g_exp.selected, g_target.path, PATH_CHARS);
     }
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, g_target.path, PATH_CHARS);
-    if (!g_exp.current || g_exp.current == g_exp.root) {
+    if (!CurrentFolder(g_target.path, PATH_CHARS))
+        return 0;
+    if (lstrcmpW(g_target.path, L"\\") == 0) {
         lstrcpynW(g_target.title, L"Howdy", MAX_PATH);
-        return;
+        return 1;
     }
     wchar_t folder[PATH_CHARS];
     lstrcpynW(folder, g_target.path, PATH_CHARS);
     folder[lstrlenW(folder) - 1] = 0;
     const wchar_t *slash = wcsrchr(folder, L'\\');
     lstrcpynW(g_target.title, slash ? slash + 1 : folder, MAX_PATH);
+    return 1;
 }
 
 void ShowProperties(void) {
-    ChooseTarget();
+    if (!ChooseTarget())
+        return;
     SetHelpTopic(HELP_PROPERTIES);
     DialogBoxParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_PROPERTIES), g_exp.main, PropertiesProc,
                     0);

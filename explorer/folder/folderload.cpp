@@ -40,9 +40,13 @@ static int PassesFilter(const WIN32_FIND_DATAW *f) {
         return 0;
     if ((filter & FILTER_HIDE_RAM) && !readOnly)
         return 0;
-    const wchar_t *exe = Nls.GetNLS(1212); // ".exe"
-    int n = lstrlenW(f->cFileName), x = lstrlenW(exe);
-    int program = n >= x && lstrcmpiW(f->cFileName + n - x, exe) == 0;
+    // A program here is a name that holds ".exe" anywhere, in any case.
+    wchar_t name[MAX_PATH], exe[16];
+    lstrcpynW(name, f->cFileName, MAX_PATH);
+    lstrcpynW(exe, Nls.GetNLS(1212), 16); // ".exe"
+    CharLowerW(name);
+    CharLowerW(exe);
+    int program = exe[0] && wcsstr(name, exe) != NULL;
     if ((filter & FILTER_HIDE_APPS) && program)
         return 0;
     if ((filter & FILTER_HIDE_DOCS) && !program)
@@ -52,7 +56,43 @@ static int PassesFilter(const WIN32_FIND_DATAW *f) {
 
 static void FolderKey(wchar_t *key, int size) {
     lstrcpynW(key, Nls.GetNLS(STR_DIR_KEY), size);
+    if (!key[0])
+        key[1] = 0; // an empty translation still gives the one-character code
     key[0] = KEY_CODE_FOLDER;
+}
+
+// The program keys of the documents of one load, by extension: a folder of many files of few
+// kinds reads the associations once per kind, not once per file. Programs and shortcuts are
+// resolved each on its own (a shortcut's key is its target's).
+#define KEY_CACHE_SLOTS 32
+#define KEY_CACHE_EXT_CHARS 16
+
+struct KeyCache {
+    int used;
+    wchar_t ext[KEY_CACHE_SLOTS][KEY_CACHE_EXT_CHARS];
+    wchar_t key[KEY_CACHE_SLOTS][PATH_CHARS];
+};
+
+static KeyCache g_keys;
+
+static void DocumentKey(const wchar_t *folder, const wchar_t *name, wchar_t *key, int size) {
+    const wchar_t *dot = wcsrchr(name, L'.');
+    const wchar_t *ext = dot ? dot : L"";
+    if (IsProgramPath(name) || IsShortcutPath(name) || lstrlenW(ext) >= KEY_CACHE_EXT_CHARS) {
+        ResolveProgramIn(folder, name, key, size);
+        return;
+    }
+    for (int i = 0; i < g_keys.used; i++)
+        if (lstrcmpiW(g_keys.ext[i], ext) == 0) {
+            lstrcpynW(key, g_keys.key[i], size);
+            return;
+        }
+    ResolveProgramIn(folder, name, key, size);
+    if (g_keys.used < KEY_CACHE_SLOTS) {
+        lstrcpyW(g_keys.ext[g_keys.used], ext);
+        lstrcpynW(g_keys.key[g_keys.used], key, PATH_CHARS);
+        g_keys.used++;
+    }
 }
 
 static void AddEntry(const wchar_t *folder, const WIN32_FIND_DATAW *f) {
@@ -60,7 +100,7 @@ static void AddEntry(const wchar_t *folder, const WIN32_FIND_DATAW *f) {
     if (f->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         FolderKey(key, PATH_CHARS);
     else
-        ResolveProgramIn(folder, f->cFileName, key, PATH_CHARS);
+        DocumentKey(folder, f->cFileName, key, PATH_CHARS);
     FolderEntry e = {};
     e.attributes = f->dwFileAttributes;
     e.timeLow = f->ftLastWriteTime.dwLowDateTime;
@@ -76,6 +116,7 @@ static void ReadEntries(const wchar_t *path) {
     lstrcatW(pattern, L"*.*");
     FolderEnum e;
     WIN32_FIND_DATAW f;
+    g_keys.used = 0; // associations may have changed since the last load
     if (!FolderEnumFirst(&e, pattern, &f))
         return;
     do {
@@ -137,6 +178,7 @@ static uint32_t GiveIconIndexes(const wchar_t *folder) {
 
 void LoadFolder(const wchar_t *path) {
     FreeFolderModel();
+    lstrcpynW(g_exp.shown, path, PATH_CHARS);
     ULARGE_INTEGER available = {}, total = {}, freeAll = {};
     if (GetDiskFreeSpaceExW(path, &available, &total, &freeAll))
         g_exp.model.freeBytes = available.LowPart;
@@ -158,41 +200,47 @@ void LoadFolder(const wchar_t *path) {
     UpdateStatus();
 }
 
-static void SetSubItem(int item, int sub, const wchar_t *text) {
-    LVITEMW it = {};
-    it.iSubItem = sub;
-    it.pszText = (LPWSTR)text;
-    SendMessageW(g_exp.list, LVM_SETITEMTEXTW, item, (LPARAM)&it);
+// The list holds no rows of its own: it is told how many there are and asks for each as it
+// shows it (RowText, RowImage); every refill starts without a selection or marks.
+void FillList(void) {
+    ListView_DeleteAllItems(g_exp.list);
+    g_exp.selected = -1;
+    g_exp.cutMark = g_exp.dropMark = -1;
+    ListView_SetItemCountEx(g_exp.list, g_exp.model.count, 0);
+    InvalidateRect(g_exp.list, NULL, TRUE);
 }
 
-void FillList(void) {
-    FolderModel *m = &g_exp.model;
-    ListView_DeleteAllItems(g_exp.list);
-    ListView_SetItemCount(g_exp.list, m->count);
-    SendMessageW(g_exp.list, WM_SETREDRAW, FALSE, 0);
-    for (uint32_t i = 0; i < m->count; i++) {
-        const FolderEntry *e = ModelEntry(m, ModelIndexAt(m, i));
-        const wchar_t *name = ModelText(m, e->name);
-        LVITEMW it = {};
-        it.mask = LVIF_TEXT | LVIF_IMAGE;
-        it.iItem = (int)i;
-        it.pszText = (LPWSTR)name;
-        it.iImage = (int)e->icon;
-        int item = (int)SendMessageW(g_exp.list, LVM_INSERTITEMW, 0, (LPARAM)&it);
-        wchar_t text[64];
-        SetSubItem(item, 1, name);
+void RowText(int position, int column, wchar_t *text, int size) {
+    const FolderEntry *e = EntryAt(position);
+    text[0] = 0;
+    if (!e || size <= 0)
+        return;
+    if (column <= 1) {
+        lstrcpynW(text, ModelText(&g_exp.model, e->name), size);
+    } else if (column == 2) {
+        wchar_t size_[SIZE_TEXT_CHARS];
         if (e->attributes & FILE_ATTRIBUTE_DIRECTORY)
-            lstrcpynW(text, Nls.GetNLS(STR_FOLDER_SIZE), 64);
-        else
-            SizeText(e->sizeLow, text, 64);
-        SetSubItem(item, 2, text);
+            lstrcpynW(text, Nls.GetNLS(STR_FOLDER_SIZE), size);
+        else if (SizeText(e->sizeLow, size_, SIZE_TEXT_CHARS))
+            lstrcpynW(text, size_, size);
+    } else if (column == 3) {
+        wchar_t date[64];
         FILETIME t = {e->timeLow, e->timeHigh};
-        DateText(&t, text, 64);
-        SetSubItem(item, 3, text);
+        if (DateText(&t, date, 64))
+            lstrcpynW(text, date, size);
     }
-    SendMessageW(g_exp.list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(g_exp.list, NULL, TRUE);
-    g_exp.selected = -1;
+}
+
+int RowImage(int position) {
+    const FolderEntry *e = EntryAt(position);
+    return e ? (int)e->icon : 0;
+}
+
+void ClearList(void) {
+    FreeFolderModel();
+    g_exp.shown[0] = 0;
+    FillList();
+    UpdateStatus();
 }
 
 void SortAndFill(SortKey key) {

@@ -38,16 +38,35 @@ static HICON IconFromFile(const wchar_t *path) {
     return icon;
 }
 
+// What the icon lookup needs of the string table, copied once on the window thread before
+// any worker starts: the worker never calls the library, whose results are shared.
+struct IconTexts {
+    wchar_t iconFolder[MAX_PATH]; // the program folder's "Icons" folder with its backslash
+    wchar_t speaking[MAX_PATH];   // the program file name that takes the themable clock icon
+};
+
+static IconTexts g_texts;
+
+void PrepareIconTexts(void) {
+    wchar_t folder[MAX_PATH];
+    ProgramFolder(folder, MAX_PATH);
+    const wchar_t *icons = Nls.GetNLS(STR_ICONS_FOLDER);
+    g_texts.iconFolder[0] = 0;
+    if (lstrlenW(folder) + lstrlenW(icons) + 1 < MAX_PATH)
+        wsprintfW(g_texts.iconFolder, L"%s%s\\", folder, icons);
+    lstrcpynW(g_texts.speaking, Nls.GetNLS(STR_SPEAKING), MAX_PATH);
+}
+
 static HICON ThemedIcon(UINT id) {
+    if (!g_texts.iconFolder[0])
+        return NULL; // no room for the folder's name: the program's own icons serve
     for (const ThemableIcon &t : kThemable) {
         if (t.id != id)
             continue;
         wchar_t path[MAX_PATH];
-        ProgramFolder(path, MAX_PATH);
-        int n = lstrlenW(path);
-        if (n + lstrlenW(Nls.GetNLS(STR_ICONS_FOLDER)) + lstrlenW(t.name) + 6 >= MAX_PATH)
+        if (lstrlenW(g_texts.iconFolder) + lstrlenW(t.name) + 4 >= MAX_PATH)
             return NULL;
-        wsprintfW(path + n, L"%s\\%s.ico", Nls.GetNLS(STR_ICONS_FOLDER), t.name);
+        wsprintfW(path, L"%s%s.ico", g_texts.iconFolder, t.name);
         return IconFromFile(path);
     }
     return NULL;
@@ -77,7 +96,7 @@ void AddIconImage(HIMAGELIST list, HICON icon, int side, int colour) {
 
 static int IsSpeaking(const wchar_t *path) {
     const wchar_t *slash = wcsrchr(path, L'\\');
-    return lstrcmpiW(slash ? slash + 1 : path, Nls.GetNLS(STR_SPEAKING)) == 0;
+    return g_texts.speaking[0] && lstrcmpiW(slash ? slash + 1 : path, g_texts.speaking) == 0;
 }
 
 // The icon pair of a program path.
@@ -98,7 +117,16 @@ static void ProgramPair(const wchar_t *path, HICON *large, HICON *small) {
         *small = CopyIcon(*large);
         return;
     }
-    ExtractIconExW(path, 0, large, small, 1);
+    // A count of 0 means no icon, whatever the handles say (a file without icons can leave
+    // blank ones there).
+    UINT got = ExtractIconExW(path, 0, large, small, 1);
+    if (got == 0 || got == (UINT)-1) {
+        if (*large)
+            DestroyIcon(*large);
+        if (*small)
+            DestroyIcon(*small);
+        *large = *small = NULL;
+    }
     if (!*large)
         *large = ProgramIcon(g_exp.instance, ICON_NO_ASSOC, 32);
     if (!*small)
@@ -131,9 +159,10 @@ static DWORD WINAPI IconWorker(void *) {
         if (small)
             DestroyIcon(small);
     }
-    // Posted, never sent: the window thread may be waiting for this thread to end.
-    if (g_exp.model.count)
-        PostMessageW(g_exp.list, LVM_REDRAWITEMS, 0, (LPARAM)g_exp.model.count - 1);
+    // Only the rows on the screen are drawn again (the others are drawn from the images made
+    // now when they come into view). Invalidating sends nothing: the window thread may be
+    // waiting for this thread to end.
+    InvalidateRect(g_exp.list, NULL, FALSE);
     InterlockedExchange(&g_exp.workerRunning, 0);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
-#include <wctype.h>
+#include "namefold.h"
 
 void ModelInit(FolderModel *m) {
     memset(m, 0, sizeof(*m));
@@ -68,7 +68,7 @@ static int CompareNames(const FolderEntry *a, const wchar_t *na, const FolderEnt
     if (IsFolder(a) != IsFolder(b))
         return IsFolder(a) ? -1 : 1;
     for (;; na++, nb++) {
-        wchar_t ca = (wchar_t)towlower(*na), cb = (wchar_t)towlower(*nb);
+        wchar_t ca = FoldChar(*na), cb = FoldChar(*nb);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         if (!ca)
@@ -86,7 +86,7 @@ static int CompareTypes(const FolderEntry *a, const wchar_t *na, const FolderEnt
                         const wchar_t *nb) {
     const wchar_t *xa = Extension(na), *xb = Extension(nb);
     for (;; xa++, xb++) {
-        wchar_t ca = (wchar_t)towlower(*xa), cb = (wchar_t)towlower(*xb);
+        wchar_t ca = FoldChar(*xa), cb = FoldChar(*xb);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         if (!ca)

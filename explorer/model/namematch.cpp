@@ -2,12 +2,12 @@
 #include "namematch.h"
 #include <string.h>
 #include <wchar.h>
-#include <wctype.h>
+#include "namefold.h"
 
 static void LowerCopy(wchar_t *to, const wchar_t *from, size_t n, size_t size) {
     size_t i = 0;
     for (; i < n && i + 1 < size && from[i]; i++)
-        to[i] = (wchar_t)towlower(from[i]);
+        to[i] = FoldChar(from[i]);
     to[i] = 0;
 }
 
@@ -27,7 +27,7 @@ static int PatternMatchesAll(const wchar_t *p, size_t m, const wchar_t *name, si
     size_t i = 0, starP = (size_t)-1, starI = 0;
     size_t pi = 0;
     while (i < n) {
-        wchar_t c = (wchar_t)towlower(name[i]);
+        wchar_t c = FoldChar(name[i]);
         if (pi < m && (p[pi] == L'?' || p[pi] == c)) {
             pi++;
             i++;
@@ -65,7 +65,7 @@ static int Contains(const wchar_t *lowerText, const wchar_t *name) {
         return 0;
     for (size_t at = 0; at + t <= n; at++) {
         size_t k = 0;
-        while (k < t && (wchar_t)towlower(name[at + k]) == lowerText[k])
+        while (k < t && FoldChar(name[at + k]) == lowerText[k])
             k++;
         if (k == t)
             return 1;

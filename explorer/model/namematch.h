@@ -2,7 +2,7 @@
 // with a dot it is a base pattern and an extension pattern, each matched against the whole
 // base or extension of a name, '*' standing for any run of characters and '?' for one (the
 // '?'s that end a pattern also for none).
-// Comparison ignores case (ASCII and Latin letters by towlower). No windows.h here.
+// Comparison ignores case (the folding of namefold.h). No windows.h here.
 #pragma once
 #include <stddef.h>
 

@@ -38,8 +38,10 @@ static int ReadDefault(HKEY root, const wchar_t *subkey, wchar_t *out, int size)
         rc = RegQueryValueExW(key, NULL, NULL, &type, (BYTE *)out, &bytes);
     }
     RegCloseKey(key);
-    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        out[0] = 0; // what a value of another type left there is no text
         return 0;
+    }
     out[bytes / sizeof(wchar_t)] = 0;
     out[size - 1] = 0;
     return out[0] != 0;
@@ -145,7 +147,5 @@ void ResolveProgramIn(const wchar_t *folder, const wchar_t *name, wchar_t *out, 
 }
 
 void ResolveProgram(const wchar_t *path, wchar_t *out, int size) {
-    wchar_t folder[PATH_CHARS];
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, folder, PATH_CHARS);
-    ResolveProgramIn(folder, path, out, size);
+    ResolveProgramIn(g_exp.shown, path, out, size);
 }

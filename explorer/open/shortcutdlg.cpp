@@ -3,6 +3,7 @@
 #include "explorer.h"
 #include "browse.h"
 #include "dialogs/dlgcommon.h"
+#include "shortcut.h"
 #include "shortcutfile.h"
 #include "shortcuttarget.h"
 
@@ -18,20 +19,27 @@
 #define STR_BROWSE_ALL 1627
 
 static wchar_t g_shortcut[PATH_CHARS];
+static int g_readable; // the shortcut's command was read: only then may OK write it back
 static const int kTexts[] = {ID_BROWSE, ID_OK, ID_CANCEL, 0};
 
 static void OnInit(HWND dialog) {
     PrepareDialog(dialog, kTexts);
-    wchar_t label[PATH_CHARS + 64], command[PATH_CHARS];
+    wchar_t label[PATH_CHARS + 64], command[SHORTCUT_COMMAND_CHARS];
     const int labelChars = (int)(sizeof(label) / sizeof(label[0]));
     lstrcpynW(label, g_shortcut, labelChars);
     const wchar_t *pointsTo = Nls.GetNLS(STR_POINTS_TO);
     if (lstrlenW(label) + lstrlenW(pointsTo) < labelChars)
         lstrcatW(label, pointsTo); // a translation too long for the label is left out
     SetDlgItemTextW(dialog, ID_LABEL, label);
-    if (!SHGetShortcutTarget(g_shortcut, command, PATH_CHARS))
+    g_readable = SHGetShortcutTarget(g_shortcut, command, SHORTCUT_COMMAND_CHARS) != 0;
+    if (!g_readable) {
+        // What it holds is not known: it is shown as nothing and never written over.
         command[0] = 0;
-    SendDlgItemMessageW(dialog, ID_COMMAND, EM_LIMITTEXT, PATH_CHARS - 1, 0);
+        EnableWindow(GetDlgItem(dialog, ID_COMMAND), FALSE);
+        EnableWindow(GetDlgItem(dialog, ID_BROWSE), FALSE);
+        EnableWindow(GetDlgItem(dialog, ID_OK), FALSE);
+    }
+    SendDlgItemMessageW(dialog, ID_COMMAND, EM_LIMITTEXT, SHORTCUT_COMMAND_CHARS - 1, 0);
     SetDlgItemTextW(dialog, ID_COMMAND, command);
 }
 
@@ -46,10 +54,13 @@ static void OnBrowse(HWND dialog) {
 }
 
 static void OnOk(HWND dialog) {
-    wchar_t command[PATH_CHARS];
-    GetDlgItemTextW(dialog, ID_COMMAND, command, PATH_CHARS);
-    WriteShortcutCommand(g_shortcut, command);
-    EndDialog(dialog, 1);
+    if (!g_readable) {
+        EndDialog(dialog, 0);
+        return;
+    }
+    wchar_t command[SHORTCUT_COMMAND_CHARS];
+    GetDlgItemTextW(dialog, ID_COMMAND, command, SHORTCUT_COMMAND_CHARS);
+    EndDialog(dialog, WriteShortcutCommand(g_shortcut, command) ? 1 : 0);
 }
 
 static INT_PTR CALLBACK EditShortcutProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
@@ -70,7 +81,8 @@ void ShowEditShortcut(void) {
     const wchar_t *name = EntryNameAt(g_exp.selected);
     if (!name || !IsShortcutPath(name))
         return;
-    EntryPath(g_exp.selected, g_shortcut, PATH_CHARS);
+    if (!EntryPath(g_exp.selected, g_shortcut, PATH_CHARS))
+        return;
     SetHelpTopic(HELP_EDIT_SHORTCUT);
     if (DialogBoxParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_EDIT_SHORTCUT), g_exp.main,
                         EditShortcutProc, 0) == 1)

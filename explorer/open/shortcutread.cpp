@@ -2,6 +2,7 @@
 // arguments, and the Properties lines that name a shortcut's target.
 #include "explorer.h"
 #include "shortcuttarget.h"
+#include "shortcut.h"
 
 #define STR_SHORTCUT_TO 1250
 #define STR_LNK 1214
@@ -12,13 +13,17 @@ int IsShortcutPath(const wchar_t *path) {
 }
 
 // The arguments follow the last quote and its blank; with exactly two quotes the target is
-// what they enclose; any quote left is removed from the target.
-static void SplitShortcutText(const wchar_t *text, wchar_t *target, int targetSize, wchar_t *args,
-                              int argsSize) {
+// what they enclose; any quote left is removed from the target. 0 when a part does not fit:
+// a target or arguments cut short would name something else.
+static int SplitShortcutText(const wchar_t *text, wchar_t *target, int targetSize, wchar_t *args,
+                             int argsSize) {
     const wchar_t *last = wcsrchr(text, L'"');
-    args[0] = 0;
-    if (last && lstrlenW(last + 1) >= 2)
-        lstrcpynW(args, last + 2, argsSize);
+    args[0] = target[0] = 0;
+    if (last && lstrlenW(last + 1) >= 2) {
+        if (lstrlenW(last + 2) >= argsSize)
+            return 0;
+        lstrcpyW(args, last + 2);
+    }
     int quotes = 0;
     for (const wchar_t *p = text; *p; p++)
         quotes += *p == L'"';
@@ -29,26 +34,32 @@ static void SplitShortcutText(const wchar_t *text, wchar_t *target, int targetSi
         length = (int)(last - from);
     }
     int n = 0;
-    for (int i = 0; i < length && n + 1 < targetSize; i++)
-        if (from[i] != L'"')
-            target[n++] = from[i];
+    for (int i = 0; i < length; i++) {
+        if (from[i] == L'"')
+            continue;
+        if (n + 1 >= targetSize) {
+            target[0] = 0;
+            return 0;
+        }
+        target[n++] = from[i];
+    }
     target[n] = 0;
+    return 1;
 }
 
 int ReadShortcutParts(const wchar_t *path, wchar_t *target, int targetSize, wchar_t *args,
                       int argsSize) {
     if (!IsShortcutPath(path))
         return 0;
-    wchar_t text[PATH_CHARS];
-    if (!SHGetShortcutTarget(path, text, PATH_CHARS))
+    wchar_t text[SHORTCUT_COMMAND_CHARS];
+    if (!SHGetShortcutTarget(path, text, SHORTCUT_COMMAND_CHARS))
         return 0;
-    SplitShortcutText(text, target, targetSize, args, argsSize);
-    return target[0] != 0;
+    return SplitShortcutText(text, target, targetSize, args, argsSize) && target[0] != 0;
 }
 
 void AppendShortcutLines(const wchar_t *path, wchar_t *label, wchar_t *value, int size) {
-    wchar_t target[PATH_CHARS], args[PATH_CHARS];
-    if (!ReadShortcutParts(path, target, PATH_CHARS, args, PATH_CHARS))
+    wchar_t target[PATH_CHARS], args[SHORTCUT_COMMAND_CHARS];
+    if (!ReadShortcutParts(path, target, PATH_CHARS, args, SHORTCUT_COMMAND_CHARS))
         return;
     const wchar_t *slash = wcsrchr(target, L'\\');
     const wchar_t *name = slash ? slash + 1 : target;

@@ -12,10 +12,9 @@ struct ClipboardState {
     Selection selection;
     wchar_t source[PATH_CHARS]; // with its trailing backslash; empty when nothing is held
     int move;
-    int cutItem; // the list item that shows the cut look, or -1
 };
 
-static ClipboardState g_clip = {{NULL, 0}, L"", 0, -1};
+static ClipboardState g_clip = {{NULL, 0, 0, 0}, L"", 0};
 
 static void ClearClipboard(void) {
     FreeSelection(&g_clip.selection);
@@ -24,26 +23,23 @@ static void ClearClipboard(void) {
 
 void CutOrCopy(int move) {
     ClearClipboard();
-    if (g_clip.cutItem >= 0)
-        ListView_SetItemState(g_exp.list, g_clip.cutItem, 0, LVIS_CUT);
-    g_clip.cutItem = -1;
-    CurrentFolder(g_clip.source, PATH_CHARS);
-    if (!TakeSelection(&g_clip.selection, g_clip.source)) {
+    MarkListItem(&g_exp.cutMark, -1);
+    if (!CurrentFolder(g_clip.source, PATH_CHARS) ||
+        !TakeSelection(&g_clip.selection, g_clip.source)) {
         g_clip.source[0] = 0;
         return;
     }
     g_clip.move = move;
-    if (move && g_exp.selected >= 0) {
-        g_clip.cutItem = g_exp.selected;
-        ListView_SetItemState(g_exp.list, g_exp.selected, LVIS_CUT, LVIS_CUT);
-    }
+    if (move && g_exp.selected >= 0)
+        MarkListItem(&g_exp.cutMark, g_exp.selected);
 }
 
 void Paste(void) {
     if (!g_clip.selection.block || !g_clip.source[0])
         return;
     wchar_t dest[PATH_CHARS];
-    CurrentFolder(dest, PATH_CHARS);
+    if (!CurrentFolder(dest, PATH_CHARS))
+        return;
     int answer = ANSWER_NONE, folders = 0;
     DWORD at = 0;
     SelectionItem item;
@@ -57,7 +53,6 @@ void Paste(void) {
         folders |= TransferItem(source, dest, !g_clip.move, &answer);
     }
     ClearClipboard();
-    g_clip.cutItem = -1;
     if (folders)
         RefreshAll();
     else
@@ -68,7 +63,8 @@ void Paste(void) {
 static int ShortcutFileFor(const wchar_t *target, wchar_t *file, int size) {
     const wchar_t *slash = wcsrchr(target, L'\\');
     const wchar_t *name = slash ? slash + 1 : target;
-    CurrentFolder(file, size);
+    if (!CurrentFolder(file, size))
+        return 0;
     int n = lstrlenW(file);
     const wchar_t *dot = wcsrchr(name, L'.');
     int nameLength = dot ? (int)(dot - name) : lstrlenW(name);

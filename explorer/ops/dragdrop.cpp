@@ -58,7 +58,7 @@ void BeginDrag(int fromTree, HTREEITEM node) {
 
 static void ClearHighlight(void) {
     if (g_drag.targetItem >= 0)
-        ListView_SetItemState(g_exp.list, g_drag.targetItem, 0, LVIS_DROPHILITED);
+        MarkListItem(&g_exp.dropMark, -1);
     if (g_drag.targetNode)
         TreeView_SelectDropTarget(g_exp.tree, NULL);
     g_drag.targetItem = -1;
@@ -89,7 +89,7 @@ static void FindTarget(POINT screen) {
         const FolderEntry *e = EntryAt(item);
         if (e && ((e->attributes & FILE_ATTRIBUTE_DIRECTORY) || IsProgramName(EntryNameAt(item)))) {
             g_drag.targetItem = item;
-            ListView_SetItemState(g_exp.list, item, LVIS_DROPHILITED, LVIS_DROPHILITED);
+            MarkListItem(&g_exp.dropMark, item);
         }
     } else if (pane == g_exp.tree) {
         ScreenToClient(g_exp.tree, &p);
@@ -133,10 +133,11 @@ static void DropOntoProgram(const wchar_t *program) {
     for (int i = ListView_GetNextItem(g_exp.list, -1, LVNI_SELECTED); i >= 0;
          i = ListView_GetNextItem(g_exp.list, i, LVNI_SELECTED)) {
         wchar_t path[PATH_CHARS];
-        EntryPath(i, path, PATH_CHARS);
+        if (!EntryPath(i, path, PATH_CHARS - 1))
+            continue;
         const FolderEntry *e = EntryAt(i);
         if (e && (e->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            lstrcatW(path, L"\\");
+            lstrcatW(path, L"\\"); // room kept above
             NavigateToPath(path);
             return;
         }
@@ -148,16 +149,17 @@ static void DropInto(const wchar_t *folder) {
     int answer = ANSWER_NONE, folders = 0;
     if (g_drag.fromTree) {
         wchar_t source[PATH_CHARS];
-        NodePath(g_drag.node, source, PATH_CHARS);
-        source[lstrlenW(source) - 1] = 0;
-        folders |= TransferItem(source, folder, 0, &answer);
+        if (NodePath(g_drag.node, source, PATH_CHARS)) {
+            source[lstrlenW(source) - 1] = 0;
+            folders |= TransferItem(source, folder, 0, &answer);
+        }
     } else {
         // The paths are taken first: a transfer does not change the list until the reload.
         for (int i = ListView_GetNextItem(g_exp.list, -1, LVNI_SELECTED); i >= 0;
              i = ListView_GetNextItem(g_exp.list, i, LVNI_SELECTED)) {
             wchar_t source[PATH_CHARS];
-            EntryPath(i, source, PATH_CHARS);
-            folders |= TransferItem(source, folder, 0, &answer);
+            if (EntryPath(i, source, PATH_CHARS))
+                folders |= TransferItem(source, folder, 0, &answer);
             ListView_SetItemState(g_exp.list, i, 0, LVIS_SELECTED);
         }
     }
@@ -185,7 +187,8 @@ int DragEnd(LPARAM lp) {
         return 1;
     wchar_t folder[PATH_CHARS];
     if (pane == g_exp.list && item >= 0) {
-        EntryPath(item, folder, PATH_CHARS);
+        if (!EntryPath(item, folder, PATH_CHARS))
+            return 1;
         const FolderEntry *e = EntryAt(item);
         if (e && !(e->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             if (!g_drag.fromTree)
@@ -193,9 +196,11 @@ int DragEnd(LPARAM lp) {
             return 1;
         }
     } else if (pane == g_exp.list) {
-        CurrentFolder(folder, PATH_CHARS);
+        if (!CurrentFolder(folder, PATH_CHARS))
+            return 1;
     } else if (node) {
-        NodePath(node, folder, PATH_CHARS);
+        if (!NodePath(node, folder, PATH_CHARS))
+            return 1; // a folder too deep to name takes nothing
     } else {
         lstrcpyW(folder, L"\\");
     }

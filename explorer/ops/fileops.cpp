@@ -15,8 +15,12 @@ static int DeleteEntry(int position, int *answer) {
     if (!e)
         return 0;
     wchar_t path[PATH_CHARS], text[PATH_CHARS + 128];
-    EntryPath(position, path, PATH_CHARS);
+    if (!EntryPath(position, path, PATH_CHARS))
+        return 0;
     FillNameText(Nls.GetNLS(STR_DELETE_QUESTION), EntryNameAt(position), text, PATH_CHARS + 128);
+    wchar_t shown[PATH_CHARS];
+    lstrcpynW(shown, g_exp.shown, PATH_CHARS);
+    int folder = (e->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (*answer != ANSWER_YES_ALL) {
         if (g_exp.settings.filterFlags & FILTER_NO_DELETE_WARN) {
             *answer = ANSWER_YES;
@@ -25,9 +29,11 @@ static int DeleteEntry(int position, int *answer) {
             *answer = AskAreYouSure(text);
         }
     }
-    if (*answer != ANSWER_YES && *answer != ANSWER_YES_ALL)
+    // The question lets messages through: a folder handed over meanwhile refills the list, and
+    // then the entry asked about is no longer what the list shows.
+    if ((*answer != ANSWER_YES && *answer != ANSWER_YES_ALL) || lstrcmpW(shown, g_exp.shown) != 0)
         return 0;
-    if (e->attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (folder) {
         int ok = RemoveDirectoryW(path);
         RefreshNodeChildren(g_exp.current);
         if (!ok)
@@ -47,7 +53,8 @@ static void DeleteCurrentFolder(void) {
         return;
     HTREEITEM parent = TreeView_GetParent(g_exp.tree, node);
     wchar_t path[PATH_CHARS];
-    NodePath(node, path, PATH_CHARS);
+    if (!NodePath(node, path, PATH_CHARS))
+        return;
     path[lstrlenW(path) - 1] = 0;
     JoinIconWorker();
     ShowFolderNode(parent);
@@ -90,9 +97,8 @@ void OnRenameEnd(NMLVDISPINFOW *info) {
     if (!text || !text[0] || !e || wcschr(text, L'\\') || wcschr(text, L':') || wcschr(text, L'/'))
         return;
     wchar_t from[PATH_CHARS], to[PATH_CHARS];
-    CurrentFolder(to, PATH_CHARS);
-    EntryPath(info->item.iItem, from, PATH_CHARS);
-    if (lstrlenW(to) + lstrlenW(text) >= PATH_CHARS)
+    if (!CurrentFolder(to, PATH_CHARS) || !EntryPath(info->item.iItem, from, PATH_CHARS) ||
+        lstrlenW(to) + lstrlenW(text) >= PATH_CHARS)
         return;
     lstrcatW(to, text);
     MoveFileW(from, to);
@@ -104,8 +110,8 @@ void OnRenameEnd(NMLVDISPINFOW *info) {
 
 void NewFolder(void) {
     wchar_t path[PATH_CHARS];
-    CurrentFolder(path, PATH_CHARS);
-    if (lstrlenW(path) + lstrlenW(Nls.GetNLS(STR_NEW_FOLDER)) >= PATH_CHARS)
+    if (!CurrentFolder(path, PATH_CHARS) ||
+        lstrlenW(path) + lstrlenW(Nls.GetNLS(STR_NEW_FOLDER)) >= PATH_CHARS)
         return;
     lstrcatW(path, Nls.GetNLS(STR_NEW_FOLDER));
     if (!CreateDirectoryW(path, NULL))

@@ -21,7 +21,8 @@ void SendSelected(void) {
     if (g_exp.selected < 0)
         return;
     wchar_t path[PATH_CHARS];
-    EntryPath(g_exp.selected, path, PATH_CHARS);
+    if (!EntryPath(g_exp.selected, path, PATH_CHARS))
+        return;
     PROCESS_INFORMATION pi;
     if (StartIrsquirt(path, &pi)) {
         CloseHandle(pi.hThread);
@@ -60,16 +61,18 @@ void ReceiveFiles(void) {
         return;
     }
     CloseHandle(pi.hThread);
-    DWORD code = STILL_ACTIVE;
-    for (int i = 0; i < RECEIVE_MAX_POLLS && code == STILL_ACTIVE; i++) {
-        if (WaitForSingleObject(pi.hProcess, RECEIVE_POLL_MS) != WAIT_TIMEOUT)
-            GetExitCodeProcess(pi.hProcess, &code);
-    }
+    int ended = 0;
+    for (int i = 0; i < RECEIVE_MAX_POLLS && !ended; i++)
+        ended = WaitForSingleObject(pi.hProcess, RECEIVE_POLL_MS) != WAIT_TIMEOUT;
     CloseHandle(pi.hProcess);
+    if (!ended) {
+        // Still receiving after two minutes: its files may be half written, none is moved.
+        RecFree(&before);
+        return;
+    }
     RootFiles(&after);
     wchar_t folder[PATH_CHARS];
-    CurrentFolder(folder, PATH_CHARS);
-    if (lstrcmpW(folder, L"\\") != 0) {
+    if (CurrentFolder(folder, PATH_CHARS) && lstrcmpW(folder, L"\\") != 0) {
         for (uint32_t at = 0; at != RECBUF_NONE && at < after.used; at = RecNext(&after, at)) {
             const wchar_t *name = (const wchar_t *)RecAt(&after, at);
             if (Listed(&before, name) || lstrlenW(folder) + lstrlenW(name) >= PATH_CHARS)

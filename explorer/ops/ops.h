@@ -25,6 +25,8 @@ struct SelectionItem {
 struct Selection {
     BYTE *block; // records; a record of size 0 ends them
     DWORD bytes;
+    int cut;   // the walk below a selected folder met a limit: not everything is listed
+    int links; // linked folders are listed without what they hold
 };
 // Takes the list view's selected items and, below selected folders, everything they hold.
 int TakeSelection(Selection *s, const wchar_t *folder);
@@ -32,8 +34,6 @@ void FreeSelection(Selection *s);
 // Walks the records: 1 and the item at *offset (which moves on), 0 at the end.
 int NextSelectionItem(const Selection *s, DWORD *offset, SelectionItem *item);
 
-// The current folder's path with its trailing backslash.
-void CurrentFolder(wchar_t *path, int size);
 // The storage card folder ("" when there is none).
 void StorageCardPath(wchar_t *path, int size);
 // Two paths name the same file (compared whole, without regard to case).

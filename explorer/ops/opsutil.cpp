@@ -53,8 +53,12 @@ void Tell(UINT number, const wchar_t *value) {
     Nls.ShowMessageD(MESSAGE_OK, text, g_exp.main);
 }
 
-void CurrentFolder(wchar_t *path, int size) {
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, path, size);
+int CurrentFolder(wchar_t *path, int size) {
+    path[0] = 0;
+    if (!g_exp.shown[0] || lstrlenW(g_exp.shown) >= size)
+        return 0;
+    lstrcpyW(path, g_exp.shown);
+    return 1;
 }
 
 int SamePath(const wchar_t *a, const wchar_t *b) {

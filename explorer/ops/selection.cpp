@@ -42,8 +42,10 @@ static void OnBelow(void *context, const wchar_t *folder, const WIN32_FIND_DATAW
     const wchar_t *relative = folder + b->baseLength;
     if (*relative == L'\\')
         relative++;
-    if (lstrlenW(relative) + lstrlenW(f->cFileName) + 2 >= PATH_CHARS)
+    if (lstrlenW(relative) + lstrlenW(f->cFileName) + 2 >= PATH_CHARS) {
+        b->s->cut = 1;
         return;
+    }
     if (*relative)
         wsprintfW(name, L"%s\\%s", relative, f->cFileName);
     else
@@ -62,12 +64,20 @@ static void Gather(SelectionBuild *b, const wchar_t *folder) {
         PutRecord(b, name, isFolder);
         if (!isFolder)
             continue;
-        wchar_t start[PATH_CHARS];
-        if (lstrlenW(folder) + lstrlenW(name) >= PATH_CHARS)
+        if (IsLinkedFolder(e->attributes)) {
+            b->s->links = 1; // what it holds may lie outside, or be this very tree
             continue;
+        }
+        wchar_t start[PATH_CHARS];
+        if (lstrlenW(folder) + lstrlenW(name) >= PATH_CHARS) {
+            b->s->cut = 1;
+            continue;
+        }
         wsprintfW(start, L"%s%s", folder, name);
         WalkResult r;
         WalkTree(start, WALK_STACK_CHARS_SMALL, OnBelow, NULL, b, &r);
+        b->s->cut |= r.cut;
+        b->s->links |= r.links != 0;
     }
 }
 
@@ -96,6 +106,7 @@ void FreeSelection(Selection *s) {
         HeapFree(GetProcessHeap(), 0, s->block);
     s->block = NULL;
     s->bytes = 0;
+    s->cut = s->links = 0;
 }
 
 int NextSelectionItem(const Selection *s, DWORD *offset, SelectionItem *item) {

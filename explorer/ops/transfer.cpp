@@ -3,6 +3,7 @@
 // a move replaces it in one step, so a failure half way never loses the old file.
 #include "ops.h"
 #include "nametext.h"
+#include "tempbeside.h"
 
 #define STR_SAME 1364
 #define STR_CARD_FOLDER 1365
@@ -32,15 +33,19 @@ static int MayReplace(const wchar_t *dest, int *answer) {
     return *answer == ANSWER_YES || *answer == ANSWER_YES_ALL;
 }
 
-// Copies beside the destination, then puts the copy in the destination's place.
+// A read-only destination is kept: the delete before a copy would be refused for it too.
+static int IsReadOnlyFile(const wchar_t *path) {
+    DWORD a = GetFileAttributesW(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
+// Copies beside the destination (under a name no longer than its own), then puts the copy in
+// the destination's place.
 static int CopyReplacing(const wchar_t *source, const wchar_t *dest) {
     if (GetFileAttributesW(dest) == INVALID_FILE_ATTRIBUTES)
         return CopyFileW(source, dest, TRUE) != 0;
-    wchar_t folder[PATH_CHARS], temp[MAX_PATH];
-    lstrcpynW(folder, dest, PATH_CHARS);
-    if (wchar_t *slash = wcsrchr(folder, L'\\'))
-        slash[1] = 0;
-    if (!GetTempFileNameW(folder, L"exp", 0, temp))
+    wchar_t temp[PATH_CHARS + MAX_PATH];
+    if (IsReadOnlyFile(dest) || !CreateTempBeside(dest, temp, PATH_CHARS + MAX_PATH))
         return 0;
     if (!CopyFileW(source, temp, FALSE) || !MoveFileExW(temp, dest, MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(temp);
@@ -52,8 +57,8 @@ static int CopyReplacing(const wchar_t *source, const wchar_t *dest) {
 static int MoveReplacing(const wchar_t *source, const wchar_t *dest) {
     if (GetFileAttributesW(dest) == INVALID_FILE_ATTRIBUTES)
         return MoveFileW(source, dest) != 0;
-    if (IsFolderPath(source) || IsFolderPath(dest))
-        return 0; // a folder is never written over
+    if (IsFolderPath(source) || IsFolderPath(dest) || IsReadOnlyFile(dest))
+        return 0; // a folder or a read-only file is never written over
     return MoveFileExW(source, dest, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
 }
 

@@ -16,6 +16,8 @@
 #define STR_CAPTION 1228
 #define STR_EXISTS 1331
 #define ZIP_BLOCK 4096
+#define STR_LINKS_PACKED_EMPTY 1097
+#define STR_NOT_ALL_PACKED 1098
 
 static volatile int g_zipCancel;
 
@@ -116,8 +118,7 @@ static int WriteArchive(HWND progress, const wchar_t *archivePath, const Selecti
 void ZipSelection(void) {
     Selection s = {};
     wchar_t folder[PATH_CHARS], archive[BROWSE_PATH_CHARS];
-    CurrentFolder(folder, PATH_CHARS);
-    if (!TakeSelection(&s, folder))
+    if (!CurrentFolder(folder, PATH_CHARS) || !TakeSelection(&s, folder))
         return;
     if (!BindZip(g_exp.main) || !ChooseArchive(archive)) {
         FreeSelection(&s);
@@ -129,6 +130,7 @@ void ZipSelection(void) {
                                        ProcessingProc, 0);
     HCURSOR old = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
     int ok = WriteArchive(progress, archive, &s, folder);
+    int cut = s.cut, links = s.links;
     SetCursor(old);
     if (progress)
         DestroyWindow(progress);
@@ -138,4 +140,8 @@ void ZipSelection(void) {
     if (!ok)
         Nls.ShowMessageD(MESSAGE_OK, L"I'm afraid there was a problem writing to the Zip file",
                          g_exp.main);
+    if (cut)
+        Nls.ShowMessageD(MESSAGE_OK, Nls.GetNLS(STR_NOT_ALL_PACKED), g_exp.main);
+    if (links)
+        Nls.ShowMessageD(MESSAGE_OK, Nls.GetNLS(STR_LINKS_PACKED_EMPTY), g_exp.main);
 }

@@ -6,11 +6,8 @@
 #include "shortcutfile.h"
 #include "wrentest.h"
 
-// The two pieces of the window the association code asks for.
+// The piece of the window the association code asks for: the folder the list shows.
 ExplorerState g_exp;
-void NodePath(HTREEITEM, wchar_t *path, int size) {
-    lstrcpynW(path, L"\\Assoc\\", size);
-}
 
 namespace {
 
@@ -37,6 +34,7 @@ class AssocTest : public ::testing::Test {
         Nls.InitNLS();
         CreateDirectoryW(L"C:\\Assoc", NULL);
         CreateDirectoryW(L"C:\\Assoc\\Target", NULL);
+        lstrcpyW(g_exp.shown, kFolder);
     }
     void TearDown() override {
         Nls.CloseNLS();
@@ -124,4 +122,15 @@ TEST_F(AssocTest, RemovingKeepsAClassAnotherExtensionStillUses) {
     EXPECT_EQ(L"\\Windows\\s.exe", Resolve(L"a.two"));
     RemoveAssociation(L"two");
     EXPECT_FALSE(wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\Classes\\sharedfile"));
+}
+
+// A "Default" value that is not a string names no class: nothing of its bytes is kept as one.
+TEST_F(AssocTest, ADefaultValueThatIsNoStringNamesNoClass) {
+    const std::string bytes(40, 'x');
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.binx", L"Default",
+                                  REG_BINARY, bytes.data(), (DWORD)bytes.size()));
+    wchar_t cls[32], command[PATH_CHARS];
+    memset(cls, 'y', sizeof(cls));
+    EXPECT_EQ(0, ReadAssociation(L".binx", cls, 32, command, PATH_CHARS));
+    EXPECT_EQ(0, cls[0]);
 }

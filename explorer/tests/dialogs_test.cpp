@@ -229,8 +229,7 @@ bool WriteTranslation(unsigned number, const std::wstring &text) {
     Copy copy = nls ? (Copy)GetProcAddress(nls, "CopyNLS") : NULL;
     if (!init || !copy)
         return false;
-    init();
-    const unsigned count = 736;
+    const unsigned count = (unsigned)init();
     std::vector<uint8_t> out(NlsHeaderBytes(count) + 2 * 1024 * count);
     NlsTableWriter w;
     bool ok = NlsBeginTable(&w, out.data(), out.size(), count) != 0;
@@ -277,4 +276,58 @@ TEST(ExplorerFind, ALongTranslatedScopeIsCutNotOverrun) {
     PostMessageW(dialog, WM_COMMAND, 1061, 0);
     EXPECT_TRUE(wt::WaitWindowGone(dialog));
     DeleteFileW(wt::SuitePath(L"Marlin.nls").c_str());
+}
+
+// Names compare in the platform's case folding, accented letters too: the list sorts É with é,
+// and Find "über" finds "Über.txt".
+TEST(ExplorerFind, CaseFoldsForEveryLetter) {
+    ex::MakeTree(L"C:\\Fold\\", {{L"\u00c9clair.txt", 1, 0},
+                                 {L"\u00d6lfarbe.txt", 1, 0},
+                                 {L"\u00e9clair2.txt", 1, 0},
+                                 {L"\u00dcber.txt", 1, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Fold\\"));
+    ASSERT_TRUE(e.WaitCount(4));
+    EXPECT_EQ(
+        (Names{L"\u00c9clair.txt", L"\u00e9clair2.txt", L"\u00d6lfarbe.txt", L"\u00dcber.txt"}),
+        e.Column(0));
+    PostMessageW(e.main, WM_COMMAND, 1179, 0);
+    HWND dialog = e.WaitDialog(L"Find Files");
+    ASSERT_NE(nullptr, dialog);
+    SendMessageW(GetDlgItem(dialog, 2099), WM_SETTEXT, 0, (LPARAM)L"\u00fcber");
+    SetWindowTextW(GetDlgItem(dialog, 1056), L"");
+    ex::Press(dialog, 1058);
+    ASSERT_TRUE(
+        wt::WaitUntil([&] { return ControlText(GetDlgItem(dialog, 1056)) == L"In: \\Fold\\"; }));
+    HWND results = GetDlgItem(dialog, 2098);
+    ASSERT_EQ(1, (int)SendMessageW(results, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(L"\u00dcber.txt", wt::ListViewItemText(results, 0, 0));
+    PostMessageW(dialog, WM_COMMAND, 1061, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+}
+
+// A tap on the list's empty space clears the selection, and with it the entry the commands
+// would act on: Properties is then about the folder, not the file that was selected.
+TEST(ExplorerProperties, ATapOnEmptySpaceLeavesNoEntrySelected) {
+    ex::MakeTree(L"C:\\Tap\\", {{L"a.txt", 1, 0}, {L"b.txt", 2, 0}});
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Tap\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    ASSERT_TRUE(ex::TapForFocus(e.list, ex::ItemPoint(e.list, 0)));
+    ASSERT_TRUE(wt::WaitUntil(
+        [&] { return SendMessageW(e.list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == 0; }));
+    RECT r;
+    GetClientRect(e.list, &r);
+    POINT empty = {r.right / 2, r.bottom - 10};
+    ClientToScreen(e.list, &empty);
+    ASSERT_TRUE(ex::TapOn(e.list, empty));
+    ASSERT_TRUE(
+        wt::WaitUntil([&] { return SendMessageW(e.list, LVM_GETSELECTEDCOUNT, 0, 0) == 0; }));
+    e.Post(1173);
+    HWND dialog = e.WaitDialog(L"Tap");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(nullptr, wt::FindProcessWindow(e.program.pi.dwProcessId, NULL, L"a.txt"));
+    PostMessageW(dialog, WM_COMMAND, 1607, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }

@@ -6,11 +6,17 @@ if(TARGET Explorer)
     if(TARGET launchprobe)
         list(APPEND EXPLORER_TEST_DEPENDS launchprobe)
     endif()
+    foreach(t Pictor Snippet PegHelp)
+        if(TARGET ${t})
+            list(APPEND EXPLORER_TEST_DEPENDS ${t})
+        endif()
+    endforeach()
     if("unzip" IN_LIST WREN_DIRS)
         list(APPEND EXPLORER_TEST_DEPENDS UnZip)
     endif()
     wren_test(explorer_window_test tests/explorer_fixture.cpp tests/window_test.cpp
         tests/dialogs_test.cpp tests/ops_test.cpp tests/tools_test.cpp tests/open_test.cpp
+        tests/shown_test.cpp tests/links_test.cpp
         ${CMAKE_SOURCE_DIR}/wrennls/nlsformat.cpp LIBS comctl32 DEPENDS ${EXPLORER_TEST_DEPENDS})
     target_include_directories(explorer_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
         ${CMAKE_SOURCE_DIR}/common/tests ${CMAKE_SOURCE_DIR}/wrennls)

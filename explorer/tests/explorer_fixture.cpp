@@ -152,6 +152,16 @@ bool Explorer::Show(const std::wstring &folder, int count) {
     return WaitCount(count);
 }
 
+std::wstring Explorer::TakeMessage() const {
+    HWND d = WaitDialog(L"I Don't Think So!");
+    if (!d)
+        return L"<no message>";
+    std::wstring text = DialogText(d);
+    PostMessageW(d, WM_COMMAND, IDOK, 0);
+    wt::WaitWindowGone(d);
+    return text;
+}
+
 void Explorer::Post(UINT id) const {
     PostMessageW(main, WM_COMMAND, id, 0);
 }
@@ -339,6 +349,73 @@ void DragTo(POINT from, POINT to) {
     for (int step = 1; step <= 8; step++)
         Mouse(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8, 0);
     Mouse(to.x, to.y, MOUSEEVENTF_LEFTUP);
+}
+
+std::wstring NodeText(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(TVITEMW) + 300 * sizeof(wchar_t));
+    TVITEMW it = {};
+    it.mask = TVIF_TEXT;
+    it.hItem = node;
+    it.cchTextMax = 300;
+    it.pszText = (wchar_t *)((char *)remote.address + sizeof(TVITEMW));
+    remote.Write(&it, sizeof(it));
+    SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)remote.address);
+    wchar_t text[300] = {};
+    remote.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
+    return text;
+}
+
+HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name) {
+    for (HTREEITEM c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
+         c; c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
+        if (NodeText(tree, c) == name)
+            return c;
+    return NULL;
+}
+
+RECT NodeTextRect(HWND tree, HTREEITEM node) {
+    wt::RemoteBuffer remote(tree, sizeof(RECT));
+    RECT r = {};
+    *(HTREEITEM *)&r = node;
+    remote.Write(&r, sizeof(r));
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    return r;
+}
+
+POINT NodePoint(HWND tree, HTREEITEM node) {
+    RECT r = NodeTextRect(tree, node);
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree, &p);
+    return p;
+}
+
+// Runs a command line of the host's shell; its exit code, which the shell leaves in a file
+// (Wine gives no exit code of a host program).
+DWORD RunHost(const std::string &command) {
+    DeleteFileW(L"C:\\host.rc");
+    std::string rc = DeviceUnixPath("host.rc");
+    std::string script = command + "; echo $? > '" + rc + ".tmp'; mv '" + rc + ".tmp' '" + rc + "'";
+    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    std::vector<wchar_t> buf(line.begin(), line.end());
+    buf.push_back(0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(L"Z:\\bin\\sh", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        return 0xFFFFFFFF;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    std::string text;
+    for (DWORD w = 0; w < 30000 && !wt::ReadFileBytes(L"C:\\host.rc", &text); w += 50)
+        wt::Pump(50);
+    return text.empty() ? 0xFFFFFFFF : (DWORD)atoi(text.c_str());
+}
+
+std::string DeviceUnixPath(const std::string &inDriveC) {
+    char dev[MAX_PATH] = {};
+    GetEnvironmentVariableA("WREN_DEVICE", dev, MAX_PATH);
+    return std::string(dev) + "/drive_c/" + inDriveC;
 }
 
 std::wstring ControlText(HWND control) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include "wrentest.h"
+#include <commctrl.h>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,26 @@ struct Explorer {
     int IndexOf(const std::wstring &name) const;
     // Shows a folder (ending in a backslash) as a second Explorer would ask for it.
     bool Show(const std::wstring &folder, int count);
+    // The text of the next kind-0 message ("I Don't Think So!"), which is then closed.
+    std::wstring TakeMessage() const;
     // Posts a command (one that may open a dialog).
     void Post(UINT id) const;
     // Waits until Explorer runs no thread of its own code but its window thread: the icon
     // worker, which holds drags and folder changes back, has ended.
     bool WaitWorkerEnded(DWORD ms = 10000) const;
 };
+
+// The tree of another process: a node's text, the child of a given text, the screen point in
+// the middle of a node's text.
+std::wstring NodeText(HWND tree, HTREEITEM node);
+HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name);
+RECT NodeTextRect(HWND tree, HTREEITEM node); // in the tree's client coordinates
+POINT NodePoint(HWND tree, HTREEITEM node);
+
+// Runs a command line of the host's shell; its exit code (0xFFFFFFFF when it never ended).
+DWORD RunHost(const std::string &command);
+// The host's path of a file of the device's C: drive.
+std::string DeviceUnixPath(const std::string &inDriveC);
 
 // The text of a control of another process.
 std::wstring ControlText(HWND control);

@@ -10,7 +10,6 @@ using Names = std::vector<std::wstring>;
 namespace {
 
 const wchar_t kQuestion[] = L"Are You Sure?";
-const wchar_t kRefusal[] = L"I Don't Think So!";
 
 std::string Contents(const std::wstring &path) {
     std::string bytes;
@@ -40,16 +39,7 @@ class ExplorerOps : public ::testing::Test {
         wt::WaitWindowGone(d);
         return text;
     }
-    // The next kind-0 message: its text, after it is closed.
-    std::wstring Refusal() {
-        HWND d = e.WaitDialog(kRefusal);
-        if (!d)
-            return L"<no message>";
-        std::wstring text = ex::DialogText(d);
-        PostMessageW(d, WM_COMMAND, IDOK, 0);
-        wt::WaitWindowGone(d);
-        return text;
-    }
+    std::wstring Refusal() { return e.TakeMessage(); }
     // A command that must finish without asking anything.
     bool Quietly(UINT id) {
         DWORD_PTR r;
@@ -199,6 +189,80 @@ TEST_F(ExplorerOps, PasteShortcutWritesTheCountedTargetText) {
     EXPECT_EQ("23#\"\\Windows\\Cardwait.exe\" \\My Documents\\a.txt", Contents(L"C:\\Src\\a.lnk"));
 }
 
+// A card-launcher shortcut to a 240-character target is read back whole by Edit Lnk, and OK
+// writes the same text again; a shortcut Edit Lnk cannot read is never written over.
+TEST_F(ExplorerOps, EditLnkKeepsALongCardShortcutAndNeverRewritesOneItCannotRead) {
+    const std::wstring name(231, L'n');
+    const std::wstring target = L"\\Src\\" + name + L".txt"; // 240 characters
+    ASSERT_EQ(240u, target.size());
+    Write(L"C:" + target, "t");
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 4, {name + L".txt"});
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 0));
+    ASSERT_TRUE(Quietly(1188));
+    const std::wstring link = L"C:\\Dst\\" + name + L".lnk";
+    const std::string written = Contents(link);
+    ASSERT_EQ("23#\"\\Windows\\Cardwait.exe\" " + std::string(target.begin(), target.end()),
+              written);
+    Write(L"C:\\Dst\\odd.lnk", "not a shortcut");
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 2));
+    struct {
+        std::wstring file;
+        std::wstring shown;
+        std::string bytes;
+    } cases[] = {
+        {name + L".lnk", L"\"\\Windows\\Cardwait.exe\" " + target, written},
+        {L"odd.lnk", L"", "not a shortcut"},
+    };
+    for (const auto &c : cases) {
+        e.Select({e.IndexOf(c.file)});
+        e.Post(1176);
+        HWND d = e.WaitDialog(L"Edit Shortcut Link");
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(c.shown, ex::ControlText(GetDlgItem(d, 2089)));
+        EXPECT_EQ(!c.shown.empty(), IsWindowEnabled(GetDlgItem(d, 1606)) != 0);
+        ex::Press(d, 1606);
+        if (c.shown.empty())
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0); // OK is greyed: nothing to confirm
+        ASSERT_TRUE(wt::WaitWindowGone(d));
+        EXPECT_EQ(c.bytes, Contents(L"C:\\Dst\\" + c.file));
+    }
+}
+
+// A paste over an existing file copies beside it under a name that fits wherever the file
+// itself fits (a folder of 250 characters leaves no room for a longer temporary name), and a
+// read-only file is kept.
+TEST_F(ExplorerOps, APasteReplacesInADeepFolderAndKeepsAReadOnlyFile) {
+    const std::wstring deep = L"\\Dst\\" + std::wstring(244, L'd') + L"\\";
+    ASSERT_EQ(250u, deep.size());
+    ASSERT_TRUE(CreateDirectoryW((L"C:" + deep).c_str(), NULL));
+    Write(L"C:" + deep + L"a.txt", "old a");
+    Write(L"C:\\Dst\\a.txt", "old a");
+    ASSERT_TRUE(SetFileAttributesW(L"C:\\Dst\\a.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    struct {
+        std::wstring folder;
+        int count;
+        std::wstring refusal;
+        const char *left;
+    } cases[] = {
+        {deep, 1, L"", "new a"},
+        {L"\\Dst\\", 2, L"There was some problem with copying the file.", "old a"},
+    };
+    for (const auto &c : cases) {
+        CopyFrom(L"\\Src\\", 3, {L"a.txt"});
+        ASSERT_TRUE(e.Show(c.folder, c.count));
+        e.Post(1186);
+        EXPECT_EQ(L"The file a.txt already exists! Are you sure that you want to write over it?",
+                  Answer(1608));
+        if (!c.refusal.empty())
+            EXPECT_EQ(c.refusal, Refusal());
+        ASSERT_TRUE(lt::Settled(e.main));
+        EXPECT_EQ(c.left, Contents(L"C:" + c.folder + L"a.txt"));
+        EXPECT_TRUE(e.WaitCount(c.count)); // no temporary file is left behind
+    }
+}
+
 TEST_F(ExplorerOps, FiltersThatExcludeEachOtherSwitchEachOtherOff) {
     Write(L"C:\\Src\\tool.exe", "MZ");
     Write(L"C:\\Src\\tool.exe.txt", "t");
@@ -206,13 +270,14 @@ TEST_F(ExplorerOps, FiltersThatExcludeEachOtherSwitchEachOtherOff) {
     ASSERT_TRUE(e.WaitCount(5));
     e.Command(1203); // Hide Apps
     e.Command(1209); // Refresh
-    EXPECT_TRUE(e.WaitCount(4));
+    EXPECT_TRUE(e.WaitCount(3));
     EXPECT_EQ(-1, e.IndexOf(L"tool.exe"));
-    EXPECT_NE(-1, e.IndexOf(L"tool.exe.txt")); // a name ending in ".exe" only is a program
+    EXPECT_EQ(-1, e.IndexOf(L"tool.exe.txt")); // a name holding ".exe" anywhere is a program
     e.Command(1204);                           // Hide Docs turns Hide Apps off
     e.Command(1209);
-    EXPECT_TRUE(e.WaitCount(1));
+    EXPECT_TRUE(e.WaitCount(2));
     EXPECT_EQ(L"tool.exe", wt::ListViewItemText(e.list, 0, 0));
+    EXPECT_EQ(L"tool.exe.txt", wt::ListViewItemText(e.list, 1, 0));
     e.Command(1205); // Hide Rom
     e.Command(1206); // Hide Ram turns Hide Rom off
     ASSERT_TRUE(e.Close());

@@ -8,35 +8,8 @@ using ex::Explorer;
 
 namespace {
 
-std::string DeviceUnixPath(const std::string &inDriveC);
-
-// Runs a command line of the host's shell; its exit code, which the shell leaves in a file
-// (Wine gives no exit code of a host program).
-DWORD RunHost(const std::string &command) {
-    DeleteFileW(L"C:\\host.rc");
-    std::string rc = DeviceUnixPath("host.rc");
-    std::string script = command + "; echo $? > '" + rc + ".tmp'; mv '" + rc + ".tmp' '" + rc + "'";
-    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
-    std::vector<wchar_t> buf(line.begin(), line.end());
-    buf.push_back(0);
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(L"Z:\\bin\\sh", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-        return 0xFFFFFFFF;
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    std::string text;
-    for (DWORD w = 0; w < 30000 && !wt::ReadFileBytes(L"C:\\host.rc", &text); w += 50)
-        wt::Pump(50);
-    return text.empty() ? 0xFFFFFFFF : (DWORD)atoi(text.c_str());
-}
-
-std::string DeviceUnixPath(const std::string &inDriveC) {
-    char dev[MAX_PATH] = {};
-    GetEnvironmentVariableA("WREN_DEVICE", dev, MAX_PATH);
-    return std::string(dev) + "/drive_c/" + inDriveC;
-}
+using ex::DeviceUnixPath;
+using ex::RunHost;
 
 bool Idle(const Explorer &e) {
     DWORD_PTR r;
@@ -213,6 +186,26 @@ TEST(ExplorerInfrared, SendCopiesToThePeerAndReceiveMovesOnlyWhatArrived) {
     EXPECT_FALSE(wt::FileExists(L"C:\\gift.txt"));
 }
 
+// An arrival named like a file of the root folder never replaces it: it lands beside it under
+// a free name, and that one moves on to the shown folder.
+TEST(ExplorerInfrared, AnArrivalNamedLikeARootFileKeepsTheUsersFile) {
+    CreateDirectoryW(L"C:\\Ir", NULL);
+    CreateDirectoryW(L"C:\\Infrared Peer", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\notes.txt", "mine"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Infrared Peer\\notes.txt", "theirs"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Ir\\"));
+    ASSERT_TRUE(e.WaitCount(0));
+    e.Post(1181);
+    ASSERT_TRUE(wt::WaitUntil([] { return wt::FileExists(L"C:\\Ir\\notes (2).txt"); }));
+    std::string bytes;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\notes.txt", &bytes));
+    EXPECT_EQ("mine", bytes);
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Ir\\notes (2).txt", &bytes));
+    EXPECT_EQ("theirs", bytes);
+    EXPECT_FALSE(wt::FileExists(L"C:\\Ir\\notes.txt"));
+}
+
 using ex::ItemPoint;
 
 TEST(ExplorerDrop, AFileDroppedOnAProgramIsOpenedWithIt) {
@@ -311,43 +304,8 @@ TEST(ExplorerDrop, AFileDroppedOnAFolderMovesThereAfterTheWarning) {
     EXPECT_FALSE(wt::FileExists(L"C:\\Move\\item.txt"));
 }
 
-namespace {
-
-std::wstring NodeText(HWND tree, HTREEITEM node) {
-    wt::RemoteBuffer remote(tree, sizeof(TVITEMW) + 256 * sizeof(wchar_t));
-    TVITEMW it = {};
-    it.mask = TVIF_TEXT;
-    it.hItem = node;
-    it.cchTextMax = 256;
-    it.pszText = (wchar_t *)((char *)remote.address + sizeof(TVITEMW));
-    remote.Write(&it, sizeof(it));
-    SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)remote.address);
-    wchar_t text[256] = {};
-    remote.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
-    return text;
-}
-
-HTREEITEM Child(HWND tree, HTREEITEM parent, const std::wstring &name) {
-    for (HTREEITEM c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
-         c; c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
-        if (NodeText(tree, c) == name)
-            return c;
-    return NULL;
-}
-
-POINT NodePoint(HWND tree, HTREEITEM node) {
-    wt::RemoteBuffer remote(tree, sizeof(RECT));
-    RECT r = {};
-    *(HTREEITEM *)&r = node;
-    remote.Write(&r, sizeof(r));
-    SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)remote.address);
-    remote.Read(&r, sizeof(r));
-    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(tree, &p);
-    return p;
-}
-
-} // namespace
+using ex::Child;
+using ex::NodePoint;
 
 TEST(ExplorerDrop, ATreeFolderDraggedOntoAnotherMovesIntoIt) {
     ex::MakeTree(L"C:\\Nest\\", {{L"one\\", 0, 0}, {L"one\\inside.txt", 1, 0}, {L"two\\", 0, 0}});

@@ -277,12 +277,49 @@ TEST_F(ExplorerWindow, TheMainMenuOpensFromTheBar) {
     e.Post(1690);
     HWND menu = ex::WaitPopupMenu();
     ASSERT_NE(nullptr, menu);
-    RECT r;
-    GetWindowRect(menu, &r);
+    // The menu window exists before it is placed and shown: its place is read once it shows.
+    RECT r = {};
+    EXPECT_TRUE(wt::WaitUntil([&] {
+        GetWindowRect(menu, &r);
+        return IsWindowVisible(menu) && r.top == 24;
+    })) << r.top;
     EXPECT_EQ(0, r.left);
-    EXPECT_EQ(24, r.top);
     ex::Shot(L"menu.bmp");
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// With the platform's task bar at the top of the screen, the window begins below it and ends
+// at the bottom, the command bar ends at the bottom of the screen and the lower pane ends
+// where the command bar begins: no strip of the window is dead, none lies under the task bar.
+TEST_F(ExplorerWindow, TheTaskBarLeavesNoDeadStrip) {
+    wt::Program taskbar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &taskbar));
+    HWND platformBar = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_NE(nullptr, platformBar);
+    ASSERT_TRUE(wt::WaitUntil([&] { return IsWindowVisible(platformBar) != 0; }));
+    RECT taskRect;
+    GetWindowRect(platformBar, &taskRect);
+    ASSERT_GT(taskRect.bottom, 13);
+    ASSERT_TRUE(e.Start(L"\\Tree\\"));
+    ASSERT_TRUE(e.WaitCount(7));
+    RECT main, bar, list, tree;
+    GetWindowRect(e.main, &main);
+    HWND commandBar = FindWindowExW(e.main, NULL, L"WrenMap", NULL);
+    ASSERT_NE(nullptr, commandBar);
+    GetWindowRect(commandBar, &bar);
+    GetWindowRect(e.list, &list);
+    GetWindowRect(e.tree, &tree);
+    EXPECT_EQ(taskRect.bottom, main.top);
+    EXPECT_EQ(320, main.bottom);
+    EXPECT_EQ(320, bar.bottom);
+    EXPECT_EQ(bar.top, tree.bottom); // the tree is the lower pane
+    EXPECT_EQ(main.top, list.top);
+    POINT middle = {(list.left + list.right) / 2, (list.top + list.bottom) / 2};
+    EXPECT_TRUE(ex::WaitShown(e.list, middle));
+    for (HWND w : {e.list, e.tree, commandBar})
+        ASSERT_TRUE(lt::InputHandled(w));
+    ex::Shot(L"taskbar.bmp");
+    taskbar.Kill();
 }
 
 using ex::Mouse;
@@ -395,4 +432,56 @@ TEST(ExplorerTree, AFolderTooDeepToNameHasNoChildren) {
     EXPECT_EQ(nullptr, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)sixth));
     SendMessageW(e.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)sixth);
     EXPECT_EQ(nullptr, (HTREEITEM)SendMessageW(e.tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)sixth));
+}
+
+namespace {
+
+// The pixels of a list row's small icon on the screen.
+std::vector<COLORREF> RowIconPixels(HWND list, int row) {
+    wt::RemoteBuffer remote(list, sizeof(RECT));
+    RECT r = {LVIR_ICON, 0, 0, 0};
+    remote.Write(&r, sizeof(r));
+    SendMessageW(list, LVM_GETITEMRECT, row, (LPARAM)remote.address);
+    remote.Read(&r, sizeof(r));
+    POINT at = {r.left + (r.right - r.left - 16) / 2, r.top + (r.bottom - r.top - 16) / 2};
+    ClientToScreen(list, &at);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            pixels.push_back(wt::ScreenPixel(at.x + x, at.y + y));
+    return pixels;
+}
+
+} // namespace
+
+// A program without icons gives its documents the icon of "no association", not a blank: the
+// count the extraction answers is what tells. Pictor, Snippet and the help viewer carry icons.
+TEST(ExplorerIcons, AProgramWithoutIconsGivesTheFallbackIcon) {
+    for (const wchar_t *program :
+         {L"C:\\Program Files\\Marlin\\Pictor.exe", L"C:\\Program Files\\Marlin\\Snippet.exe",
+          L"C:\\Windows\\PegHelp.exe"})
+        EXPECT_LE(1u, ExtractIconExW(program, -1, NULL, NULL, 0))
+            << std::string(program, program + wcslen(program));
+    ASSERT_TRUE(
+        wt::RegWriteString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.noi", L"Default", L"noifile"));
+    ASSERT_TRUE(wt::RegWriteString(HKEY_LOCAL_MACHINE,
+                                   L"Software\\Classes\\noifile\\Shell\\Open\\Command", L"Default",
+                                   L"\\Windows\\irsquirt.exe %1"));
+    ASSERT_EQ(0u, ExtractIconExW(L"C:\\Windows\\irsquirt.exe", -1, NULL, NULL, 0));
+    ex::MakeTree(L"C:\\Noi\\", {{L"a.noi", 1, 0}, {L"b.zzz", 1, 0}});
+    ex::Explorer e;
+    ASSERT_TRUE(e.Start(L"\\Noi\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    POINT middle = ex::ItemPoint(e.list, 0);
+    ASSERT_TRUE(ex::WaitShown(e.list, middle));
+    InvalidateRect(e.list, NULL, TRUE);
+    ASSERT_TRUE(lt::InputHandled(e.list));
+    std::vector<COLORREF> program = RowIconPixels(e.list, 0), none = RowIconPixels(e.list, 1);
+    EXPECT_TRUE(program == none) << "a.noi does not show the no-association icon";
+    COLORREF window = program.front();
+    EXPECT_NE(program.end(), std::find_if(program.begin(), program.end(),
+                                          [window](COLORREF c) { return c != window; }))
+        << "a.noi shows a blank icon";
+    ex::Shot(L"fallbackicon.bmp");
 }

@@ -43,21 +43,13 @@ static void GiveHotSpots(void) {
 
 // Where the visible desktop begins lower down, the bar goes to the bottom of the screen.
 static void PlaceBar(void) {
-    HMODULE ayg = LoadLibraryW(L"aygshell");
-    SHSipInfoProc sipInfo =
-        ayg ? (SHSipInfoProc)GetProcAddress(ayg, MAKEINTRESOURCEA(SHSIPINFO_ORDINAL)) : NULL;
-    SIPINFO info = {};
-    info.cbSize = sizeof(info);
-    if (sipInfo && sipInfo(SPI_GETSIPINFO, 0, &info, 0) &&
-        info.rcVisibleDesktop.top > BAR_LOW_TOP) {
+    RECT visible;
+    if (VisibleDesktop(&visible) && visible.top > BAR_LOW_TOP) {
         RECT r;
         GetWindowRect(g_exp.bar, &r);
         int h = r.bottom - r.top;
-        MoveWindow(g_exp.bar, 0, g_exp.screenH - h - info.rcVisibleDesktop.top, g_exp.screenW, h,
-                   TRUE);
+        MoveWindow(g_exp.bar, 0, g_exp.screenH - h - visible.top, g_exp.screenW, h, TRUE);
     }
-    if (ayg)
-        FreeLibrary(ayg);
 }
 
 static int CreateWrenMap(void) {

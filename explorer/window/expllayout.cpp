@@ -20,12 +20,7 @@
 static HBITMAP g_statusBitmap, g_sideBitmap;
 static HFONT g_statusFont;
 
-// The part of the screen that the input panel leaves visible, in the main window's client
-// coordinates; the window's client area where the platform has no such information.
-static void VisibleArea(RECT *area) {
-    GetClientRect(g_exp.main, area);
-    if (!g_exp.version30)
-        return;
+int VisibleDesktop(RECT *desktop) {
     static SHSipInfoProc sipInfo;
     static int bound;
     if (!bound) {
@@ -36,9 +31,21 @@ static void VisibleArea(RECT *area) {
     }
     SIPINFO info = {};
     info.cbSize = sizeof(info);
-    if (!sipInfo || !sipInfo(SPI_GETSIPINFO, 0, &info, 0))
+    if (!sipInfo || !sipInfo(SPI_GETSIPINFO, 0, &info, 0) ||
+        info.rcVisibleDesktop.right <= info.rcVisibleDesktop.left ||
+        info.rcVisibleDesktop.bottom <= info.rcVisibleDesktop.top)
+        return 0;
+    *desktop = info.rcVisibleDesktop;
+    return 1;
+}
+
+// The part of the screen that the input panel leaves visible, in the main window's client
+// coordinates; the window's client area where the platform has no such information.
+static void VisibleArea(RECT *area) {
+    GetClientRect(g_exp.main, area);
+    RECT visible;
+    if (!g_exp.version30 || !VisibleDesktop(&visible))
         return;
-    RECT visible = info.rcVisibleDesktop;
     MapWindowPoints(NULL, g_exp.main, (POINT *)&visible, 2);
     IntersectRect(area, area, &visible);
 }
@@ -133,7 +140,7 @@ static void PaintStacked(HDC dc, const RECT &r) {
     DeleteDC(src);
     wchar_t texts[3][48], size[SIZE_TEXT_CHARS];
     wsprintfW(texts[0], L"%d Objects", (int)g_exp.model.count);
-    SizeText((uint32_t)g_exp.model.bytes, size, SIZE_TEXT_CHARS);
+    TotalSizeText(g_exp.model.bytes, size, SIZE_TEXT_CHARS);
     wsprintfW(texts[1], L"%s Bytes", size);
     SizeText(g_exp.model.freeBytes, size, SIZE_TEXT_CHARS);
     wsprintfW(texts[2], L"%s Free", size);

@@ -40,27 +40,13 @@ void SetViewMode(int mode) {
     RedrawWindow(g_exp.list, NULL, NULL, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-// A folder of the list opens as the tree's node below the current folder.
+// A folder of the list opens as the tree's node below the shown folder (its subfolders are
+// read first when the tree has not read them yet).
 static void ShowSubfolder(const wchar_t *name) {
-    HTREEITEM node = NULL;
-    for (int pass = 0; pass < 2 && !node; pass++) {
-        if (pass) {
-            HTREEITEM parent = TreeView_GetParent(g_exp.tree, g_exp.current);
-            TreeView_Expand(g_exp.tree, parent ? parent : g_exp.current, TVE_EXPAND);
-        }
-        for (HTREEITEM c = TreeView_GetChild(g_exp.tree, g_exp.current); c && !node;
-             c = TreeView_GetNextSibling(g_exp.tree, c)) {
-            wchar_t text[MAX_PATH] = {};
-            TVITEMW it = {};
-            it.mask = TVIF_TEXT;
-            it.hItem = c;
-            it.pszText = text;
-            it.cchTextMax = MAX_PATH;
-            SendMessageW(g_exp.tree, TVM_GETITEMW, 0, (LPARAM)&it);
-            if (lstrcmpW(text, name) == 0)
-                node = c;
-        }
-    }
+    if (!g_exp.current)
+        return;
+    EnumerateChildren(g_exp.current);
+    HTREEITEM node = FindChildNode(g_exp.current, name, 1);
     if (!node)
         return;
     ShowFolderNode(node);
@@ -76,20 +62,69 @@ void OpenSelected(void) {
         return;
     }
     wchar_t path[PATH_CHARS];
-    EntryPath(g_exp.selected, path, PATH_CHARS);
-    OpenEntry(path, L"");
+    if (EntryPath(g_exp.selected, path, PATH_CHARS))
+        OpenEntry(path, L"");
 }
 
+// A newly selected item becomes the selected position; when the selected position loses its
+// selection (a tap on empty space clears them all), another selected item takes its place, or
+// none: no command acts on an item that does not look selected.
 static void OnItemChanged(NMLISTVIEW *nm) {
-    if (!(nm->uChanged & LVIF_STATE) || !(nm->uNewState & LVIS_SELECTED) ||
-        (nm->uOldState & LVIS_SELECTED))
+    if (!(nm->uChanged & LVIF_STATE))
         return;
-    g_exp.selected = nm->iItem;
+    int now = (nm->uNewState & LVIS_SELECTED) != 0, before = (nm->uOldState & LVIS_SELECTED) != 0;
+    if (now && !before && nm->iItem >= 0) {
+        g_exp.selected = nm->iItem;
+    } else if (!now && before && (nm->iItem == g_exp.selected || nm->iItem < 0)) {
+        g_exp.selected = ListView_GetNextItem(g_exp.list, -1, LVNI_SELECTED);
+    } else {
+        return;
+    }
+    UpdateMenuForSelection();
+}
+
+void MarkListItem(int *mark, int position) {
+    int old = *mark;
+    *mark = position;
+    if (old >= 0)
+        ListView_RedrawItems(g_exp.list, old, old);
+    if (position >= 0 && position != old)
+        ListView_RedrawItems(g_exp.list, position, position);
+}
+
+static void OnGetDispInfo(NMLVDISPINFOW *info) {
+    LVITEMW *it = &info->item;
+    if ((it->mask & LVIF_TEXT) && it->pszText && it->cchTextMax > 0)
+        RowText(it->iItem, it->iSubItem, it->pszText, it->cchTextMax);
+    if (it->mask & LVIF_IMAGE)
+        it->iImage = RowImage(it->iItem);
+    if (it->mask & LVIF_STATE) {
+        UINT state = 0;
+        if (it->iItem == g_exp.cutMark)
+            state |= LVIS_CUT;
+        if (it->iItem == g_exp.dropMark)
+            state |= LVIS_DROPHILITED;
+        it->state = (it->state & ~(it->stateMask & (LVIS_CUT | LVIS_DROPHILITED))) |
+                    (state & it->stateMask);
+    }
+}
+
+// A range of rows changed its selection at once (owner data tells so in one notification).
+static void OnRangeChanged(void) {
+    if (g_exp.selected < 0 ||
+        !(ListView_GetItemState(g_exp.list, g_exp.selected, LVIS_SELECTED) & LVIS_SELECTED))
+        g_exp.selected = ListView_GetNextItem(g_exp.list, -1, LVNI_SELECTED);
     UpdateMenuForSelection();
 }
 
 LRESULT OnListNotify(NMHDR *hdr) {
     switch (hdr->code) {
+    case LVN_GETDISPINFOW:
+        OnGetDispInfo((NMLVDISPINFOW *)hdr);
+        break;
+    case LVN_ODSTATECHANGED:
+        OnRangeChanged();
+        break;
     case LVN_ITEMCHANGED:
         OnItemChanged((NMLISTVIEW *)hdr);
         break;

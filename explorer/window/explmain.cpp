@@ -2,6 +2,7 @@
 // Explorer, the binding of the shared library, the window with its panes, and the loop.
 #include "explorer.h"
 #include "cmdline.h"
+#include "model/namefold.h"
 
 ExplorerState g_exp;
 
@@ -20,6 +21,11 @@ static void TakeCommandLine(const wchar_t *commandLine) {
         path[n + 1] = 0;
     }
     WriteSavedPath(path);
+}
+
+// The platform's case folding: every letter it knows, accented ones too.
+static wchar_t PlatformFold(wchar_t c) {
+    return (wchar_t)(UINT_PTR)CharLowerW((LPWSTR)(UINT_PTR)c);
 }
 
 static int HandOver(void) {
@@ -48,9 +54,15 @@ static int CreateMainWindow(void) {
     wc.lpszClassName = EXPLORER_CLASS;
     if (!RegisterClassW(&wc) || !RegisterSplitterClass())
         return 0;
-    // The handheld gives a new top-level window the whole screen; so does this one.
-    g_exp.main = CreateWindowExW(0, EXPLORER_CLASS, EXPLORER_TITLE, WS_POPUP | WS_BORDER, 0, 0,
-                                 g_exp.screenW, g_exp.screenH, NULL, NULL, g_exp.instance, NULL);
+    // The window takes the screen below what the platform keeps for itself (its task bar at
+    // the top), down to the bottom, where the command bar may go.
+    RECT visible;
+    int top = VisibleDesktop(&visible) && visible.top > 0 && visible.top < g_exp.screenH / 2
+                  ? visible.top
+                  : 0;
+    g_exp.main =
+        CreateWindowExW(0, EXPLORER_CLASS, EXPLORER_TITLE, WS_POPUP | WS_BORDER, 0, top,
+                        g_exp.screenW, g_exp.screenH - top, NULL, NULL, g_exp.instance, NULL);
     if (!g_exp.main)
         return 0;
     Nls.SetWindStyle(g_exp.main, WS_BORDER, 0);
@@ -87,7 +99,11 @@ static LRESULT CALLBACK TreeHoldProc(HWND window, UINT message, WPARAM wp, LPARA
 }
 
 static int CreatePanes(void) {
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
+    // The list only borrows the model's image lists: Explorer frees them itself.
+    // It asks for each row as it shows it (owner data): a folder of any size costs its rows
+    // on the screen, not its entries.
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_EDITLABELS |
+                  LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
     g_exp.list = CreateWindowExW(0, WC_LISTVIEWW, NULL, style | LVS_REPORT, 0, 0, 10, 10,
                                  g_exp.main, (HMENU)ID_LIST, g_exp.instance, NULL);
     g_exp.tree = CreateWindowExW(0, WC_TREEVIEWW, NULL,
@@ -106,6 +122,7 @@ static int CreatePanes(void) {
     Nls.SubClass(g_exp.main, ID_TREE, &g_treeProc, TreeHoldProc);
     ListView_SetTextColor(g_exp.list, (COLORREF)g_exp.settings.textColor);
     ListView_SetExtendedListViewStyle(g_exp.list, LVS_EX_FULLROWSELECT);
+    ListView_SetCallbackMask(g_exp.list, LVIS_CUT | LVIS_DROPHILITED);
     g_exp.splitter = CreateSplitter();
     return g_exp.splitter != NULL;
 }
@@ -142,11 +159,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     if (!InitCommonControlsEx(&controls) || !BindNls())
         return 0;
     int code = 0;
+    SetNameFold(PlatformFold);
     if (Nls.InitNLS()) {
         TakeCommandLine(commandLine);
         if (!HandOver()) {
             g_exp.instance = instance;
             g_exp.selected = -1;
+            g_exp.cutMark = g_exp.dropMark = -1;
             g_exp.sipButtonShow = -1;
             g_exp.screenW = GetSystemMetrics(SM_CXSCREEN);
             g_exp.screenH = GetSystemMetrics(SM_CYSCREEN);
@@ -154,6 +173,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
             g_exp.bitsPixel =
                 Nls.GetColorModeD(size, &g_exp.color, &g_exp.version211, &g_exp.version30);
             ReadSettings();
+            PrepareIconTexts();
             if (StartWindow())
                 code = RunLoop();
             if (g_exp.restartAfterClose)

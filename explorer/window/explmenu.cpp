@@ -216,21 +216,15 @@ void StartRestartedExplorer(void) {
     ShellExecuteExW(&sei);
 }
 
-// Refresh: the tree below the root is read again, then the current folder shown again.
+// Refresh: the tree below the root is read again, then the shown folder shown again; when it
+// is gone, the nearest folder above it that still stands.
 void RefreshAll(void) {
     wchar_t path[PATH_CHARS];
-    NodePath(g_exp.current ? g_exp.current : g_exp.root, path, PATH_CHARS);
-    PruneNode(g_exp.root);
-    RefreshNodeChildren(g_exp.root);
-    JoinIconWorker();
-    if (lstrcmpW(path, L"\\") == 0) {
-        g_exp.current = g_exp.root;
-        ReloadCurrentFolder();
-        TreeView_SelectItem(g_exp.tree, g_exp.root);
-        return;
-    }
+    lstrcpynW(path, g_exp.shown[0] ? g_exp.shown : L"\\", PATH_CHARS);
     g_exp.current = NULL;
-    NavigateToPath(path);
+    ClearList();
+    RefreshNodeChildren(g_exp.root);
+    NavigateToPath(path, 1);
 }
 
 // Tap and hold: a stylus-down in the list or the tree starts the timer; a plain tap, a

@@ -52,20 +52,9 @@ static void InsertChild(HTREEITEM parent, const wchar_t *name) {
     SendMessageW(g_exp.tree, TVM_INSERTITEMW, 0, (LPARAM)&ins);
 }
 
-// 1 when path (made by NodePath) names the node itself: one backslash for the root and one
-// more for each level below it. A path too long to make names an ancestor instead.
-static int IsWholeNodePath(HTREEITEM node, const wchar_t *path) {
-    int levels = 0, slashes = 0;
-    for (HTREEITEM n = node; n && n != g_exp.root; n = TreeView_GetParent(g_exp.tree, n))
-        levels++;
-    for (const wchar_t *c = path; *c; c++)
-        slashes += *c == L'\\';
-    return slashes == levels + 1;
-}
-
 // Lists the node's subfolders (among at most the first 1000 entries), keeps their names as
 // the node's item data and inserts one child for each. A node whose path is too long to name
-// gets no children (listing the ancestor the cut path names would repeat it below itself).
+// gets no children.
 static void EnumerateNode(HTREEITEM node) {
     if (NodeNames(node))
         return;
@@ -73,8 +62,7 @@ static void EnumerateNode(HTREEITEM node) {
     if (!names)
         return;
     wchar_t pattern[PATH_CHARS + 4];
-    NodePath(node, pattern, PATH_CHARS);
-    int whole = IsWholeNodePath(node, pattern);
+    int whole = NodePath(node, pattern, PATH_CHARS);
     lstrcatW(pattern, L"*.*");
     FolderEnum e;
     WIN32_FIND_DATAW f;
@@ -91,6 +79,13 @@ static void EnumerateNode(HTREEITEM node) {
     for (uint32_t at = 0; at != RECBUF_NONE; at = RecNext(names, at))
         if (RecLength(names, at))
             InsertChild(node, (const wchar_t *)RecAt(names, at));
+}
+
+void EnumerateChildren(HTREEITEM node) {
+    EnumerateNode(node);
+    for (HTREEITEM c = TreeView_GetChild(g_exp.tree, node); c;
+         c = TreeView_GetNextSibling(g_exp.tree, c))
+        EnumerateNode(c);
 }
 
 static int IsBelow(HTREEITEM item, HTREEITEM ancestor) {
@@ -112,12 +107,21 @@ static void DeleteChildren(HTREEITEM node) {
     }
 }
 
+static void ShowNodeNow(HTREEITEM node);
+
+// A node whose subtree holds the shown folder becomes the shown one, listed at once: the
+// list never keeps the entries of a folder the tree no longer holds.
 void PruneNode(HTREEITEM node) {
-    TreeView_Expand(g_exp.tree, node, TVE_COLLAPSE);
-    if (g_exp.current && IsBelow(g_exp.current, node))
+    int holdsShown = g_exp.current && IsBelow(g_exp.current, node);
+    if (holdsShown)
         g_exp.current = node;
+    TreeView_Expand(g_exp.tree, node, TVE_COLLAPSE);
     DeleteChildren(node);
     FreeNames(node);
+    if (holdsShown) {
+        g_exp.current = NULL;
+        ShowNodeNow(node);
+    }
 }
 
 void RefreshNodeChildren(HTREEITEM node) {
@@ -169,39 +173,71 @@ static void NodeText(HTREEITEM node, wchar_t *text, int size) {
     SendMessageW(g_exp.tree, TVM_GETITEMW, 0, (LPARAM)&it);
 }
 
-void NodePath(HTREEITEM node, wchar_t *path, int size) {
-    HTREEITEM chain[64];
-    int depth = 0;
-    for (HTREEITEM n = node; n && n != g_exp.root && depth < 64;
-         n = TreeView_GetParent(g_exp.tree, n))
-        chain[depth++] = n;
-    lstrcpynW(path, L"\\", size);
-    int len = 1;
-    for (int i = depth - 1; i >= 0; i--) {
+int NodePath(HTREEITEM node, wchar_t *path, int size) {
+    int limit = size < PATH_CHARS ? size : PATH_CHARS;
+    path[0] = 0;
+    if (!node || limit < 2)
+        return 0;
+    int length = 1; // the leading backslash
+    for (HTREEITEM n = node; n != g_exp.root; n = TreeView_GetParent(g_exp.tree, n)) {
+        if (!n)
+            return 0; // not a node of the tree
         wchar_t name[MAX_PATH];
-        NodeText(chain[i], name, MAX_PATH);
-        int n = lstrlenW(name);
-        if (len + n + 1 >= size || len + n + 1 >= PATH_CHARS)
-            break;
-        lstrcpyW(path + len, name);
-        len += n;
-        path[len++] = L'\\';
-        path[len] = 0;
+        NodeText(n, name, MAX_PATH);
+        length += lstrlenW(name) + 1;
+        if (length >= limit)
+            return 0;
     }
+    // Filled from the end: the node's name last, each ancestor's before it.
+    path[length] = 0;
+    int at = length;
+    for (HTREEITEM n = node; n != g_exp.root; n = TreeView_GetParent(g_exp.tree, n)) {
+        wchar_t name[MAX_PATH];
+        NodeText(n, name, MAX_PATH);
+        int k = lstrlenW(name);
+        path[--at] = L'\\';
+        at -= k;
+        memcpy(path + at, name, k * sizeof(wchar_t));
+    }
+    path[0] = L'\\';
+    return at == 1;
 }
 
-void EntryPath(int position, wchar_t *path, int size) {
-    NodePath(g_exp.current, path, size);
+int EntryPath(int position, wchar_t *path, int size) {
+    path[0] = 0;
     const wchar_t *name = EntryNameAt(position);
-    if (name && lstrlenW(path) + lstrlenW(name) < size)
-        lstrcatW(path, name);
+    if (!g_exp.shown[0] || !name || lstrlenW(g_exp.shown) + lstrlenW(name) >= size)
+        return 0;
+    lstrcpyW(path, g_exp.shown);
+    lstrcatW(path, name);
+    return 1;
+}
+
+// Lists the node's folder now (the icon worker is waited for): the node becomes the current
+// one. A node whose path cannot be named shows an empty list.
+static void ShowNodeNow(HTREEITEM node) {
+    JoinIconWorker();
+    HCURSOR old = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
+    wchar_t path[PATH_CHARS];
+    g_exp.current = node;
+    if (node && NodePath(node, path, PATH_CHARS)) {
+        WriteSavedPath(path);
+        LoadFolder(path);
+        SortAndFill(SORT_NAME);
+    } else {
+        ClearList();
+    }
+    SetCursor(old);
 }
 
 void ReloadCurrentFolder(void) {
     wchar_t path[PATH_CHARS];
-    NodePath(g_exp.current, path, PATH_CHARS);
-    LoadFolder(path);
-    SortAndFill(SORT_NAME);
+    if (g_exp.current && NodePath(g_exp.current, path, PATH_CHARS)) {
+        LoadFolder(path);
+        SortAndFill(SORT_NAME);
+    } else {
+        ClearList();
+    }
 }
 
 void ShowFolderNode(HTREEITEM node) {
@@ -214,70 +250,80 @@ void ShowFolderNode(HTREEITEM node) {
             TreeView_SelectItem(g_exp.tree, g_exp.current);
         return;
     }
-    HCURSOR old = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
-    wchar_t path[PATH_CHARS];
-    NodePath(node, path, PATH_CHARS);
-    g_exp.current = node;
-    WriteSavedPath(path);
-    LoadFolder(path);
-    SortAndFill(SORT_NAME);
-    SetCursor(old);
+    ShowNodeNow(node);
 }
 
-// The child whose text is the name, without regard to case.
-static HTREEITEM FindChild(HTREEITEM node, const wchar_t *name) {
+HTREEITEM FindChildNode(HTREEITEM node, const wchar_t *name, int exact) {
     for (HTREEITEM c = TreeView_GetChild(g_exp.tree, node); c;
          c = TreeView_GetNextSibling(g_exp.tree, c)) {
         wchar_t text[MAX_PATH];
         NodeText(c, text, MAX_PATH);
-        if (lstrcmpiW(text, name) == 0)
+        if (exact ? lstrcmpW(text, name) == 0 : lstrcmpiW(text, name) == 0)
             return c;
     }
     return NULL;
 }
 
-int NavigateToPath(const wchar_t *path) {
+int NavigateToPath(const wchar_t *path, int nearest) {
     HTREEITEM node = g_exp.root;
     const wchar_t *p = path[0] == L'\\' ? path + 1 : path;
+    int whole = 1;
     for (;;) {
         const wchar_t *slash = wcschr(p, L'\\');
         if (!slash)
             break;
         wchar_t name[MAX_PATH];
         int n = (int)(slash - p);
-        if (n >= MAX_PATH)
-            return 0;
-        lstrcpynW(name, p, n + 1);
-        EnumerateNode(node);
-        TreeView_Expand(g_exp.tree, node, TVE_EXPAND);
-        node = FindChild(node, name);
-        if (!node)
-            return 0;
+        HTREEITEM child = NULL;
+        if (n < MAX_PATH) {
+            lstrcpynW(name, p, n + 1);
+            EnumerateNode(node);
+            TreeView_Expand(g_exp.tree, node, TVE_EXPAND);
+            child = FindChildNode(node, name, 0);
+        }
+        if (!child) {
+            whole = 0;
+            break;
+        }
+        node = child;
         p = slash + 1;
     }
+    if (!whole && !nearest)
+        return 0;
+    EnumerateChildren(node); // its subfolders can be opened from the list
+    JoinIconWorker();        // a folder asked for by name is not refused for the icons
     ShowFolderNode(node);
     TreeView_SelectItem(g_exp.tree, node);
-    return 1;
+    return whole;
 }
 
+// The folder a second Explorer asked for, in a tree read afresh. When it cannot be found the
+// folder shown before is shown again (read afresh too), or the nearest one above it that still
+// stands; when nothing was shown (at start), nothing is.
 void ShowSavedFolder(void) {
-    wchar_t path[PATH_CHARS];
+    wchar_t path[PATH_CHARS], before[PATH_CHARS];
     ReadSavedPath(path, PATH_CHARS);
+    lstrcpynW(before, g_exp.shown, PATH_CHARS);
+    g_exp.current = NULL;
+    ClearList();
     PruneNode(g_exp.root);
     EnumerateNode(g_exp.root);
-    g_exp.current = NULL; // the saved folder is shown afresh even when it is the one shown
-    JoinIconWorker();     // a folder asked for by name is not refused for a running worker
-    NavigateToPath(path);
+    if (!NavigateToPath(path) && before[0])
+        NavigateToPath(before, 1);
 }
 
 static void OnExpanding(NMTREEVIEWW *nm) {
     HTREEITEM node = nm->itemNew.hItem;
     if (nm->action & TVE_EXPAND) {
-        EnumerateNode(node);
-        for (HTREEITEM c = TreeView_GetChild(g_exp.tree, node); c;
-             c = TreeView_GetNextSibling(g_exp.tree, c))
-            EnumerateNode(c);
+        EnumerateChildren(node);
     } else if (nm->action & TVE_COLLAPSE) {
+        // The tree moves its selection to the closing node when it held the shown folder
+        // (without telling, when the collapse is made by code): that node is shown now.
+        if (g_exp.current && IsBelow(g_exp.current, node)) {
+            g_exp.current = NULL;
+            ShowNodeNow(node);
+            TreeView_SelectItem(g_exp.tree, node);
+        }
         for (HTREEITEM c = TreeView_GetChild(g_exp.tree, node); c;
              c = TreeView_GetNextSibling(g_exp.tree, c)) {
             PruneNode(c);

@@ -160,7 +160,7 @@ static LRESULT OnClose(HWND window) {
 }
 
 static LRESULT OnDestroy(void) {
-    JoinIconWorker();
+    FreeFolderModel(); // the icon worker ends first; then the images go, while the list stands
     FreeTree();
     PostQuitMessage(0);
     return 0;

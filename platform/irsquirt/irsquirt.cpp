@@ -1,7 +1,9 @@
 // The platform's infrared transfer program, as the device stands it in: the other device is
 // a folder of this one (the "Infrared" device setting "Peer", else "\Infrared Peer").
 //   irsquirt.exe PATH   sends: copies the file into the peer folder under its own name
-//   irsquirt.exe        receives: moves every file of the peer folder into the root folder
+//   irsquirt.exe        receives: moves every file of the peer folder into the root folder;
+//                       an arrival never replaces a file there: it takes the first free name
+//                       of "name (2).ext" to "name (99).ext", or stays with the peer
 // The exit code is 0 when everything went, 1 otherwise.
 #include <windows.h>
 #include "ceplatform.h"
@@ -28,6 +30,27 @@ static int Send(const wchar_t *path, const wchar_t *peer) {
     return CopyFileW(path, to, FALSE) ? 0 : 1;
 }
 
+// Moves one arrival into the root folder under its own name or, when that is taken, the
+// first free numbered one; 0 when it could not go (it then stays with the peer).
+static int Arrive(const wchar_t *from, const wchar_t *name) {
+    wchar_t to[MAX_PATH + 16];
+    wsprintfW(to, L"\\%s", name);
+    if (MoveFileExW(from, to, MOVEFILE_COPY_ALLOWED))
+        return 1;
+    const wchar_t *dot = wcsrchr(name, L'.');
+    int base = dot && dot != name ? (int)(dot - name) : lstrlenW(name);
+    wchar_t stem[MAX_PATH];
+    lstrcpynW(stem, name, base + 1);
+    for (int n = 2; n < 100; n++) {
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            return 0;
+        wsprintfW(to, L"\\%s (%d)%s", stem, n, name + base);
+        if (MoveFileExW(from, to, MOVEFILE_COPY_ALLOWED))
+            return 1;
+    }
+    return 0;
+}
+
 static int Receive(const wchar_t *peer) {
     wchar_t pattern[MAX_PATH + 8];
     wsprintfW(pattern, L"%s\\*", peer);
@@ -39,10 +62,9 @@ static int Receive(const wchar_t *peer) {
     do {
         if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        wchar_t from[MAX_PATH * 2], to[MAX_PATH + 2];
+        wchar_t from[MAX_PATH * 2];
         wsprintfW(from, L"%s\\%s", peer, f.cFileName);
-        wsprintfW(to, L"\\%s", f.cFileName);
-        if (!MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        if (!Arrive(from, f.cFileName))
             failed = 1;
     } while (FindNextFileW(find, &f));
     FindClose(find);

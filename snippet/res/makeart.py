@@ -5,7 +5,7 @@
 import os
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shell", "res"))
-from raster import Canvas, write_bmp
+from raster import Canvas, write_bmp, write_ico
 
 FACE = (192, 192, 192)
 CLEAR = (255, 0, 255)
@@ -92,15 +92,32 @@ def items():
     return cv
 
 
+# The program's icon: a note card with a speech balloon.
+def icon():
+    cv = Canvas(32, 32)
+    cv.box(3, 8, 25, 29, WHITE, INK)
+    cv.line(3, 11, 24, 11, RED)
+    for row in (16, 20, 24):
+        cv.line(6, row, 21, row, BLUE)
+    cv.box(15, 2, 30, 13, YELLOW, INK)
+    cv.poly([(18, 12), (18, 17), (22, 12)], YELLOW)
+    cv.line(18, 13, 18, 17, INK)
+    cv.line(18, 17, 22, 13, INK)
+    return cv
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     write_bmp(os.path.join(out, "tools.bmp"), tools())
     write_bmp(os.path.join(out, "items.bmp"), items())
+    big = icon()
+    write_ico(os.path.join(out, "snippet.ico"), [big, big.half()])
     def place(name):
         return os.path.abspath(os.path.join(out, name)).replace("\\", "/")
     with open(os.path.join(out, "snippetart.rc"), "w") as rc:
         rc.write('2018 BITMAP "%s"\n2044 BITMAP "%s"\n' % (place("tools.bmp"), place("items.bmp")))
+        rc.write('100 ICON "%s"\n' % place("snippet.ico"))
 
 
 main()

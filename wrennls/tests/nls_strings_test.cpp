@@ -116,6 +116,7 @@ TEST_F(Strings, BuiltInTableServesEveryNumberAndNothingOutside) {
         const wchar_t *got = Nls.GetNLS(1000 + i);
         ASSERT_EQ(expected, std::wstring(got, units)) << 1000 + i;
         EXPECT_EQ(0, got[units]);
+        EXPECT_EQ(0, got[units + 1]) << 1000 + i; // walked as a list, it ends here
         std::vector<wchar_t> copy(units + 2, L'x');
         Nls.CopyNLS(copy.data(), 1000 + i);
         EXPECT_EQ(expected, std::wstring(copy.data(), units)) << 1000 + i;

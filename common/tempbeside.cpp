@@ -1,0 +1,30 @@
+// Temporary names beside a file.
+#include "tempbeside.h"
+
+static const wchar_t kSecond[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
+
+int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
+    int n = lstrlenW(path);
+    if (n == 0 || n >= size || path[n - 1] == L'\\')
+        return 0;
+    const wchar_t *slash = wcsrchr(path, L'\\');
+    int at = slash ? (int)(slash - path) + 1 : 0; // where the name starts
+    int tries = n - at >= 2 ? 1 + (int)(sizeof(kSecond) / sizeof(kSecond[0])) - 1 : 1;
+    for (int i = 0; i < tries; i++) {
+        lstrcpyW(temp, path);
+        temp[at] = L'~';
+        if (i > 0)
+            temp[at + 1] = kSecond[i - 1];
+        HANDLE h =
+            CreateFileW(temp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return 1;
+        }
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    temp[0] = 0;
+    return 0;
+}

@@ -1,0 +1,10 @@
+// Temporary files beside the file they are to replace: a new file is written whole under a
+// name of the system's making in the same folder, then takes the old one's place, so that a
+// failure half way keeps the old file.
+#pragma once
+#include <windows.h>
+
+// Creates a new empty file beside path whose name is no longer than path's own name ("~" in
+// place of its first character, and for further tries a digit or letter in place of its
+// second), so it fits wherever path itself fits. 1 with its path in temp (size characters).
+int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size);
