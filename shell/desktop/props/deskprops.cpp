@@ -240,7 +240,9 @@ static void FillShortcuts(void) {
     WCHAR menu[MAX_PATH];
     StartMenuFolder(menu);
     ShortcutWalk w = {};
-    if (!WalkFolderTree(menu, OnMenuEntry, &w, 0, PROPS_WALK_FOLDERS))
+    // Said only where the list can be used: new buttons and program buttons.
+    int usable = !p.editing || p.link == BTN_KIND_PROGRAM;
+    if (!WalkFolderTree(menu, OnMenuEntry, &w, 0, PROPS_WALK_FOLDERS) && usable)
         Nls.ShowMessageD(PROPS_INCOMPLETE_KIND, PROPS_INCOMPLETE_MESSAGE, p.dialog);
 }
 
