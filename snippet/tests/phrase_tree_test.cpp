@@ -224,6 +224,33 @@ TEST(PhraseTree, ADamagedFileIsNeverChanged) {
     EXPECT_EQ(t.All() + added, pf::Read());
 }
 
+// A file whose reads come back short from some offset on, as a failing card would.
+struct ShortReads : PhraseIo {
+    PhraseIo &real;
+    uint32_t limit;
+    ShortReads(PhraseIo &file, uint32_t from) : real(file), limit(from) {}
+    uint32_t ReadAt(uint32_t at, uint8_t *buf, uint32_t n) override {
+        if (at >= limit)
+            return 0;
+        return real.ReadAt(at, buf, limit - at < n ? limit - at : n);
+    }
+    int WriteAt(uint32_t at, const uint8_t *buf, uint32_t n) override {
+        return real.WriteAt(at, buf, n);
+    }
+    uint32_t Length() override { return real.Length(); }
+    int SetLength(uint32_t length) override { return real.SetLength(length); }
+};
+
+// A walk stopped by reads that fail is no damage: nothing is cut.
+TEST(PhraseTree, AFailedReadIsNotCutAsDamage) {
+    Tree t;
+    pf::Write(t.All());
+    pf::Open file;
+    ShortReads failing(file.disk, t.At(t.sign) + 2);
+    EXPECT_FALSE(PhraseCutAtLastWhole(&failing, &file.bufferSize));
+    EXPECT_EQ(t.All(), pf::Read());
+}
+
 // A damaged file asked to be cut loses only what no walk reaches: it ends at its last whole
 // record and then takes changes again; a whole file is not cut at all.
 TEST(PhraseTree, ADamagedFileIsCutAtItsLastWholeRecord) {
