@@ -300,6 +300,44 @@ bool FileExists(const std::wstring &path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The host path of a "C:\" path of the device: the device folder named by WREN_DEVICE,
+// "drive_c"; empty when it cannot be told.
+static std::string HostPathOfDevicePath(const std::wstring &device) {
+    char root[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA("WREN_DEVICE", root, MAX_PATH);
+    if (!n || n >= MAX_PATH || device.size() < 3 || _wcsnicmp(device.c_str(), L"C:\\", 3) != 0)
+        return "";
+    std::string path = std::string(root) + "/drive_c/";
+    for (size_t i = 3; i < device.size(); i++)
+        path += device[i] == L'\\' ? '/' : (char)device[i];
+    return path;
+}
+
+bool MakeHostLink(const std::wstring &link, const std::wstring &target) {
+    std::string host = HostPathOfDevicePath(link);
+    if (host.empty())
+        return false;
+    std::string to;
+    if (target.size() > 2 && target[1] == L':') {
+        to = HostPathOfDevicePath(target);
+        if (to.empty())
+            return false;
+    } else {
+        for (wchar_t c : target)
+            to += c == L'\\' ? '/' : (char)c;
+    }
+    std::string command = "/bin/ln -s \"" + to + "\" \"" + host + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA("\\\\?\\unix\\bin\\ln", &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si,
+                        &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return WaitUntil([&] { return FileExists(link); }, 5000);
+}
+
 bool RegReadBytes(HKEY root, const std::wstring &key, const std::wstring &name, std::string *data,
                   DWORD *type) {
     HKEY k;

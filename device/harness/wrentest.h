@@ -80,6 +80,11 @@ std::wstring DevicePathOfHostFile(const char *hostPath);
 bool ReadFileBytes(const std::wstring &path, std::string *bytes);
 bool WriteFileBytes(const std::wstring &path, const std::string &bytes);
 bool FileExists(const std::wstring &path);
+// Makes link (a "C:\\" path of the device) a symbolic link to target: a "C:\\" path, or a
+// path relative to the link's folder ("..", "."). The platform has no call that makes one, so
+// the host's own program does, started through the host name space; false when it is not there
+// within 5 s.
+bool MakeHostLink(const std::wstring &link, const std::wstring &target);
 
 // The registry of the device. Paths are "Software\\Quillmoor\\Marlin" style.
 bool RegReadBytes(HKEY root, const std::wstring &key, const std::wstring &name, std::string *data,

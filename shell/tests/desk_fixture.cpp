@@ -307,39 +307,4 @@ std::wstring Labels(const Desktop &d) {
     return all;
 }
 
-// The device's C: drive on the host: the device folder named by WREN_DEVICE, "drive_c".
-static std::string HostPathOf(const std::wstring &device) {
-    char root[MAX_PATH];
-    DWORD n = GetEnvironmentVariableA("WREN_DEVICE", root, MAX_PATH);
-    if (!n || n >= MAX_PATH || device.size() < 3 || device.compare(0, 3, L"C:\\") != 0)
-        return "";
-    std::string path = std::string(root) + "/drive_c/";
-    for (size_t i = 3; i < device.size(); i++)
-        path += device[i] == L'\\' ? '/' : (char)device[i];
-    return path;
-}
-
-bool MakeLink(const std::wstring &link, const std::wstring &target) {
-    std::string host = HostPathOf(link);
-    if (host.empty())
-        return false;
-    std::string to;
-    if (target.size() > 2 && target[1] == L':')
-        to = HostPathOf(target);
-    else
-        for (wchar_t c : target)
-            to += c == L'\\' ? '/' : (char)c;
-    // The host's own program makes it: the platform has no call that makes a link.
-    std::string command = "/bin/ln -s \"" + to + "\" \"" + host + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    if (!CreateProcessA("Z:\\bin\\ln", &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return wt::WaitUntil(
-        [&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000);
-}
-
 } // namespace desk

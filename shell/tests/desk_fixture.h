@@ -80,9 +80,4 @@ bool WriteArchive(const wchar_t *name, const std::string &bytes);
 // The labels of the list in order, joined by "|".
 std::wstring Labels(const Desktop &d);
 
-// A symbolic link of the device's file system at link (a device path "C:\\...") to target
-// (a path as the link stores it, relative to the link's folder or a device path), made on
-// the host as the platform's links are; true once the device sees it.
-bool MakeLink(const std::wstring &link, const std::wstring &target);
-
 } // namespace desk

@@ -712,3 +712,64 @@ TEST(DeskProps, AnEditWithTheAutomaticImportDueKeepsItsPlace) {
     EXPECT_EQ(L"gamma", root[5].strings[3]);
     EXPECT_EQ(L"Beta", root[6].strings[3]);
 }
+
+// The shortcut list stays what the user chose from while other programs change the Start
+// Menu: a shortcut picked after new ones came in gives its own program or none (the list is
+// then filled anew), never another shortcut's.
+TEST(DeskProps, AShortcutPickedAfterTheStartMenuChangedIsTheOneShown) {
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    HWND dialog = OpenNew(d);
+    ASSERT_TRUE(dialog != NULL);
+    HWND combo = GetDlgItem(dialog, kShortcuts);
+    for (int i = 0; i < 20; i++)
+        ASSERT_TRUE(
+            wt::WriteFileBytes(L"C:\\Windows\\Start Menu\\new" + std::to_wstring(i) + L".lnk",
+                               "19#\"\\Windows\\other.exe\""));
+    for (int pick = 0; pick < 2; pick++) {
+        SCOPED_TRACE(pick);
+        int entry = (int)SendMessageW(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Explorer");
+        ASSERT_GE(entry, 0);
+        SendMessageW(combo, CB_SETCURSEL, entry, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kShortcuts, CBN_SELCHANGE), (LPARAM)combo);
+        std::wstring app = wt::WindowText(GetDlgItem(dialog, kApp));
+        EXPECT_NE(L"other.exe", app);
+        if (app == L"Explorer.exe")
+            break;
+        // Refused: the list now shows the Start Menu as it is.
+        EXPECT_EQ(0, pick);
+        EXPECT_GE(SendMessageW(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"new0"), 0);
+    }
+    EXPECT_EQ(L"Explorer.exe", wt::WindowText(GetDlgItem(dialog, kApp)));
+    EXPECT_EQ(L"Explorer", wt::WindowText(GetDlgItem(dialog, kName)));
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+    EXPECT_EQ(0u, d.Close());
+}
+
+// A Start Menu with more folder names than the walk's stack holds: the shortcut list says
+// that it is incomplete.
+TEST(DeskProps, AnIncompleteShortcutListIsReported) {
+    for (int i = 0; i < 130; i++) {
+        std::wstring folder = L"C:\\Windows\\Start Menu\\W" + std::to_wstring(i);
+        folder.resize(folder.size() + 32, L'w');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), NULL));
+    }
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    d.Command(1140);
+    HWND box = NULL;
+    ASSERT_TRUE(wt::WaitUntil([&] { return (box = desk::FindMessageBox(L"I'm Sorry.")) != NULL; }));
+    EXPECT_NE(std::wstring::npos, desk::MessageText(box).find(L"not listed"))
+        << Narrow(desk::MessageText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(box));
+    HWND dialog = wt::WaitForWindow(L"#32770", kTitle);
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_GE(SendMessageW(GetDlgItem(dialog, kShortcuts), CB_FINDSTRINGEXACT, (WPARAM)-1,
+                           (LPARAM)L"Explorer"),
+              0);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+    EXPECT_EQ(0u, d.Close());
+}

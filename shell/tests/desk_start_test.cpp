@@ -71,9 +71,9 @@ TEST(DeskStart, TheTmpCleanupDeletesNothingOutsideTmp) {
                 GetLastError() == ERROR_ALREADY_EXISTS);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\letter.txt", "mine"));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\My Documents\\single.txt", "mine too"));
-    ASSERT_TRUE(desk::MakeLink(tmp + L"\\docs", L"C:\\My Documents"));
-    ASSERT_TRUE(desk::MakeLink(tmp + L"\\sub\\loop", L".."));
-    ASSERT_TRUE(desk::MakeLink(tmp + L"\\single.txt", L"C:\\My Documents\\single.txt"));
+    ASSERT_TRUE(wt::MakeHostLink(tmp + L"\\docs", L"C:\\My Documents"));
+    ASSERT_TRUE(wt::MakeHostLink(tmp + L"\\sub\\loop", L".."));
+    ASSERT_TRUE(wt::MakeHostLink(tmp + L"\\single.txt", L"C:\\My Documents\\single.txt"));
     Desktop d;
     ASSERT_TRUE(d.Start());
     EXPECT_FALSE(wt::FileExists(tmp + L"\\sub\\b.txt"));

@@ -51,11 +51,11 @@ TEST(DeskWalk, LinksAreNeitherEnteredNorHandedOut) {
     MakeTree({L"a\\", L"a\\one.txt", L"a\\b\\", L"a\\b\\two.txt", L"top.txt"});
     ASSERT_TRUE(CreateDirectoryW(L"C:\\outside", NULL));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\outside\\private.txt", "mine"));
-    ASSERT_TRUE(desk::MakeLink(L"C:\\walk\\a\\b\\up", L".."));
-    ASSERT_TRUE(desk::MakeLink(L"C:\\walk\\a\\self", L"."));
-    ASSERT_TRUE(desk::MakeLink(L"C:\\walk\\a\\self2", L"."));
-    ASSERT_TRUE(desk::MakeLink(L"C:\\walk\\out", L"C:\\outside"));
-    ASSERT_TRUE(desk::MakeLink(L"C:\\walk\\a\\private.txt", L"C:\\outside\\private.txt"));
+    ASSERT_TRUE(wt::MakeHostLink(L"C:\\walk\\a\\b\\up", L".."));
+    ASSERT_TRUE(wt::MakeHostLink(L"C:\\walk\\a\\self", L"."));
+    ASSERT_TRUE(wt::MakeHostLink(L"C:\\walk\\a\\self2", L"."));
+    ASSERT_TRUE(wt::MakeHostLink(L"C:\\walk\\out", L"C:\\outside"));
+    ASSERT_TRUE(wt::MakeHostLink(L"C:\\walk\\a\\private.txt", L"C:\\outside\\private.txt"));
     DWORD up = GetFileAttributesW(L"C:\\walk\\a\\b\\up");
     ASSERT_TRUE(up & FILE_ATTRIBUTE_REPARSE_POINT) << up;
     Seen seen;
@@ -70,7 +70,7 @@ TEST(DeskWalk, LinksAreNeitherEnteredNorHandedOut) {
 TEST(DeskWalk, AStartThatIsALinkIsNotWalked) {
     ASSERT_TRUE(CreateDirectoryW(L"C:\\outside", NULL));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\outside\\private.txt", "mine"));
-    ASSERT_TRUE(desk::MakeLink(L"C:\\walk", L"C:\\outside"));
+    ASSERT_TRUE(wt::MakeHostLink(L"C:\\walk", L"C:\\outside"));
     Seen seen;
     EXPECT_EQ(0, WalkFolderTree(L"C:\\walk\\", Collect, &seen, 0, 100000));
     EXPECT_TRUE(seen.entries.empty());

@@ -18,3 +18,6 @@ int PhraseDiskOpen(PhraseDisk *disk, const wchar_t *path);
 void PhraseDiskClose(PhraseDisk *disk);
 // Creates the file empty when its attributes cannot be read; 1 when it exists afterwards.
 int PhraseDiskEnsure(const wchar_t *path);
+// Copies the open file whole to a new file beside path, under a name of the system's making;
+// 1 when every byte was read and written. A copy that fails is deleted.
+int PhraseDiskKeepCopy(PhraseDisk *disk, const wchar_t *path);

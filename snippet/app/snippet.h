@@ -15,6 +15,9 @@
 #define STR_CANT_PROCESS 1658
 #define STR_TOOLTIPS 1682
 
+// Message kinds: 7 "Are You Sure?" with Yes and No.
+#define MESSAGE_ARE_YOU_SURE 7
+
 // Windows, commands and resources.
 #define IDC_TOOLBAR 1000
 #define IDC_PHRASES 1001

@@ -38,16 +38,37 @@ void SnippetReportFailure(HWND owner) {
     Nls.ShowMessageD(0, text, owner);
 }
 
-// A phrase file that a walk cannot read to its end is changed in no way: it is reported
-// ("Can't process Phrases.phr") and left as it is. 0 when it is damaged so; a file that
-// cannot be opened now is left to the change itself, which then fails.
-static int FileWholeOrReported(void) {
+// The question before a damaged file is cut; "%s" is the file's name.
+static const wchar_t kCutQuestion[] =
+    L"%s is damaged: the phrases behind its last whole record cannot be read. Cut the file "
+    L"there? A copy of the damaged file is kept beside it.";
+
+// Keeps a copy of the damaged open file beside it and cuts the file at its last whole record;
+// 1 when the file is whole afterwards.
+static int CutDamagedFile(PhraseDisk *disk) {
+    return PhraseDiskKeepCopy(disk, g_snip.path) && PhraseCutAtLastWhole(disk, &g_snip.bufferSize);
+}
+
+// A phrase file that a walk cannot read to its end is changed only when the user lets it be
+// cut at its last whole record (a copy of the damaged file kept beside it); otherwise it is
+// left as it is. 0 when it stays damaged; a file that cannot be opened now is left to the
+// change itself, which then fails.
+static int FileWholeOrRepaired(void) {
     PhraseDisk disk;
-    int damaged = PhraseDiskOpen(&disk, g_snip.path) && !PhraseFileWhole(&disk, &g_snip.bufferSize);
+    if (!PhraseDiskOpen(&disk, g_snip.path) || PhraseFileWhole(&disk, &g_snip.bufferSize))
+        return 1;
+    wchar_t name[MAX_PATH], text[MAX_PATH + 160];
+    lstrcpynW(name, Nls.GetNLS(STR_PHRASE_FILE), MAX_PATH);
+    FillName(kCutQuestion, name, text, sizeof(text) / sizeof(text[0]));
+    // The file stays open meanwhile, so nothing else writes it between the question and the cut.
+    if (Nls.ShowMessageD(MESSAGE_ARE_YOU_SURE, text, g_snip.main) != IDYES)
+        return 0;
+    int whole = CutDamagedFile(&disk);
     PhraseDiskClose(&disk);
-    if (damaged)
+    if (!whole)
         SnippetReportFailure(g_snip.main);
-    return !damaged;
+    SnippetFill();
+    return whole;
 }
 
 // The phrase's text as clipboard data; the key strokes follow only when the clipboard holds
@@ -112,7 +133,7 @@ static void OnInsert(int32_t value) {
 }
 
 static void OnDelete(int32_t value) {
-    if (value != PHRASE_ITEM_PARENT && FileWholeOrReported()) {
+    if (value != PHRASE_ITEM_PARENT && FileWholeOrRepaired()) {
         PhraseDisk disk;
         if (PhraseDiskOpen(&disk, g_snip.path))
             PhraseDeleteItem(&disk, &g_snip.bufferSize, value, g_snip.current);
@@ -140,7 +161,7 @@ static int ReadItemRecord(int32_t value, PhraseRecord *record) {
 
 static void OnProperties(int32_t value) {
     PhraseRecord record;
-    if (value != PHRASE_ITEM_PARENT && FileWholeOrReported() && ReadItemRecord(value, &record)) {
+    if (value != PHRASE_ITEM_PARENT && FileWholeOrRepaired() && ReadItemRecord(value, &record)) {
         SnippetRunDialog(value < 0 ? IDD_FOLDER : IDD_PHRASE, &record);
         PhraseFreeRecord(&record);
     }
@@ -174,7 +195,7 @@ void SnippetTap(int32_t value) {
 }
 
 void SnippetPaste(void) {
-    if (g_snip.cut.mark < 0 || !FileWholeOrReported())
+    if (g_snip.cut.mark < 0 || !FileWholeOrRepaired())
         return;
     PhraseDisk disk;
     int moved = PhraseDiskOpen(&disk, g_snip.path) &&
@@ -185,13 +206,13 @@ void SnippetPaste(void) {
 }
 
 void SnippetNewPhrase(void) {
-    if (FileWholeOrReported())
+    if (FileWholeOrRepaired())
         SnippetRunDialog(IDD_PHRASE, NULL);
     SnippetShow();
 }
 
 void SnippetNewFolder(void) {
-    if (!FileWholeOrReported()) {
+    if (!FileWholeOrRepaired()) {
         SnippetShow();
         return;
     }

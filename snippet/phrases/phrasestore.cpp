@@ -127,12 +127,40 @@ int PhraseSameRecord(PhraseIo *io, uint32_t *bufferSize, const PhraseRecord *rec
     return same;
 }
 
-static int VisitAll(void *, const PhraseVisit *) {
+static int VisitAll(void *context, const PhraseVisit *visit) {
+    *(uint32_t *)context = visit->offset + visit->header.length;
     return 1;
 }
 
+int PhraseWholeLength(PhraseIo *io, uint32_t *bufferSize, uint32_t *length) {
+    *length = 0;
+    return PhraseWalk(io, bufferSize, VisitAll, length) == PHRASE_WALK_DONE;
+}
+
 int PhraseFileWhole(PhraseIo *io, uint32_t *bufferSize) {
-    return PhraseWalk(io, bufferSize, VisitAll, NULL) == PHRASE_WALK_DONE;
+    uint32_t length;
+    return PhraseWholeLength(io, bufferSize, &length);
+}
+
+// 1 when the bytes at offset really are damage: too few for a header, a length below 4, or a
+// record reaching beyond the file's end (so a walk that stopped at a failed read cuts nothing).
+static int DamagedAt(PhraseIo *io, uint32_t offset) {
+    uint32_t size = io->Length();
+    if (offset >= size)
+        return 0;
+    uint8_t bytes[PHRASE_HEADER_SIZE];
+    uint32_t n = size - offset < PHRASE_HEADER_SIZE ? size - offset : PHRASE_HEADER_SIZE;
+    if (io->ReadAt(offset, bytes, n) != n)
+        return 0;
+    PhraseHeader header;
+    return !PhraseParseHeader(bytes, n, &header) || header.length > size - offset;
+}
+
+int PhraseCutAtLastWhole(PhraseIo *io, uint32_t *bufferSize) {
+    uint32_t length;
+    if (PhraseWholeLength(io, bufferSize, &length))
+        return 1;
+    return DamagedAt(io, length) && io->SetLength(length) && PhraseFileWhole(io, bufferSize);
 }
 
 // 1 when the walk reaches a record at offset that holds exactly these bytes.

@@ -75,6 +75,11 @@ int PhraseSameRecord(PhraseIo *io, uint32_t *bufferSize, const PhraseRecord *rec
 // 1 when a walk reads the file record by record to its very end. Only such a file is
 // changed: behind a damaged record a new one could never be reached.
 int PhraseFileWhole(PhraseIo *io, uint32_t *bufferSize);
+// The length a walk reads whole: where the last record it can read ends. 1 when that is the
+// file's very end, 0 when the file is damaged behind it (or a read failed).
+int PhraseWholeLength(PhraseIo *io, uint32_t *bufferSize, uint32_t *length);
+// Cuts a damaged file at the end of its last whole record; 1 when the file is whole afterwards.
+int PhraseCutAtLastWhole(PhraseIo *io, uint32_t *bufferSize);
 
 // Appends a record to a whole file and reads it back by walking to it; when that fails the
 // file is cut back to its old length. The new record's offset goes to offset. 1 on success.

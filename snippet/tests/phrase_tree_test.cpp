@@ -223,3 +223,61 @@ TEST(PhraseTree, ADamagedFileIsNeverChanged) {
     EXPECT_EQ((uint32_t)t.All().size(), offset);
     EXPECT_EQ(t.All() + added, pf::Read());
 }
+
+// A file whose reads come back short from some offset on, as a failing card would.
+struct ShortReads : PhraseIo {
+    PhraseIo &real;
+    uint32_t limit;
+    ShortReads(PhraseIo &file, uint32_t from) : real(file), limit(from) {}
+    uint32_t ReadAt(uint32_t at, uint8_t *buf, uint32_t n) override {
+        if (at >= limit)
+            return 0;
+        return real.ReadAt(at, buf, limit - at < n ? limit - at : n);
+    }
+    int WriteAt(uint32_t at, const uint8_t *buf, uint32_t n) override {
+        return real.WriteAt(at, buf, n);
+    }
+    uint32_t Length() override { return real.Length(); }
+    int SetLength(uint32_t length) override { return real.SetLength(length); }
+};
+
+// A walk stopped by reads that fail is no damage: nothing is cut.
+TEST(PhraseTree, AFailedReadIsNotCutAsDamage) {
+    Tree t;
+    pf::Write(t.All());
+    pf::Open file;
+    ShortReads failing(file.disk, t.At(t.sign) + 2);
+    EXPECT_FALSE(PhraseCutAtLastWhole(&failing, &file.bufferSize));
+    EXPECT_EQ(t.All(), pf::Read());
+}
+
+// A damaged file asked to be cut loses only what no walk reaches: it ends at its last whole
+// record and then takes changes again; a whole file is not cut at all.
+TEST(PhraseTree, ADamagedFileIsCutAtItsLastWholeRecord) {
+    Tree t;
+    std::string lengthTwo("\x00\x00\x02\x00", 4);
+    std::string pastEnd("\x00\x00\x00\x01", 4); // a length of 256 in a 4-byte tail
+    struct Damage {
+        const char *what;
+        std::string bytes, kept;
+    } damages[] = {
+        {"a record of length 2", t.mail + t.hello + lengthTwo + t.top, t.mail + t.hello},
+        {"a cut last record", t.mail + t.hello + t.top.substr(0, t.top.size() - 2),
+         t.mail + t.hello},
+        {"a tail shorter than a header", t.All() + std::string("\x01\x02", 2), t.All()},
+        {"a record past the end", t.All() + pastEnd, t.All()},
+        {"a whole file", t.All(), t.All()},
+    };
+    std::string added = pf::Phrase(0, L"New", L"text");
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.what);
+        pf::Write(d.bytes);
+        pf::Open file;
+        EXPECT_TRUE(PhraseCutAtLastWhole(&file.disk, &file.bufferSize));
+        EXPECT_EQ(d.kept, pf::Read());
+        uint32_t offset;
+        EXPECT_TRUE(PhraseAppend(&file.disk, &file.bufferSize, (const uint8_t *)added.data(),
+                                 (uint32_t)added.size(), &offset));
+        EXPECT_EQ(d.kept + added, pf::Read());
+    }
+}

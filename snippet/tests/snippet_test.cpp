@@ -361,10 +361,28 @@ TEST_F(SnippetTest, AFailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(a, ReadPhrases());
 }
 
-// A phrase file damaged behind its visible phrase (its last record cut short): an edit and a
-// new phrase are refused with "Can't process Phrases.phr", and the file stays as it was, so
-// no phrase vanishes.
-TEST_F(SnippetTest, ADamagedPhraseFileIsReportedAndLeftAsItIs) {
+// The other files of the installation folder that begin with "phr" (the system's temporary
+// names), with their bytes.
+std::vector<std::string> KeptCopies() {
+    std::vector<std::string> copies;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(wt::SuitePath(L"phr*.tmp").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return copies;
+    do {
+        std::string bytes;
+        if (wt::ReadFileBytes(wt::SuitePath(found.cFileName), &bytes))
+            copies.push_back(bytes);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return copies;
+}
+
+// A phrase file damaged behind its visible phrase (its last record cut short): before an
+// edit, a delete or a new phrase the user is asked whether to cut it. No leaves the file as
+// it was, so no phrase vanishes; Yes cuts it at its last whole record, keeps the damaged file
+// beside it, and the change then goes on.
+TEST_F(SnippetTest, ADamagedPhraseFileIsCutOnlyWhenTheUserSaysSo) {
     std::string a = pf::Phrase(0, L"Visible", L"kept");
     std::string damaged = a + pf::Phrase(0, L"Tail", L"cut short").substr(0, 9);
     WritePhrases(damaged);
@@ -384,14 +402,35 @@ TEST_F(SnippetTest, ADamagedPhraseFileIsReportedAndLeftAsItIs) {
         TapTool(at.tool);
         if (at.item)
             TapItem(0);
-        HWND message = WaitDialog(L"I Don't Think So!");
-        ASSERT_NE(nullptr, message);
+        HWND question = WaitDialog(L"Are You Sure?");
+        ASSERT_NE(nullptr, question);
         EXPECT_NE(std::wstring::npos,
-                  wt::WindowText(GetDlgItem(message, 0xFFFF)).find(L"Phrases.phr"));
-        PostMessageW(message, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(wt::WaitWindowGone(message));
-        EXPECT_EQ(nullptr, FindWindowW(L"#32770", L"Phrase Properties"));
+                  wt::WindowText(GetDlgItem(question, 0xFFFF)).find(L"Phrases.phr is damaged"));
+        PostMessageW(question, WM_COMMAND, IDNO, 0);
+        EXPECT_TRUE(wt::WaitWindowGone(question));
+        EXPECT_EQ(nullptr, WaitDialogBriefly());
         EXPECT_EQ(damaged, ReadPhrases());
+        EXPECT_TRUE(KeptCopies().empty());
         EXPECT_TRUE(WaitItems({L"Visible"}));
     }
+    // Yes: the file is cut, the damaged one kept, and the edit opens on the phrase.
+    TapTool(2002);
+    TapItem(0);
+    HWND question = WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, question);
+    PostMessageW(question, WM_COMMAND, IDYES, 0);
+    HWND dialog = WaitDialog(L"Phrase Properties");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"Visible", wt::WindowText(GetDlgItem(dialog, 104)));
+    EXPECT_EQ(a, ReadPhrases());
+    EXPECT_EQ(std::vector<std::string>{damaged}, KeptCopies());
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
+    // The whole file is not asked about again.
+    TapTool(2005);
+    dialog = WaitDialog(L"Phrase Properties");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(nullptr, wt::FindProcessWindow(snippet.pi.dwProcessId, L"#32770", L"Are You Sure?"));
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(wt::WaitWindowGone(dialog));
 }

@@ -45,6 +45,12 @@
 #define HELP_BROWSE_APPS 4
 #define HELP_BROWSE_DOCS 7
 #define PROPS_WALK_FOLDERS 1000
+// A walk that left part of the Start Menu out of the shortcut list is reported with
+// "I'm Sorry.".
+#define PROPS_INCOMPLETE_KIND 2
+#define PROPS_INCOMPLETE_MESSAGE                                                                   \
+    L"Part of the Start Menu is not listed: some of its folders nest too deep or have names "      \
+    L"too long to be walked."
 #define PROPS_ICON_SIZE 32
 
 struct PropsState {
@@ -173,30 +179,44 @@ static HICON PictureIcon(const WCHAR *path) {
 // The Start-Menu shortcuts -------------------------------------------------------------------
 
 struct ShortcutWalk {
-    int sequence; // files met so far
-    int wanted;   // the file looked for, or 0 to fill the combo
-    WCHAR found[MAX_PATH];
+    int sequence;          // files met so far
+    int wanted;            // the file looked for, or 0 to fill the combo
+    const WCHAR *listed;   // the name the list shows for the file looked for
+    WCHAR found[MAX_PATH]; // that file, when it is still the shortcut the list shows
 };
+
+// The name the list shows for a shortcut file (its name before the first "."); 0 when the
+// file is not listed.
+static int ListedName(const WIN32_FIND_DATAW *e, WCHAR *name) {
+    if (e->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return 0;
+    const WCHAR *dot = wcschr(e->cFileName, L'.');
+    if (!dot || !wcsstr(dot + 1, Nls.GetNLS(STR_LNK)))
+        return 0;
+    lstrcpynW(name, e->cFileName, (int)(dot - e->cFileName) + 1);
+    return 1;
+}
 
 static int OnMenuEntry(void *ctx, const WCHAR *folder, const WIN32_FIND_DATAW *e) {
     ShortcutWalk *w = (ShortcutWalk *)ctx;
     if (e->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return 1;
     int n = ++w->sequence;
+    WCHAR name[MAX_PATH];
+    int listed = ListedName(e, name);
     if (w->wanted) {
         if (n != w->wanted)
             return 1;
-        if (wcslen(folder) + wcslen(e->cFileName) < MAX_PATH) {
+        // Another program may have changed the Start Menu since the list was filled.
+        if (listed && !lstrcmpW(name, w->listed) &&
+            wcslen(folder) + wcslen(e->cFileName) < MAX_PATH) {
             wcscpy(w->found, folder);
             wcscat(w->found, e->cFileName);
         }
         return 0;
     }
-    const WCHAR *dot = wcschr(e->cFileName, L'.');
-    if (!dot || !wcsstr(dot + 1, Nls.GetNLS(STR_LNK)))
+    if (!listed)
         return 1;
-    WCHAR name[MAX_PATH];
-    lstrcpynW(name, e->cFileName, (int)(dot - e->cFileName) + 1);
     HWND combo = GetDlgItem(p.dialog, IDC_PROPS_SHORTCUTS);
     LRESULT at = SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)name);
     if (at >= 0)
@@ -217,7 +237,10 @@ static void FillShortcuts(void) {
     WCHAR menu[MAX_PATH];
     StartMenuFolder(menu);
     ShortcutWalk w = {};
-    WalkFolderTree(menu, OnMenuEntry, &w, 0, PROPS_WALK_FOLDERS);
+    // Said only where the list can be used: new buttons and program buttons.
+    int usable = !p.editing || p.link == BTN_KIND_PROGRAM;
+    if (!WalkFolderTree(menu, OnMenuEntry, &w, 0, PROPS_WALK_FOLDERS) && usable)
+        Nls.ShowMessageD(PROPS_INCOMPLETE_KIND, PROPS_INCOMPLETE_MESSAGE, p.dialog);
 }
 
 // The document's program, from its type's association; 0 when it has none.
@@ -252,19 +275,25 @@ static void OnShortcutChosen(int sequence, const WCHAR *comboText) {
     static ShortcutWalk w;
     memset(&w, 0, sizeof(w));
     w.wanted = sequence;
+    w.listed = comboText;
     WalkFolderTree(menu, OnMenuEntry, &w, 0, PROPS_WALK_FOLDERS);
+    if (!w.found[0]) {
+        // The list no longer shows the Start Menu as it is: nothing is taken, the list is
+        // filled anew.
+        MessageBeep(MB_ICONHAND);
+        FillShortcuts();
+        return;
+    }
     p.d->path[0] = 0;
     p.d->params[0] = 0;
-    if (w.found[0]) {
-        WCHAR target[MAX_PATH], params[MAX_PATH];
-        if (ExtensionIs(w.found, STR_LNK, 1)) {
-            if (ReadShortcutCommand(w.found, target, MAX_PATH)) {
-                SplitShortcutTarget(target, p.d->path, params);
-                lstrcpynW(p.d->params, params, BTN_PARAMS_CHARS + 1);
-            }
-        } else {
-            lstrcpynW(p.d->path, w.found, BTN_PATH_CHARS + 1);
+    WCHAR target[MAX_PATH], params[MAX_PATH];
+    if (ExtensionIs(w.found, STR_LNK, 1)) {
+        if (ReadShortcutCommand(w.found, target, MAX_PATH)) {
+            SplitShortcutTarget(target, p.d->path, params);
+            lstrcpynW(p.d->params, params, BTN_PARAMS_CHARS + 1);
         }
+    } else {
+        lstrcpynW(p.d->path, w.found, BTN_PATH_CHARS + 1);
     }
     if (p.d->path[0] && !ExtensionIs(p.d->path, STR_EXE, 1)) {
         WCHAR document[MAX_PATH];
