@@ -523,6 +523,9 @@ static void EndLine(RegImport *im) {
     unsigned length = im->lineLength;
     if (length && im->line[length - 1] == '\r')
         length--;
+    // A first line too long to keep is still looked at as the header it may claim to be.
+    if (im->lineOverlong && im->lineNumber == 1 && im->state == kReadPreamble)
+        ReadHeader(im, im->line, length);
     if (im->state == kReadRefused)
         ;
     else if (im->lineOverlong)
@@ -661,8 +664,9 @@ void RegImportEnd(RegImport *im) {
         ReplayHead(im);
     if (im->lineLength || im->lineOverlong)
         EndLine(im);
+    // A list still waiting for its next line was cut off: it is incomplete and not stored.
     if (im->state == kReadHex)
-        StoreValue(im);
+        Refuse(im, im->valueLine);
     CloseKeys(im);
     // Without a header and without a single key line the file is no registry text at all.
     if (im->form == kFormUnnamed && im->state == kReadPreamble)

@@ -14,6 +14,25 @@ void RegWalkReset(RegWalk *walk, const RegStore *store, const TextSink *sink, in
     walk->counts.keys = walk->counts.values = walk->counts.refused = 0;
 }
 
+// The value that makes a key a link, naming the key it leads to. Read back, such a line would
+// land in that key (the key line of the link leads there), so it is never written: the link
+// is written as its key line alone.
+static int IsLinkTarget(const wchar_t *name, unsigned type) {
+    static const char kName[] = "symboliclinkvalue";
+    static const unsigned kTypeLink = 6;
+    if (type != kTypeLink)
+        return 0;
+    unsigned i = 0;
+    for (; kName[i]; i++) {
+        wchar_t c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = (wchar_t)(c - 'A' + 'a');
+        if (c != (wchar_t)kName[i])
+            return 0;
+    }
+    return name[i] == 0;
+}
+
 static void VisitValues(RegWalk *walk, RegRef key) {
     const RegStore *s = walk->store;
     for (unsigned index = 0;; index++) {
@@ -22,6 +41,8 @@ static void VisitValues(RegWalk *walk, RegRef key) {
                              walk->data, &size);
         if (r == kRegEnumEnd)
             return;
+        if (r == kRegEnumOk && IsLinkTarget(walk->name, type))
+            continue;
         if (r == kRegEnumOk && RegTextWriteValue(walk->sink, s, walk->name, type, walk->data, size))
             walk->counts.values++;
         else

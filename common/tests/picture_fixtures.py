@@ -7,6 +7,7 @@ import os
 import struct
 import subprocess
 import sys
+import zlib
 
 OUT = sys.argv[1]
 W, H = 70, 46  # ImageMagick's built-in "rose:" picture
@@ -111,6 +112,38 @@ def write_bitmaps():
             reference(name)
 
 
+def chunk(kind, content, crc=None):
+    if crc is None:
+        crc = zlib.crc32(kind + content)
+    return struct.pack(">I", len(content)) + kind + content + struct.pack(">I", crc)
+
+
+def gray_png(width, height, rows, height_said=None):
+    """An 8-bit grey PNG whose header says width x height; its data holds the given rows."""
+    ihdr = struct.pack(">IIBBBBB", width, height_said or height, 8, 0, 0, 0, 0)
+    data = zlib.compress(b"".join(b"\x00" + bytes(width) for _ in range(rows)), 9)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+
+def write_damaged_pngs():
+    """PNGs a hostile file could be: the largest side the decoder takes, whole and with
+    almost no data; beyond that side; of no size; a picture chunk whose check sum is wrong."""
+    pngs = {
+        "side8192.png": gray_png(8192, 8192, 8192),
+        "side8192cut.png": gray_png(8192, 8192, 3),
+        "huge.png": gray_png(65535, 65535, 1),
+        "nosize.png": gray_png(0, 0, 0),
+    }
+    rose = open(path("rose.png"), "rb").read()
+    at = rose.index(b"IDAT") - 4
+    length = struct.unpack(">I", rose[at:at + 4])[0]
+    end = at + 8 + length
+    pngs["badcrc.png"] = rose[:end] + bytes(b ^ 0xFF for b in rose[end:end + 4]) + rose[end + 4:]
+    for name, data in pngs.items():
+        with open(path(name), "wb") as f:
+            f.write(data)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     run("rose:", path("rose.gif"))
@@ -119,6 +152,7 @@ def main():
     reference("rose.png")
     write_jpegs()
     write_bitmaps()
+    write_damaged_pngs()
     open(path("stamp"), "w").close()
 
 

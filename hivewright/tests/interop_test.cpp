@@ -161,6 +161,33 @@ TEST(HiveInterop, Version5FileReadAlikeByBoth) {
     EXPECT_EQ(L"", Differences(theirs, Snapshot(HKEY_CURRENT_USER, kKey)));
 }
 
+// A registry link at path (below the user's key) to the user's key named outside: 1, or 0.
+static bool MakeLink(const std::wstring &path, const std::wstring &outside) {
+    HKEY link;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, NULL, REG_OPTION_CREATE_LINK,
+                        KEY_ALL_ACCESS, NULL, &link, NULL) != ERROR_SUCCESS)
+        return false;
+    // The link's target by the registry's own path of the user's key.
+    HANDLE token;
+    BYTE buffer[256];
+    DWORD got = 0;
+    LPWSTR sid = NULL;
+    bool ok = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    if (ok) {
+        ok = GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &got) &&
+             ConvertSidToStringSidW(((TOKEN_USER *)buffer)->User.Sid, &sid);
+        CloseHandle(token);
+    }
+    if (ok) {
+        std::wstring target = L"\\Registry\\User\\" + std::wstring(sid) + L"\\" + outside;
+        LocalFree(sid);
+        ok = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE *)target.data(),
+                            (DWORD)(target.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+    RegCloseKey(link);
+    return ok;
+}
+
 // A registry link below a key that "[-KEY]" removes goes as a link: the key it leads to,
 // outside the removed tree, keeps what it holds; an export writes the link, not that key. A
 // path that runs through the link leads where the link leads.
@@ -169,25 +196,7 @@ TEST(HiveInterop, DeletionDoesNotFollowALinkOutOfTheTree) {
     wt::RegWriteDword(HKEY_CURRENT_USER, outside, L"kept", 1);
     wt::RegWriteDword(HKEY_CURRENT_USER, outside + L"\\Sub", L"kept too", 2);
     wt::RegWriteDword(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone", L"v", 1);
-    HKEY link;
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kKey) + L"\\Gone\\Link").c_str(), 0,
-                              NULL, REG_OPTION_CREATE_LINK, KEY_ALL_ACCESS, NULL, &link, NULL));
-    // The link's target by the registry's own path of the user's key.
-    HANDLE token;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
-    BYTE buffer[256];
-    DWORD got = 0;
-    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &got));
-    CloseHandle(token);
-    LPWSTR sid = NULL;
-    ASSERT_TRUE(ConvertSidToStringSidW(((TOKEN_USER *)buffer)->User.Sid, &sid));
-    std::wstring target = L"\\Registry\\User\\" + std::wstring(sid) + L"\\" + outside;
-    LocalFree(sid);
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE *)target.data(),
-                             (DWORD)(target.size() * sizeof(wchar_t))));
-    RegCloseKey(link);
+    ASSERT_TRUE(MakeLink(std::wstring(kKey) + L"\\Gone\\Link", outside));
     ASSERT_EQ(1u,
               Snapshot(HKEY_CURRENT_USER, std::wstring(kKey) + L"\\Gone\\Link")[L""].count(L"kept"))
         << "the link leads to the outside key";
@@ -232,4 +241,26 @@ TEST(HiveInterop, RegeditExportOfTheUserSoftwareKeyComesBackWhole) {
     EXPECT_EQ(0u, counts.refused) << "first at line " << counts.firstRefusedLine;
     EXPECT_GT(counts.values, 20u);
     EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, L"Software")));
+}
+
+// A tree with a link, exported and read back over itself with the link still in place: the
+// link's line writes nothing into the key it leads to, outside the tree.
+TEST(HiveInterop, AnExportedLinkReadBackWritesNothingOutsideTheTree) {
+    const std::wstring outside = L"Software\\HiveOutside";
+    wt::RegWriteDword(HKEY_CURRENT_USER, outside, L"kept", 1);
+    wt::RegWriteDword(HKEY_CURRENT_USER, kKey, L"v", 1);
+    ASSERT_TRUE(MakeLink(std::wstring(kKey) + L"\\Link", outside));
+    RegSnapshot before = Snapshot(HKEY_CURRENT_USER, outside);
+    HKEY top;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &top));
+    ASSERT_TRUE(
+        ExportRegFile(L"C:\\tree.reg", top, L"HKEY_CURRENT_USER\\Software\\HiveInterop", 3, NULL));
+    RegCloseKey(top);
+    RegImportCounts counts;
+    ASSERT_TRUE(ImportRegFile(L"C:\\tree.reg", &counts));
+    EXPECT_EQ(L"", Differences(before, Snapshot(HKEY_CURRENT_USER, outside)));
+    std::string exported;
+    ASSERT_TRUE(wt::ReadFileBytes(L"C:\\tree.reg", &exported));
+    EXPECT_NE(std::string::npos, exported.find("\\Link]\r\n"));
+    EXPECT_EQ(std::string::npos, exported.find("kept")) << exported;
 }

@@ -655,3 +655,37 @@ TEST_F(HiveText, Version5TextThatIsNotUtf8) {
         EXPECT_TRUE(ReadValue(kRootCurrentUser, kTestKey, L"u", &v));
     }
 }
+
+// A file that ends inside a continued hex list was cut: the list is incomplete and not
+// stored, counted at the line it began on. A first line too long to keep is no header: behind
+// a byte-order mark, or naming a version, the file is not read at all.
+TEST_F(HiveText, CutListsAndOverlongHeadersAreRefused) {
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\HiveText]\r\n\"ok\"=dword:1\r\n";
+    const std::string longHeader =
+        std::string("Windows Registry Editor Version 5.00") + std::string(kRegTextMaxLine, 'x');
+    std::string utf16Cut = Encode(Wide(kVersion5 + key + "\"h\"=hex:01,02,\\\r\n  03,\\"), kUtf16);
+    struct Case {
+        const char *what;
+        std::string bytes;
+        unsigned values, firstRefusedLine;
+    } cases[] = {
+        {"a list cut behind its backslash", "REGEDIT4\r\n" + key + "\"h\"=hex:01,02,\\", 1, 4},
+        {"a list cut behind its line end", "REGEDIT4\r\n" + key + "\"h\"=hex:01,\\\r\n", 1, 4},
+        {"a list cut on a later line", kVersion5 + key + "\"h\"=hex:01,\\\r\n  02,\\\r\n", 1, 4},
+        {"UTF-16 cut inside a unit", utf16Cut + std::string(1, '\x30'), 1, 4},
+        {"an overlong first line behind a UTF-8 mark",
+         "\xef\xbb\xbf" + std::string(kRegTextMaxLine + 10, 'x') + "\r\n" + key, 0, 1},
+        {"an overlong first line behind a UTF-16 mark",
+         Encode(Wide(std::string(kRegTextMaxLine + 10, 'x') + "\r\n" + key), kUtf16), 0, 1},
+        {"an overlong header of a version", longHeader + "\r\n" + key, 0, 1},
+    };
+    for (const Case &c : cases) {
+        Fresh();
+        RegImportCounts counts = ImportText(c.bytes);
+        EXPECT_EQ(1u, counts.refused) << c.what;
+        EXPECT_EQ(c.firstRefusedLine, counts.firstRefusedLine) << c.what;
+        EXPECT_EQ(c.values, counts.values) << c.what;
+        RegValue v;
+        EXPECT_FALSE(ReadValue(kRootCurrentUser, kTestKey, L"h", &v)) << c.what;
+    }
+}

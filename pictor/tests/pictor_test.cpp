@@ -461,6 +461,42 @@ TEST_F(PictorTest, DamagedPicturesAreRefusedWithAMessage) {
     EXPECT_EQ(0u, missing.Wait(10000)); // silently
 }
 
+// PNGs of hostile sizes: the largest side the decoder takes is shown fitted to the screen;
+// with almost no data behind its header, beyond that side or of no size the picture gets the
+// message. A wrong check sum over whole picture data is no damage the decoder sees: shown.
+// The viewer ends either way, and never crashes.
+TEST_F(PictorTest, HostilePngsAreShownFittedOrRefused) {
+    const struct {
+        const wchar_t *name;
+        bool shown;
+    } cases[] = {{L"side8192.png", true},
+                 {L"side8192cut.png", false},
+                 {L"huge.png", false},
+                 {L"nosize.png", false},
+                 {L"badcrc.png", true}};
+    for (auto &c : cases) {
+        const std::wstring path = std::wstring(L"\\My Documents\\") + c.name;
+        CopyFixture(c.name, path);
+        wt::Program p;
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), path, &p));
+        // The view comes only once the picture has been read; the message comes instead.
+        HWND window = nullptr;
+        ASSERT_TRUE(wt::WaitUntil(
+            [&] {
+                window = wt::FindProcessWindow(p.pi.dwProcessId, nullptr, L"I Don't Think So!");
+                if (!window)
+                    window = wt::FindProcessWindow(p.pi.dwProcessId, nullptr, c.name);
+                return window && IsWindowVisible(window);
+            },
+            60000))
+            << c.name;
+        bool shown = wt::WindowText(window) == c.name;
+        EXPECT_EQ(c.shown, shown) << c.name;
+        PostMessageW(window, shown ? WM_CLOSE : WM_COMMAND, shown ? 0 : IDOK, 0);
+        EXPECT_EQ(0u, p.Wait(10000)) << c.name;
+    }
+}
+
 TEST_F(PictorTest, SlideShowStartsFromTheStoredPicture) {
     CreateDirectoryW(L"\\Slides", nullptr);
     CopyFixture(L"rose.gif", L"\\Slides\\one.gif");

@@ -291,6 +291,33 @@ TEST(DeskProps, APngPictureGetsItsThumbnailLikeTheOthers) {
     ExpectRedPictureButton(L"red.png", std::string(kRedPng, sizeof(kRedPng) - 1));
 }
 
+// A damaged PNG chosen as a document gets no thumbnail, and the button is made all the same.
+void ExpectButtonWithoutThumbnail(const wchar_t *file, const wchar_t *name,
+                                  const std::string &bytes) {
+    Desktop d;
+    HWND dialog = NewWithBrowsedFile(&d, file, bytes, kDocBrowse, L"Browse for Documents");
+    ASSERT_TRUE(dialog != NULL);
+    EXPECT_TRUE(lt::WaitText(GetDlgItem(dialog, kApp), L"Internal"));
+    EXPECT_EQ(name, wt::WindowText(GetDlgItem(dialog, kName)));
+    EXPECT_FALSE(IsRed(WaitPreview(dialog, IsRed)));
+    std::vector<Item> root = AcceptAndRead(&d, dialog);
+    const Item *button = Named(root, name);
+    ASSERT_TRUE(button != nullptr);
+    EXPECT_EQ(L"\\windows\\" + std::wstring(file), button->strings[2]);
+}
+
+TEST(DeskProps, APngCutShortGetsNoThumbnail) {
+    const std::string red(kRedPng, sizeof(kRedPng) - 1);
+    ExpectButtonWithoutThumbnail(L"cut.png", L"Cut", red.substr(0, red.size() / 2));
+}
+
+// A header of 65,535 x 65,535 pixels (its check sum no longer fits).
+TEST(DeskProps, APngOfHugeSizeGetsNoThumbnail) {
+    std::string huge(kRedPng, sizeof(kRedPng) - 1);
+    huge.replace(16, 8, std::string("\0\0\xff\xff\0\0\xff\xff", 8));
+    ExpectButtonWithoutThumbnail(L"huge.png", L"Huge", huge);
+}
+
 namespace {
 
 // The tool control does not slide in, so that a tap mode chosen is taken at once (one chosen
