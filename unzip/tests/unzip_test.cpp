@@ -266,6 +266,45 @@ TEST(UnZip, ListsTheRootThenAFolderBelowAParentRow) {
     }
 }
 
+// Letters typed on the list move to the next row whose name begins with them (around to the
+// top), as a list holding its rows would; letters typed together make one prefix.
+TEST(UnZip, TypedLettersMoveToTheRowTheyBegin) {
+    struct Case {
+        const wchar_t *from, *typed, *to;
+    };
+    const Case cases[] = {{L"emptyfolder", L"r", L"random.bin"},
+                          {L"emptyfolder", L"re", L"readme.txt"},
+                          {L"readme.txt", L"s", L"sub"},
+                          {L"sub", L"s", L"sub"},
+                          {L"A.txt", L"my", L"My Notes.txt"},
+                          {L"b.txt", L"z", L"Zoo"},
+                          {L"b.txt", L"x", L"b.txt"}};
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    HWND list = run.List();
+    DWORD lastKey = GetTickCount() - 1000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Narrow(std::wstring(c.from) + L" " + c.typed));
+        // The list joins letters typed within half a second into one prefix: each case
+        // starts a new one.
+        ASSERT_TRUE(lt::WaitUntil([&] { return GetTickCount() - lastKey > 600; }));
+        ASSERT_TRUE(lt::TapRow(list, lt::RowOf(list, c.from)));
+        lt::TypeText(c.typed);
+        lastKey = GetTickCount();
+        int to = lt::RowOf(list, c.to);
+        EXPECT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(list) == to; }, 3000));
+        ASSERT_TRUE(lt::InputHandled(list));
+        EXPECT_EQ(to, lt::SelectedRow(list));
+    }
+    lt::DoubleTapRow(list, lt::RowOf(list, L"sub"));
+    ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"deeper", L"one.txt"}));
+    ASSERT_TRUE(lt::WaitUntil([&] { return GetTickCount() - lastKey > 600; }));
+    ASSERT_TRUE(lt::TapRow(list, 2));
+    lt::TypeText(L"d");
+    EXPECT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(list) == 1; }, 3000));
+    CloseRun(&run);
+}
+
 // The Modified column shows the time the archive stores for the entry, in local time.
 TEST(UnZip, TheModifiedColumnShowsTheStoredTime) {
     std::string stamp;
