@@ -82,7 +82,7 @@ int ReplaceWhole(const wchar_t *path, ThemeFileWriter write, void *context);
 // size 8 to 60, a font weight of 300, 400 or 700).
 int ClampMetric(int metric, int value);
 
-// 1 when name is a plain theme name (no folder, no path characters).
+// 1 when name is a plain theme name (no folder, no path characters, no device name).
 int ThemeNameOk(const wchar_t *name);
 // Saves the look as name + ".thm" in the theme folder; 1 when the whole file was written.
 int SaveTheme(const wchar_t *name, const ThemeLook *look);
