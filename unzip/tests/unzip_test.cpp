@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "hostlink.h"
 #include "listtaps.h"
 #include "unzipfixturedir.h"
 #include "wrentest.h"
@@ -489,6 +490,40 @@ TEST(UnZip, EntriesThatLeaveTheFolderAreRefusedAndReported) {
           L"C:\\Windows\\evil.txt", L"C:\\Deep\\Out\\Windows\\evil.txt", L"C:\\Deep\\evil2.txt"})
         EXPECT_FALSE(wt::FileExists(never)) << Narrow(never);
     EXPECT_TRUE(IsWindow(run.dialog));
+    CloseRun(&run);
+}
+
+// A folder of the destination that is a link (a reparse point) is neither followed nor
+// written through: the members below it are reported, what the link points to keeps its
+// bytes, and the rest is extracted. A link to a file shows as a plain file here: it is
+// replaced as one, and the file it points to keeps its bytes.
+TEST(UnZip, NothingIsWrittenThroughALinkInTheDestination) {
+    const std::wstring elsewhere = L"C:\\Elsewhere\\", out = kOut;
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"one.txt", "theirs"));
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"A.txt", "their A"));
+    CreateDirectoryW(kOut, NULL);
+    ASSERT_TRUE(hl::MakeLink(out + L"sub", L"C:\\Elsewhere"));
+    ASSERT_TRUE(hl::MakeLink(out + L"A.txt", elsewhere + L"A.txt"));
+    ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              GetFileAttributesW((out + L"sub").c_str()));
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    SelectAll(run.List());
+    ExtractIntoOut(&run);
+    EXPECT_NE(std::wstring::npos, Answer(&run, kYes).find(L"A.txt"));
+    std::wstring report = ReadRefusal(&run);
+    for (const wchar_t *named : {L"sub\\one.txt", L"sub\\deeper\\zeros.bin"})
+        EXPECT_NE(std::wstring::npos, report.find(named)) << Narrow(named) << " " << Narrow(report);
+    EXPECT_EQ((std::vector<std::wstring>{L"A.txt", L"one.txt"}), Names(Tree(elsewhere)));
+    for (const auto &kept : {std::make_pair(elsewhere + L"A.txt", "their A"),
+                             std::make_pair(elsewhere + L"one.txt", "theirs"),
+                             std::make_pair(out + L"readme.txt", "Wren UnZip fixture\r\n"),
+                             std::make_pair(out + L"A.txt", "upper-case A\r\n")}) {
+        std::string bytes;
+        EXPECT_TRUE(wt::ReadFileBytes(kept.first, &bytes)) << Narrow(kept.first);
+        EXPECT_EQ(kept.second, bytes) << Narrow(kept.first);
+    }
     CloseRun(&run);
 }
 
