@@ -3,6 +3,8 @@
 // and the platform's own colour table taking the theme's desktop colour.
 #include <gtest/gtest.h>
 #include "theme_fixture.h"
+#include "hostlink.h"
+#include "listtaps.h"
 #include "themerecord.h"
 #include "records.h"
 #include <commctrl.h>
@@ -656,4 +658,65 @@ TEST_F(ThemeAppletTest, ADamagedMemberIsNamedAndEveryThemeIsListed) {
     std::string bytes;
     ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Windows\\WinWall.bmp", &bytes));
     EXPECT_EQ("the good wallpaper", bytes);
+}
+
+// A folder link in the theme folder is no theme: it is not listed, and a theme saved under
+// its name never lands in the folder it points to; a theme saved under the name of a link to
+// a file replaces the link, and the file it points to keeps its bytes.
+TEST_F(ThemeAppletTest, ALinkInTheThemeFolderIsNeitherListedNorWrittenThrough) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Plain.thm");
+    std::string record;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Plain.thm"), &record));
+    const std::wstring elsewhere = L"C:\\Elsewhere\\";
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"Inside.thm", record));
+    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Linked.thm"), L"C:\\Elsewhere"));
+    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Bundle.zip"), L"C:\\Elsewhere"));
+    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Held.thm"), elsewhere + L"Inside.thm"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234), button = GetDlgItem(page, 1091);
+    for (const wchar_t *link : {L"Linked", L"Bundle"})
+        EXPECT_EQ(CB_ERR, SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)link))
+            << link;
+    ASSERT_NE(CB_ERR, SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Plain"));
+    // Saving over the folder link is refused and leaves the link; saving over the file link
+    // lists the new theme.
+    for (const auto &c : {std::make_pair(L"Linked", true), std::make_pair(L"Held", false)}) {
+        SCOPED_TRACE(std::string(c.first, c.first + wcslen(c.first)));
+        SetWindowTextW(themes, c.first);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_EDITCHANGE), (LPARAM)themes);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+        HWND refused = NULL;
+        ASSERT_TRUE(wt::WaitUntil([&] {
+            refused = wt::FindProcessWindow(host.pi.dwProcessId, L"#32770", L"I Don't Think So!");
+            return refused ||
+                   SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)c.first) != CB_ERR;
+        }));
+        EXPECT_EQ(c.second, refused != NULL);
+        if (refused) {
+            PostMessageW(refused, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(wt::WaitWindowGone(refused));
+        }
+    }
+    EXPECT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              GetFileAttributesW(wt::SuitePath(L"Themes\\Linked.thm").c_str()));
+    std::string held;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Held.thm"), &held));
+    EXPECT_FALSE(held == record) << "the saved look is in the theme folder";
+    std::vector<std::wstring> there;
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((elsewhere + L"*").c_str(), &d);
+    for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &d))
+        if (d.cFileName[0] != L'.')
+            there.push_back(d.cFileName);
+    FindClose(h);
+    EXPECT_EQ((std::vector<std::wstring>{L"Inside.thm"}), there);
+    std::string inside;
+    ASSERT_TRUE(wt::ReadFileBytes(elsewhere + L"Inside.thm", &inside));
+    EXPECT_TRUE(inside == record);
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
 }
