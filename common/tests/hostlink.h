@@ -1,6 +1,6 @@
-// Test helper: a symbolic link on the device's C: drive, made by the host's own "ln" (the
+// Test helper: a symbolic link on the device's drive, made by the host's own "ln" (the
 // platform has no call that makes one). The device shows a link to a folder as a folder that
-// is a reparse point, and a link to a file as a file that is one.
+// is a reparse point (0x410), and a link to a file as a plain file (0x20).
 #pragma once
 #include <windows.h>
 #include <string>
@@ -8,16 +8,20 @@
 
 namespace hl {
 
-// The host path of a device path on C:, below the device folder named by WREN_DEVICE; empty
-// for any other path.
+// The host path of a device path, with the letter case the host's folders have (the host's
+// names are case-sensitive, the device's are not); empty when the device cannot say. The last
+// component may name nothing yet.
 inline std::wstring HostPath(const std::wstring &device) {
-    wchar_t root[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"WREN_DEVICE", root, MAX_PATH);
-    if (!n || n >= MAX_PATH || device.size() < 3 || _wcsnicmp(device.c_str(), L"C:\\", 3) != 0)
+    typedef char *(__cdecl * UnixName)(const wchar_t *);
+    UnixName unixName =
+        (UnixName)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    char *name = unixName ? unixName(device.c_str()) : NULL;
+    if (!name)
         return L"";
-    std::wstring path = std::wstring(root) + L"/drive_c/";
-    for (size_t i = 3; i < device.size(); i++)
-        path += device[i] == L'\\' ? L'/' : device[i];
+    std::wstring path;
+    for (const char *c = name; *c; c++)
+        path += (wchar_t)(unsigned char)*c;
+    HeapFree(GetProcessHeap(), 0, name);
     return path;
 }
 
@@ -31,8 +35,8 @@ inline bool Listed(const std::wstring &path) {
     return true;
 }
 
-// Makes link (a device path on C:) point to target: a device path on C:, or a host path
-// (beginning with "/"). True once the device lists the link.
+// Makes link (a device path) point to target: a device path, or a host path (beginning
+// with "/"). True once the device lists the link.
 inline bool MakeLink(const std::wstring &link, const std::wstring &target) {
     std::wstring host = HostPath(link), to = target[0] == L'/' ? target : HostPath(target);
     if (host.empty() || to.empty())

@@ -720,3 +720,36 @@ TEST_F(ThemeAppletTest, ALinkInTheThemeFolderIsNeitherListedNorWrittenThrough) {
     PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(0u, host.Wait());
 }
+
+// Move Fonts moves the font files of the folder and leaves a folder link of a font's name
+// where it is, with what it points to.
+TEST_F(ThemeAppletTest, MoveFontsLeavesALinkWhereItIs) {
+    WriteSettings(0xFE00);
+    const std::wstring elsewhere = L"C:\\Elsewhere\\";
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"Inside.fnt", "theirs"));
+    CreateDirectoryW(L"C:\\Windows\\Fonts", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\Plain.fnt", "a font"));
+    ASSERT_TRUE(hl::MakeLink(L"C:\\Windows\\Linked.fnt", L"C:\\Elsewhere"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    HWND page = CurrentPage(sheet);
+    ASSERT_NE(nullptr, page);
+    CheckDlgButton(page, 1119, BST_CHECKED); // Move fonts
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1119, BN_CLICKED), (LPARAM)GetDlgItem(page, 1119));
+    CheckRadioButton(page, 1120, 1121, 1121); // to the fonts folder
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    EXPECT_TRUE(wt::FileExists(L"C:\\Windows\\Fonts\\Plain.fnt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Windows\\Plain.fnt"));
+    EXPECT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              GetFileAttributesW(L"C:\\Windows\\Linked.fnt"));
+    EXPECT_FALSE(hl::Listed(L"C:\\Windows\\Fonts\\Linked.fnt"));
+    std::string inside;
+    EXPECT_TRUE(wt::ReadFileBytes(elsewhere + L"Inside.fnt", &inside));
+    EXPECT_EQ("theirs", inside);
+}
