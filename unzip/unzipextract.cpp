@@ -210,6 +210,11 @@ static void ExtractRecord(const uint8_t *record) {
         return;
     if (g_unzip.closing)
         return;
+    // While the question was up, another program may have put a link on the way.
+    if (ThroughLink(destination)) {
+        UnzipNoteProblem(name);
+        return;
+    }
     MakeFolders(destination);
     if (!UnzipCopyEntry(entry, destination, 1) && !g_unzip.closing)
         UnzipNoteProblem(name);

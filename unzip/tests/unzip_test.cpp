@@ -527,6 +527,37 @@ TEST(UnZip, NothingIsWrittenThroughALinkInTheDestination) {
     CloseRun(&run);
 }
 
+// A link another program puts on the way while the overwrite question is up is not written
+// through once the question is answered: the entry is reported, the folder the link points
+// to and the file that was asked about keep their bytes.
+TEST(UnZip, ALinkMadeWhileTheQuestionIsUpIsNotWrittenThrough) {
+    const std::wstring elsewhere = L"C:\\Elsewhere\\", out = kOut;
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"keep.txt", "theirs"));
+    CreateDirectoryW(kOut, NULL);
+    CreateDirectoryW((out + L"sub").c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(out + L"sub\\one.txt", "mine"));
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    ASSERT_TRUE(lt::TapRow(run.List(), lt::RowOf(run.List(), L"sub")));
+    ExtractIntoOut(&run);
+    HWND ask = WaitVisible(run.program, L"#32770", L"Are You Sure?");
+    ASSERT_TRUE(ask != NULL);
+    ASSERT_TRUE(MoveFileW((out + L"sub").c_str(), (out + L"mine").c_str()));
+    ASSERT_TRUE(hl::MakeLink(out + L"sub", L"C:\\Elsewhere"));
+    EXPECT_NE(std::wstring::npos, Answer(&run, kYes).find(L"one.txt"));
+    std::wstring report = ReadRefusal(&run);
+    EXPECT_NE(std::wstring::npos, report.find(L"sub\\one.txt")) << Narrow(report);
+    EXPECT_EQ((std::vector<std::wstring>{L"keep.txt"}), Names(Tree(elsewhere)));
+    for (const auto &kept : {std::make_pair(elsewhere + L"keep.txt", "theirs"),
+                             std::make_pair(out + L"mine\\one.txt", "mine")}) {
+        std::string bytes;
+        EXPECT_TRUE(wt::ReadFileBytes(kept.first, &bytes)) << Narrow(kept.first);
+        EXPECT_EQ(kept.second, bytes) << Narrow(kept.first);
+    }
+    CloseRun(&run);
+}
+
 // An archive that cannot be opened (cut short, or no archive at all) is reported and the
 // program ends: no empty frame stays for a later start to bring forward, and the next start
 // opens its own archive.
