@@ -753,3 +753,40 @@ TEST_F(ThemeAppletTest, MoveFontsLeavesALinkWhereItIs) {
     EXPECT_TRUE(wt::ReadFileBytes(elsewhere + L"Inside.fnt", &inside));
     EXPECT_EQ("theirs", inside);
 }
+
+// A font whose path is too long to name is left where it is and named to the user: its
+// path is never cut into the path of another file, which stays where it is.
+TEST_F(ThemeAppletTest, MoveFontsNeverCutsAPathIntoAnother) {
+    WriteSettings(0xFE00);
+    CreateDirectoryW(L"C:\\Windows\\Fonts", NULL);
+    // "\Windows\" and the name make 260 characters: one more than a path holds.
+    const std::wstring name = std::wstring(247, L'f') + L".fnt";
+    const std::wstring cut = L"\\\\?\\C:\\Windows\\" + name.substr(0, name.size() - 1);
+    ASSERT_TRUE(wt::WriteFileBytes(L"\\\\?\\C:\\Windows\\" + name, "long font"));
+    ASSERT_TRUE(wt::WriteFileBytes(cut, "another file"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    HWND page = CurrentPage(sheet);
+    ASSERT_NE(nullptr, page);
+    CheckDlgButton(page, 1119, BST_CHECKED); // Move fonts
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1119, BN_CLICKED), (LPARAM)GetDlgItem(page, 1119));
+    CheckRadioButton(page, 1120, 1121, 1121); // to the fonts folder
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND refused = WaitShown(L"#32770", L"I Don't Think So!");
+    ASSERT_NE(nullptr, refused);
+    std::wstring said = wt::WindowText(GetDlgItem(refused, 0xFFFF));
+    EXPECT_EQ(0u, said.find(L"Can't process " + name.substr(0, 100)))
+        << std::string(said.begin(), said.end());
+    PostMessageW(refused, WM_COMMAND, IDOK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    for (const auto &kept : {std::make_pair(cut, "another file"),
+                             std::make_pair(L"\\\\?\\C:\\Windows\\" + name, "long font")}) {
+        std::string bytes;
+        EXPECT_TRUE(wt::ReadFileBytes(kept.first, &bytes));
+        EXPECT_EQ(kept.second, bytes);
+    }
+}
