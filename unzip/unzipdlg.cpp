@@ -270,6 +270,8 @@ static INT_PTR OnCommand(HWND dialog, int id) {
         return TRUE;
     case IDC_UNZIP_VIEW:
         OnView();
+        if (g_unzip.closing)
+            EndMain(dialog);
         return TRUE;
     case IDC_UNZIP_CANCEL:
     case IDCANCEL:

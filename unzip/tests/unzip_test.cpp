@@ -636,6 +636,23 @@ TEST(UnZip, ACloseDuringAnExtractionEndsTheProgramWhenTheExtractionStops) {
     EXPECT_EQ(std::vector<std::wstring>{}, TemporaryFiles());
 }
 
+// A close while View copies a big entry stops the copy at the next block and ends the
+// program: nothing is left in the scratch folder and nothing is opened.
+TEST(UnZip, ACloseDuringViewEndsTheProgramWithNothingLeft) {
+    const std::wstring tmp = wt::SuitePath(L"Tmp\\");
+    CreateDirectoryW(tmp.c_str(), NULL);
+    Session run;
+    Open(&run, PlaceArchive(L"big.zip"), L"big.zip");
+    ASSERT_TRUE(lt::TapRow(run.List(), 0));
+    lt::TapWindow(run.Item(kView));
+    ASSERT_TRUE(lt::WaitUntil([&] { return !Tree(tmp).empty(); }));
+    HWND frame = wt::FindProcessWindow(run.program.pi.dwProcessId, L"MrlUnZip", L"Wren UnZip");
+    ASSERT_TRUE(frame != NULL);
+    PostMessageW(frame, WM_CLOSE, 0, 0); // as a task list closes it
+    EXPECT_EQ(0u, run.program.Wait(10000));
+    EXPECT_EQ(std::vector<std::wstring>{}, Names(Tree(tmp)));
+}
+
 // An archive of 65,535 folders: the window answers as soon as it shows, every folder is
 // listed, and an empty folder of it is extracted as a folder.
 TEST(UnZip, AnArchiveOfManyFoldersListsAtOnceAndItsFoldersExtract) {
