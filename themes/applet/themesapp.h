@@ -62,6 +62,7 @@ struct ThemesApp {
     HINSTANCE instance;
     HWND owner, sheet;
     ShellSettings settings;
+    ShellSettings opened; // the record as it was read: what the pages changed is stored
     DWORD screen[2];
     BYTE color;
     DWORD sipState;

@@ -160,6 +160,7 @@ static void Run(void) {
                              REGDATA_READ) == ERROR_SUCCESS &&
         size == sizeof(g_app.settings)) {
         Nls.GetSettingsD(&g_app.settings);
+        g_app.opened = g_app.settings;
         Nls.MakeMarlinFontsD(NULL);
         if (MakeOwner()) {
             ShowSheet();

@@ -330,7 +330,7 @@ static void OnApply(void) {
         Nls.ShowMessageD(STR_FYI_KIND, kSoftReset, g_tp.page);
     }
     Release();
-    StoreSettings(&g_app.settings);
+    StoreSettings(&g_app.settings, &g_app.opened);
 }
 
 static INT_PTR OnNotify(const NMHDR *n) {

@@ -790,3 +790,32 @@ TEST_F(ThemeAppletTest, MoveFontsNeverCutsAPathIntoAnother) {
         EXPECT_EQ(kept.second, bytes);
     }
 }
+
+// What another program stores in the settings record while the applet is open stays: the
+// applet writes back only what it changed (the theme's colours, its element bits, its page).
+TEST_F(ThemeAppletTest, OKKeepsWhatAnotherProgramStoredMeanwhile) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Green.thm");
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    auto put = [&record](int at, uint16_t v) {
+        record[at] = (char)(v & 0xFF);
+        record[at + 1] = (char)(v >> 8);
+    };
+    put(8, 0x0002);  // the desktop's flags
+    put(54, 0xFE01); // an image viewer's flag beside the element bits
+    put(58, 0x0004); // the view flags
+    put(26, 0x0040); // a start-up flag
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY,
+                                  record.data(), (DWORD)record.size()));
+    PickTheme(CurrentPage(sheet), 0);
+    PressOk(sheet);
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(0x0002, wt::Word(record, 8));
+    EXPECT_EQ(0xFE01, wt::Word(record, 54));
+    EXPECT_EQ(0x0004, wt::Word(record, 58));
+    EXPECT_EQ(0x0040, wt::Word(record, 26));
+    EXPECT_EQ(kGreen, wt::Dword(record, 64)) << "the theme's desktop colour";
+}
