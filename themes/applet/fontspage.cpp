@@ -234,8 +234,8 @@ static void OnApply(void) {
         if (skipped[0])
             ShowCantProcess(g_page, skipped);
     }
-    StoreSettings(&g_app.settings,
-                  &g_app.opened); // the Themes page may have stored the record before
+    // The Themes page may have stored the record before: only this page's changes are added.
+    StoreSettings(&g_app.settings, &g_app.opened);
     for (int i = 0; i < SYS_FONT_COUNT; i++)
         if (g_changed[i])
             Nls.GetSetSysFontID(i, &g_fonts[i], 1);
