@@ -105,8 +105,10 @@ int UnzipEntryPath(const wchar_t *relative, wchar_t *out);
 // Whether an entry of the current folder may be written under a chosen folder.
 int UnzipEntryAllowed(const wchar_t *relative);
 // Copies an entry into a new file at destination, written under a temporary name and put in
-// place only when every byte was read and written. 1 on success; on failure nothing is left.
-int UnzipCopyEntry(const wchar_t *entryPath, const wchar_t *destination, int pumpMessages);
+// place only when every byte was read and written. Messages are answered between blocks (the
+// caller is busy: commands wait), and a close stops the copy. 1 on success; on failure
+// nothing is left.
+int UnzipCopyEntry(const wchar_t *entryPath, const wchar_t *destination);
 // Notes an entry for the report at the end of a command, and shows that report.
 void UnzipNoteProblem(const wchar_t *name);
 void UnzipReportProblems(HWND owner);

@@ -102,6 +102,43 @@ static void ShowRow(NMLVDISPINFOW *info) {
     lstrcpynW(item->pszText, shown, item->cchTextMax);
 }
 
+// The name a row shows in its first column.
+static const wchar_t *RowName(int row) {
+    const UnzipRecord *r = UnzipRowRecord(row);
+    if (r)
+        return r->name;
+    return row == 0 && LeadingRows() ? Nls.GetNLS(STR_PARENT) : NULL;
+}
+
+static int NameMatches(const wchar_t *name, const LVFINDINFOW *find) {
+    if (!name || !find->psz)
+        return 0;
+    if (find->flags & LVFI_PARTIAL) {
+        int length = lstrlenW(find->psz), own = lstrlenW(name);
+        return own >= length && CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name, length,
+                                               find->psz, length) == CSTR_EQUAL;
+    }
+    return lstrcmpiW(name, find->psz) == 0;
+}
+
+// The row a typed name points to (the list's type-ahead): from the start row on, around to
+// the top when asked; -1 when no row matches.
+static int FindRow(const NMLVFINDITEMW *n) {
+    if (!(n->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)))
+        return -1;
+    int rows = LeadingRows() + (int)g_unzip.listing.count;
+    if (rows <= 0)
+        return -1;
+    int start = n->iStart < 0 || n->iStart >= rows ? 0 : n->iStart;
+    int wrap = (n->lvfi.flags & LVFI_WRAP) != 0;
+    for (int i = 0, ends = wrap ? rows : rows - start; i < ends; i++) {
+        int row = (start + i) % rows;
+        if (NameMatches(RowName(row), &n->lvfi))
+            return row;
+    }
+    return -1;
+}
+
 static int IsParentRow(int row) {
     return g_unzip.depth != 0 && row == 0;
 }
@@ -195,6 +232,10 @@ static INT_PTR OnNotify(const NMHDR *h) {
         ShowRow((NMLVDISPINFOW *)h);
         return TRUE;
     }
+    if (h->code == LVN_ODFINDITEMW) {
+        SetWindowLongPtrW(g_unzip.dialog, DWLP_MSGRESULT, FindRow((const NMLVFINDITEMW *)h));
+        return TRUE;
+    }
     if (g_unzip.busy)
         return FALSE;
     if (h->code == NM_DBLCLK) {
@@ -229,6 +270,8 @@ static INT_PTR OnCommand(HWND dialog, int id) {
         return TRUE;
     case IDC_UNZIP_VIEW:
         OnView();
+        if (g_unzip.closing)
+            EndMain(dialog);
         return TRUE;
     case IDC_UNZIP_CANCEL:
     case IDCANCEL:

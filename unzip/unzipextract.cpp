@@ -42,11 +42,10 @@ int UnzipEntryAllowed(const wchar_t *relative) {
 
 // Reads the entry into file until the library answers no more bytes. 1 when every read and
 // write succeeded.
-static int CopyBlocks(HANDLE entry, HANDLE file, int pumpMessages) {
+static int CopyBlocks(HANDLE entry, HANDLE file) {
     static BYTE block[UNZIP_BLOCK_BYTES];
     for (;;) {
-        if (pumpMessages)
-            Nls.CheckMessages();
+        Nls.CheckMessages();
         if (g_unzip.closing)
             return 0; // the entry is dropped whole; the file in its place stays
         DWORD got = 0, written = 0;
@@ -69,7 +68,7 @@ static void FolderOf(const wchar_t *path, wchar_t *folder) {
         folder[0] = 0;
 }
 
-int UnzipCopyEntry(const wchar_t *entryPath, const wchar_t *destination, int pumpMessages) {
+int UnzipCopyEntry(const wchar_t *entryPath, const wchar_t *destination) {
     wchar_t folder[UNZIP_PATH_CHARS], temp[UNZIP_PATH_CHARS];
     FolderOf(destination, folder);
     if (!GetTempFileNameW(folder[0] ? folder : L"\\", UNZIP_TEMP_PREFIX, 0, temp))
@@ -84,7 +83,7 @@ int UnzipCopyEntry(const wchar_t *entryPath, const wchar_t *destination, int pum
                                      OPEN_EXISTING, 0, NULL);
     int ok = entry != INVALID_HANDLE_VALUE && entry != NULL;
     if (ok) {
-        ok = CopyBlocks(entry, file, pumpMessages);
+        ok = CopyBlocks(entry, file);
         Zip.ZipCloseHandle(entry);
     }
     ok = CloseHandle(file) && ok;
@@ -210,8 +209,13 @@ static void ExtractRecord(const uint8_t *record) {
         return;
     if (g_unzip.closing)
         return;
+    // While the question was up, another program may have put a link on the way.
+    if (ThroughLink(destination)) {
+        UnzipNoteProblem(name);
+        return;
+    }
     MakeFolders(destination);
-    if (!UnzipCopyEntry(entry, destination, 1) && !g_unzip.closing)
+    if (!UnzipCopyEntry(entry, destination) && !g_unzip.closing)
         UnzipNoteProblem(name);
 }
 

@@ -21,9 +21,7 @@ static wchar_t FoldLatin(wchar_t c) {
     return (c >= L'A' && c <= L'Z') ? (wchar_t)(c + 32) : c;
 }
 
-// A component the file system takes for a device whatever folder it is in: a device name,
-// alone or before an extension ("NUL", "aux.txt", "com1 .log").
-static int ComponentIsDevice(const wchar_t *start, size_t length) {
+int NameIsDevice(const wchar_t *start, size_t length) {
     static const wchar_t *const kDevices[] = {L"con",    L"prn",     L"aux",   L"nul",
                                               L"conin$", L"conout$", L"clock$"};
     size_t base = 0;
@@ -56,7 +54,7 @@ static int WideNameIsSafe(const wchar_t *name, size_t length) {
             return 0; // a drive, or a stream of another file
         if (i < length && !IsSeparator(name[i]))
             continue;
-        if (!ComponentIsSafe(name + start, i - start) || ComponentIsDevice(name + start, i - start))
+        if (!ComponentIsSafe(name + start, i - start) || NameIsDevice(name + start, i - start))
             return 0;
         start = i + 1;
     }

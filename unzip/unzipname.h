@@ -8,6 +8,10 @@
 #include <stdint.h>
 #include <wchar.h>
 
+// Whether one component of a path (length characters from start) is one the file system
+// takes for a device whatever folder it is in: a device name, alone or before an extension
+// ("NUL", "aux.txt", "com1 .log").
+int NameIsDevice(const wchar_t *start, size_t length);
 // Whether a name relative to the extraction folder ("sub\file.txt") stays inside it.
 int UnzipNameIsSafe(const wchar_t *relative);
 // The same for a stored member name as its bytes stand in the archive ("/" or "\"

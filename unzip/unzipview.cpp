@@ -1,6 +1,7 @@
 // View: one entry of the current folder copied into the suite's scratch folder "Tmp" and
 // opened with the program its type is associated with. The scratch file is left there. A
-// file that cannot be opened is reported with the suite's own message, not the platform's.
+// file that cannot be opened is reported with the suite's own message, not the platform's. A
+// close during the copy stops it; nothing is then left or opened.
 #include "unzip.h"
 #include <shellapi.h>
 
@@ -21,9 +22,13 @@ void UnzipView(const wchar_t *name) {
     wcscat(scratch, name);
     g_unzip.busy = 1;
     HCURSOR previous = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
-    int copied = UnzipCopyEntry(entry, scratch, 0);
+    // Messages are answered during the copy: a close stops it at the next block, and the
+    // program then ends without opening anything.
+    int copied = UnzipCopyEntry(entry, scratch);
     SetCursor(previous);
     g_unzip.busy = 0;
+    if (g_unzip.closing)
+        return;
     if (!copied) {
         UnzipNoteProblem(name);
         UnzipReportProblems(g_unzip.dialog);

@@ -2,6 +2,7 @@
 // moving ".fnt" files between the font folders, and the offer to restart the shell.
 #include "themesapp.h"
 #include "folderenum.h"
+#include "nametext.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -162,23 +163,40 @@ static INT_PTR OnInit(HWND page) {
     return TRUE;
 }
 
-// Moves every "*.fnt" that is not in read-only memory from one font folder to the other.
-static void MoveFonts(int toWindows) {
-    wchar_t from[MAX_PATH], to[MAX_PATH], pattern[MAX_PATH];
-    CopyText(toWindows ? STR_FONTS_FOLDER : STR_WINDOWS, from, MAX_PATH);
-    CopyText(toWindows ? STR_WINDOWS : STR_FONTS_FOLDER, to, MAX_PATH);
-    swprintf(pattern, MAX_PATH, L"%ls%ls", from, Nls.GetNLS(STR_FNT));
+// folder and name joined into out (MAX_PATH characters): 0 when the path does not fit, and
+// then nothing is cut into another path.
+static int JoinPath(const wchar_t *folder, const wchar_t *name, wchar_t *out) {
+    size_t f = wcslen(folder), n = wcslen(name);
+    if (f + n >= MAX_PATH)
+        return 0;
+    wmemcpy(out, folder, f);
+    wmemcpy(out + f, name, n + 1);
+    return 1;
+}
+
+// Moves every "*.fnt" that is not in read-only memory from one font folder to the other. A
+// link, a path too long to name and a file that would not move are left where they are, and
+// their names go into skipped.
+static void MoveFonts(int toWindows, wchar_t *skipped, size_t room) {
+    wchar_t folder[MAX_PATH], to[MAX_PATH], pattern[MAX_PATH];
+    // Each text is copied before the next is asked for: the library reuses its buffer.
+    if (!JoinPath(Nls.GetNLS(toWindows ? STR_FONTS_FOLDER : STR_WINDOWS), L"", folder) ||
+        !JoinPath(Nls.GetNLS(toWindows ? STR_WINDOWS : STR_FONTS_FOLDER), L"", to) ||
+        !JoinPath(folder, Nls.GetNLS(STR_FNT), pattern)) {
+        AppendNameList(skipped, room, Nls.GetNLS(STR_FNT));
+        return;
+    }
     FolderEnum e;
     WIN32_FIND_DATAW found;
     for (int more = FolderEnumFirst(&e, pattern, &found); more; more = FolderEnumNext(&e, &found)) {
-        // Read-only memory stays; a folder or a link is not a font file of this folder.
-        if (found.dwFileAttributes &
-            (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        // Read-only memory stays; a folder is not a font file of this folder.
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
             continue;
         wchar_t a[MAX_PATH], b[MAX_PATH];
-        if (swprintf(a, MAX_PATH, L"%ls%ls", from, found.cFileName) > 0 &&
-            swprintf(b, MAX_PATH, L"%ls%ls", to, found.cFileName) > 0)
-            MoveFileW(a, b);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+            !JoinPath(folder, found.cFileName, a) || !JoinPath(to, found.cFileName, b) ||
+            !MoveFileW(a, b))
+            AppendNameList(skipped, room, found.cFileName);
     }
     FolderEnumClose(&e);
 }
@@ -210,9 +228,14 @@ static void OnApply(void) {
     flags &= (uint16_t) ~(MOVE_TO_WINDOWS | MOVE_TO_FONTS);
     if (IsDlgButtonChecked(g_page, IDC_MOVE) == BST_CHECKED)
         flags |= IsDlgButtonChecked(g_page, IDC_TO_FONTS) ? MOVE_TO_FONTS : MOVE_TO_WINDOWS;
-    if (flags & (MOVE_TO_WINDOWS | MOVE_TO_FONTS))
-        MoveFonts((flags & MOVE_TO_WINDOWS) != 0);
-    StoreSettings(&g_app.settings); // the Themes page may have stored the record before
+    if (flags & (MOVE_TO_WINDOWS | MOVE_TO_FONTS)) {
+        wchar_t skipped[THEME_PROBLEM_CHARS] = L"";
+        MoveFonts((flags & MOVE_TO_WINDOWS) != 0, skipped, THEME_PROBLEM_CHARS);
+        if (skipped[0])
+            ShowCantProcess(g_page, skipped);
+    }
+    // The Themes page may have stored the record before: only this page's changes are added.
+    StoreSettings(&g_app.settings, &g_app.opened);
     for (int i = 0; i < SYS_FONT_COUNT; i++)
         if (g_changed[i])
             Nls.GetSetSysFontID(i, &g_fonts[i], 1);

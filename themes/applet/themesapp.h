@@ -15,6 +15,7 @@
 #define STR_CURRENT_THEME 1726
 #define STR_INFO 1727
 #define STR_SAVE 1091
+#define STR_CANT_PROCESS 1658
 #define STR_FYI_KIND 12
 #define STR_SHELL_CLASS 1210
 #define STR_SHELL_TITLE 1211
@@ -61,6 +62,7 @@ struct ThemesApp {
     HINSTANCE instance;
     HWND owner, sheet;
     ShellSettings settings;
+    ShellSettings opened; // the record as it was read: what the pages changed is stored
     DWORD screen[2];
     BYTE color;
     DWORD sipState;
@@ -77,6 +79,8 @@ void PageHelp(void);
 void PageInit(HWND page);
 // The text of a string number, copied (the library's strings are overwritten by later calls).
 void CopyText(UINT number, wchar_t *out, int chars);
+// "Can't process" and the names (one, or a list), shown over owner.
+void ShowCantProcess(HWND owner, const wchar_t *what);
 
 INT_PTR CALLBACK ThemesPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK FontsPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp);

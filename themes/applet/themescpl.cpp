@@ -2,6 +2,7 @@
 // sheet closes the shell is told to reload its settings and look.
 #include "themesapp.h"
 #include "dlginit.h"
+#include "nametext.h"
 #include "zipbind.h"
 #include <cpl.h>
 #include <initializer_list>
@@ -15,6 +16,13 @@ static const wchar_t kSettingsPath[] = L"Software\0Quillmoor\0Marlin\0riRegInfo\
 
 void CopyText(UINT number, wchar_t *out, int chars) {
     lstrcpynW(out, Nls.GetNLS(number), chars);
+}
+
+void ShowCantProcess(HWND owner, const wchar_t *what) {
+    wchar_t format[128], text[THEME_PROBLEM_CHARS + 128];
+    CopyText(STR_CANT_PROCESS, format, 128);
+    FillNameText(format, what, text, THEME_PROBLEM_CHARS + 128);
+    Nls.ShowMessageD(0, text, owner);
 }
 
 void PageActivated(int index, int topic, int raiseSip) {
@@ -152,6 +160,7 @@ static void Run(void) {
                              REGDATA_READ) == ERROR_SUCCESS &&
         size == sizeof(g_app.settings)) {
         Nls.GetSettingsD(&g_app.settings);
+        g_app.opened = g_app.settings;
         Nls.MakeMarlinFontsD(NULL);
         if (MakeOwner()) {
             ShowSheet();

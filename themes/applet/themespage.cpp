@@ -11,7 +11,6 @@
 #include <wchar.h>
 #include <initializer_list>
 
-#define STR_CANT_PROCESS 1658
 #define INFO_MAX 512
 static const wchar_t kNoInformation[] = L"This Theme has no information";
 static const wchar_t kSoftReset[] =
@@ -153,13 +152,6 @@ static void ListThemes(void) {
     SetWindowTextW(list, text);
 }
 
-static void ShowCantProcess(const wchar_t *what) {
-    wchar_t format[128], text[THEME_PROBLEM_CHARS + 128];
-    CopyText(STR_CANT_PROCESS, format, 128);
-    FillNameText(format, what, text, THEME_PROBLEM_CHARS + 128);
-    Nls.ShowMessageD(0, text, g_tp.page);
-}
-
 static void OnThemeChosen(void) {
     HWND list = Item(IDC_THEME_LIST);
     int at = (int)SendMessageW(list, CB_GETCURSEL, 0, 0);
@@ -169,7 +161,7 @@ static void OnThemeChosen(void) {
     if (file < 0 || file >= g_tp.files)
         return;
     if (LoadThemeFile(g_tp.file[file], g_tp.theme) != THEME_READ_OK) {
-        ShowCantProcess(g_tp.file[file]);
+        ShowCantProcess(g_tp.page, g_tp.file[file]);
         GatherLook(&g_tp.theme->look, g_tp.table);
         SetButton(0);
         return;
@@ -219,7 +211,7 @@ static void ShowInformation(void) {
     char bytes[INFO_MAX + 1];
     int total = ReadInformation(bytes);
     if (total == INFO_DAMAGED) {
-        ShowCantProcess(Nls.GetFileName(g_tp.theme->path));
+        ShowCantProcess(g_tp.page, Nls.GetFileName(g_tp.theme->path));
         return;
     }
     if (total == INFO_ABSENT) {
@@ -242,7 +234,7 @@ static void SaveCurrent(void) {
     int saved = SaveTheme(name, look);
     free(look);
     if (!saved) {
-        ShowCantProcess(name);
+        ShowCantProcess(g_tp.page, name);
         return;
     }
     ListThemes();
@@ -334,11 +326,11 @@ static void OnApply(void) {
         ApplyTheme(g_tp.theme, g_app.settings.viewerFlags, g_tp.table, &g_app.settings, &problems);
         SetCursor(NULL);
         if (problems.names[0])
-            ShowCantProcess(problems.names);
+            ShowCantProcess(g_tp.page, problems.names);
         Nls.ShowMessageD(STR_FYI_KIND, kSoftReset, g_tp.page);
     }
     Release();
-    StoreSettings(&g_app.settings);
+    StoreSettings(&g_app.settings, &g_app.opened);
 }
 
 static INT_PTR OnNotify(const NMHDR *n) {

@@ -1,6 +1,7 @@
 // Applying a loaded theme's chosen elements in their order, and storing the settings record
 // afterwards.
 #include "themelook.h"
+#include <stddef.h>
 #include "themereg.h"
 #include "nlsbind.h"
 #include <string.h>
@@ -102,13 +103,43 @@ void ApplyTheme(const LoadedTheme *theme, unsigned elements, uint32_t table[COLO
     }
 }
 
-int StoreSettings(const ShellSettings *settings) {
-    ShellSettings stored, out = *settings;
+// Words of the settings record that hold separate switches: a switch another program set
+// stays beside the ones the applet changed.
+static int IsFlagWord(size_t word) {
+    static const size_t kFlagWords[] = {
+        offsetof(ShellSettings, flags) / 2, offsetof(ShellSettings, trayActions) / 2,
+        offsetof(ShellSettings, startFlags) / 2, offsetof(ShellSettings, viewerFlags) / 2,
+        offsetof(ShellSettings, viewFlags) / 2};
+    for (size_t flag : kFlagWords)
+        if (flag == word)
+            return 1;
+    return 0;
+}
+
+// What the applet changed since it read the record (mine against opened) goes over what is
+// stored now (out); the rest stays as stored, whoever stored it.
+static void TakeChanges(ShellSettings *out, const ShellSettings *mine,
+                        const ShellSettings *opened) {
+    uint16_t *o = (uint16_t *)out;
+    const uint16_t *m = (const uint16_t *)mine, *was = (const uint16_t *)opened;
+    for (size_t i = 0; i < sizeof(ShellSettings) / 2; i++) {
+        uint16_t changed = (uint16_t)(m[i] ^ was[i]);
+        if (!changed)
+            continue;
+        o[i] = IsFlagWord(i) ? (uint16_t)((o[i] & ~changed) | (m[i] & changed)) : m[i];
+    }
+}
+
+int StoreSettings(const ShellSettings *settings, const ShellSettings *opened) {
+    ShellSettings out;
     DWORD got = 0;
-    // The shell's current folder is the shell's: the stored one stays.
-    if (RegGetBytes(HKEY_CURRENT_USER, SUITE_KEY, L"riRegInfo", &stored, sizeof(stored), &got) &&
-        got == sizeof(stored))
-        memcpy(out.shell28, stored.shell28, 4);
+    // Read, changed and written at once: another program's changes since the applet opened
+    // are kept.
+    if (RegGetBytes(HKEY_CURRENT_USER, SUITE_KEY, L"riRegInfo", &out, sizeof(out), &got) &&
+        got == sizeof(out))
+        TakeChanges(&out, settings, opened);
+    else
+        out = *settings;
     int ok = RegPutBytes(HKEY_CURRENT_USER, SUITE_KEY, L"riRegInfo", REG_BINARY, &out, sizeof(out));
     HWND task = FindWindowW(WREN_TASK_CLASS, NULL);
     DWORD_PTR answer;

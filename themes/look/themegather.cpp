@@ -2,6 +2,7 @@
 // folder (plain ".thm" records and ".zip" packages).
 #include "themelook.h"
 #include "themereg.h"
+#include "unzipname.h"
 #include "nlsbind.h"
 #include "zipbind.h"
 #include <string.h>
@@ -104,6 +105,9 @@ int ThemeNameOk(const wchar_t *name) {
     if (!name || !name[0] || wcslen(name) > 64)
         return 0;
     if (wcspbrk(name, L"\\/:*?\"<>|") || !wcscmp(name, L".") || !wcscmp(name, L".."))
+        return 0;
+    // "NUL.thm" or "aux.thm" would name a device, not a file of the theme folder.
+    if (NameIsDevice(name, wcslen(name)))
         return 0;
     return 1;
 }

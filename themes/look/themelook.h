@@ -82,7 +82,7 @@ int ReplaceWhole(const wchar_t *path, ThemeFileWriter write, void *context);
 // size 8 to 60, a font weight of 300, 400 or 700).
 int ClampMetric(int metric, int value);
 
-// 1 when name is a plain theme name (no folder, no path characters).
+// 1 when name is a plain theme name (no folder, no path characters, no device name).
 int ThemeNameOk(const wchar_t *name);
 // Saves the look as name + ".thm" in the theme folder; 1 when the whole file was written.
 int SaveTheme(const wchar_t *name, const ThemeLook *look);
@@ -99,9 +99,10 @@ int LoadThemeFile(const wchar_t *path, LoadedTheme *theme);
 // be installed are named in problems (cleared first).
 void ApplyTheme(const LoadedTheme *theme, unsigned elements, uint32_t table[COLOR_TABLE_SIZE],
                 ShellSettings *settings, ThemeProblems *problems);
-// Stores the settings record (keeping the shell's current folder at 28) and tells an older
-// task program.
-int StoreSettings(const ShellSettings *settings);
+// Stores into the settings record what settings changed against opened (the record as it
+// was read), keeping what is stored beside it (the shell's current folder at 28, what other
+// programs stored meanwhile), and tells an older task program.
+int StoreSettings(const ShellSettings *settings, const ShellSettings *opened);
 
 // themepackage.cpp: copies a package's members of the chosen element groups to their places.
 // A member that cannot be read whole is not installed (the file in its place stays) and is

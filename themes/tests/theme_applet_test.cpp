@@ -3,6 +3,8 @@
 // and the platform's own colour table taking the theme's desktop colour.
 #include <gtest/gtest.h>
 #include "theme_fixture.h"
+#include "hostlink.h"
+#include "listtaps.h"
 #include "themerecord.h"
 #include "records.h"
 #include <commctrl.h>
@@ -656,4 +658,164 @@ TEST_F(ThemeAppletTest, ADamagedMemberIsNamedAndEveryThemeIsListed) {
     std::string bytes;
     ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Windows\\WinWall.bmp", &bytes));
     EXPECT_EQ("the good wallpaper", bytes);
+}
+
+// A folder link in the theme folder is no theme: it is not listed, and a theme saved under
+// its name never lands in the folder it points to; a theme saved under the name of a link to
+// a file replaces the link, and the file it points to keeps its bytes.
+TEST_F(ThemeAppletTest, ALinkInTheThemeFolderIsNeitherListedNorWrittenThrough) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Plain.thm");
+    std::string record;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Plain.thm"), &record));
+    const std::wstring elsewhere = L"C:\\Elsewhere\\";
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"Inside.thm", record));
+    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Linked.thm"), L"C:\\Elsewhere"));
+    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Bundle.zip"), L"C:\\Elsewhere"));
+    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Held.thm"), elsewhere + L"Inside.thm"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = CurrentPage(sheet);
+    HWND themes = GetDlgItem(page, 2234), button = GetDlgItem(page, 1091);
+    for (const wchar_t *link : {L"Linked", L"Bundle"})
+        EXPECT_EQ(CB_ERR, SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)link))
+            << link;
+    ASSERT_NE(CB_ERR, SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)L"Plain"));
+    // Saving over the folder link is refused and leaves the link; saving over the file link
+    // lists the new theme.
+    for (const auto &c : {std::make_pair(L"Linked", true), std::make_pair(L"Held", false)}) {
+        SCOPED_TRACE(std::string(c.first, c.first + wcslen(c.first)));
+        SetWindowTextW(themes, c.first);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(2234, CBN_EDITCHANGE), (LPARAM)themes);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(1091, BN_CLICKED), (LPARAM)button);
+        HWND refused = NULL;
+        ASSERT_TRUE(wt::WaitUntil([&] {
+            refused = wt::FindProcessWindow(host.pi.dwProcessId, L"#32770", L"I Don't Think So!");
+            return refused ||
+                   SendMessageW(themes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)c.first) != CB_ERR;
+        }));
+        EXPECT_EQ(c.second, refused != NULL);
+        if (refused) {
+            PostMessageW(refused, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(wt::WaitWindowGone(refused));
+        }
+    }
+    EXPECT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              GetFileAttributesW(wt::SuitePath(L"Themes\\Linked.thm").c_str()));
+    std::string held;
+    ASSERT_TRUE(wt::ReadFileBytes(wt::SuitePath(L"Themes\\Held.thm"), &held));
+    EXPECT_FALSE(held == record) << "the saved look is in the theme folder";
+    std::vector<std::wstring> there;
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((elsewhere + L"*").c_str(), &d);
+    for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &d))
+        if (d.cFileName[0] != L'.')
+            there.push_back(d.cFileName);
+    FindClose(h);
+    EXPECT_EQ((std::vector<std::wstring>{L"Inside.thm"}), there);
+    std::string inside;
+    ASSERT_TRUE(wt::ReadFileBytes(elsewhere + L"Inside.thm", &inside));
+    EXPECT_TRUE(inside == record);
+    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, host.Wait());
+}
+
+// Move Fonts moves the font files of the folder and leaves a folder link of a font's name
+// where it is, with what it points to.
+TEST_F(ThemeAppletTest, MoveFontsLeavesALinkWhereItIs) {
+    WriteSettings(0xFE00);
+    const std::wstring elsewhere = L"C:\\Elsewhere\\";
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"Inside.fnt", "theirs"));
+    CreateDirectoryW(L"C:\\Windows\\Fonts", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\Plain.fnt", "a font"));
+    ASSERT_TRUE(hl::MakeLink(L"C:\\Windows\\Linked.fnt", L"C:\\Elsewhere"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    HWND page = CurrentPage(sheet);
+    ASSERT_NE(nullptr, page);
+    CheckDlgButton(page, 1119, BST_CHECKED); // Move fonts
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1119, BN_CLICKED), (LPARAM)GetDlgItem(page, 1119));
+    CheckRadioButton(page, 1120, 1121, 1121); // to the fonts folder
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    EXPECT_TRUE(wt::FileExists(L"C:\\Windows\\Fonts\\Plain.fnt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Windows\\Plain.fnt"));
+    EXPECT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              GetFileAttributesW(L"C:\\Windows\\Linked.fnt"));
+    EXPECT_FALSE(hl::Listed(L"C:\\Windows\\Fonts\\Linked.fnt"));
+    std::string inside;
+    EXPECT_TRUE(wt::ReadFileBytes(elsewhere + L"Inside.fnt", &inside));
+    EXPECT_EQ("theirs", inside);
+}
+
+// A font whose path is too long to name is left where it is and named to the user: its
+// path is never cut into the path of another file, which stays where it is.
+TEST_F(ThemeAppletTest, MoveFontsNeverCutsAPathIntoAnother) {
+    WriteSettings(0xFE00);
+    CreateDirectoryW(L"C:\\Windows\\Fonts", NULL);
+    // "\Windows\" and the name make 260 characters: one more than a path holds.
+    const std::wstring name = std::wstring(247, L'f') + L".fnt";
+    const std::wstring cut = L"\\\\?\\C:\\Windows\\" + name.substr(0, name.size() - 1);
+    ASSERT_TRUE(wt::WriteFileBytes(L"\\\\?\\C:\\Windows\\" + name, "long font"));
+    ASSERT_TRUE(wt::WriteFileBytes(cut, "another file"));
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    HWND page = CurrentPage(sheet);
+    ASSERT_NE(nullptr, page);
+    CheckDlgButton(page, 1119, BST_CHECKED); // Move fonts
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(1119, BN_CLICKED), (LPARAM)GetDlgItem(page, 1119));
+    CheckRadioButton(page, 1120, 1121, 1121); // to the fonts folder
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    HWND refused = WaitShown(L"#32770", L"I Don't Think So!");
+    ASSERT_NE(nullptr, refused);
+    std::wstring said = wt::WindowText(GetDlgItem(refused, 0xFFFF));
+    EXPECT_EQ(0u, said.find(L"Can't process " + name.substr(0, 100)))
+        << std::string(said.begin(), said.end());
+    PostMessageW(refused, WM_COMMAND, IDOK, 0);
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait());
+    for (const auto &kept : {std::make_pair(cut, "another file"),
+                             std::make_pair(L"\\\\?\\C:\\Windows\\" + name, "long font")}) {
+        std::string bytes;
+        EXPECT_TRUE(wt::ReadFileBytes(kept.first, &bytes));
+        EXPECT_EQ(kept.second, bytes);
+    }
+}
+
+// What another program stores in the settings record while the applet is open stays: the
+// applet writes back only what it changed (the theme's colours, its element bits, its page).
+TEST_F(ThemeAppletTest, OKKeepsWhatAnotherProgramStoredMeanwhile) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Green.thm");
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    std::string record;
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    auto put = [&record](int at, uint16_t v) {
+        record[at] = (char)(v & 0xFF);
+        record[at + 1] = (char)(v >> 8);
+    };
+    put(8, 0x0002);  // the desktop's flags
+    put(54, 0xFE01); // an image viewer's flag beside the element bits
+    put(58, 0x0004); // the view flags
+    put(26, 0x0040); // a start-up flag
+    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY,
+                                  record.data(), (DWORD)record.size()));
+    PickTheme(CurrentPage(sheet), 0);
+    PressOk(sheet);
+    ASSERT_TRUE(wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record));
+    EXPECT_EQ(0x0002, wt::Word(record, 8));
+    EXPECT_EQ(0xFE01, wt::Word(record, 54));
+    EXPECT_EQ(0x0004, wt::Word(record, 58));
+    EXPECT_EQ(0x0040, wt::Word(record, 26));
+    EXPECT_EQ(kGreen, wt::Dword(record, 64)) << "the theme's desktop colour";
 }

@@ -243,8 +243,16 @@ TEST_F(ThemeLookTest, ThemeNamesStayInsideTheThemeFolder) {
     ThemeLook look;
     ReadColorTable(table, &settings);
     GatherLook(&look, table);
-    for (const wchar_t *name : {L"..\\escape", L"C:\\escape", L"a/b", L"..", L""})
+    // Device names, whatever their case, extension or trailing blanks, name no file.
+    for (const wchar_t *name :
+         {L"..\\escape", L"C:\\escape", L"a/b", L"..", L"", L"NUL", L"aux", L"Con", L"com1",
+          L"LPT9", L"nul.txt", L"prn ", L"CONOUT$", L"clock$"})
         EXPECT_FALSE(SaveTheme(name, &look)) << std::wstring(name);
+    // Names that only begin like a device are plain names.
+    for (const wchar_t *name : {L"auxiliary", L"com10", L"Console"}) {
+        EXPECT_TRUE(SaveTheme(name, &look)) << std::wstring(name);
+        EXPECT_TRUE(wt::FileExists(wt::SuitePath(L"Themes\\") + name + L".thm"));
+    }
     EXPECT_FALSE(wt::FileExists(wt::SuitePath(L"escape.thm")));
     EXPECT_FALSE(wt::FileExists(L"C:\\escape.thm"));
 }

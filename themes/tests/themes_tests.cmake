@@ -21,4 +21,5 @@ if(TARGET themes)
     endif()
     wren_test(theme_applet_test tests/theme_applet_test.cpp LIBS themelook
         DEPENDS ${THEME_APPLET_NEEDS})
+    target_include_directories(theme_applet_test PRIVATE "${CMAKE_SOURCE_DIR}/common/tests")
 endif()

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "hostlink.h"
 #include "listtaps.h"
 #include "unzipfixturedir.h"
 #include "wrentest.h"
@@ -266,6 +267,45 @@ TEST(UnZip, ListsTheRootThenAFolderBelowAParentRow) {
     }
 }
 
+// Letters typed on the list move to the next row whose name begins with them (around to the
+// top), as a list holding its rows would; letters typed together make one prefix.
+TEST(UnZip, TypedLettersMoveToTheRowTheyBegin) {
+    struct Case {
+        const wchar_t *from, *typed, *to;
+    };
+    const Case cases[] = {{L"emptyfolder", L"r", L"random.bin"},
+                          {L"emptyfolder", L"re", L"readme.txt"},
+                          {L"readme.txt", L"s", L"sub"},
+                          {L"sub", L"s", L"sub"},
+                          {L"A.txt", L"my", L"My Notes.txt"},
+                          {L"b.txt", L"z", L"Zoo"},
+                          {L"b.txt", L"x", L"b.txt"}};
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    HWND list = run.List();
+    DWORD lastKey = GetTickCount() - 1000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Narrow(std::wstring(c.from) + L" " + c.typed));
+        // The list joins letters typed within half a second into one prefix: each case
+        // starts a new one.
+        ASSERT_TRUE(lt::WaitUntil([&] { return GetTickCount() - lastKey > 600; }));
+        ASSERT_TRUE(lt::TapRow(list, lt::RowOf(list, c.from)));
+        lt::TypeText(c.typed);
+        lastKey = GetTickCount();
+        int to = lt::RowOf(list, c.to);
+        EXPECT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(list) == to; }, 3000));
+        ASSERT_TRUE(lt::InputHandled(list));
+        EXPECT_EQ(to, lt::SelectedRow(list));
+    }
+    lt::DoubleTapRow(list, lt::RowOf(list, L"sub"));
+    ASSERT_TRUE(lt::WaitRows(list, {L"Parent", L"deeper", L"one.txt"}));
+    ASSERT_TRUE(lt::WaitUntil([&] { return GetTickCount() - lastKey > 600; }));
+    ASSERT_TRUE(lt::TapRow(list, 2));
+    lt::TypeText(L"d");
+    EXPECT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(list) == 1; }, 3000));
+    CloseRun(&run);
+}
+
 // The Modified column shows the time the archive stores for the entry, in local time.
 TEST(UnZip, TheModifiedColumnShowsTheStoredTime) {
     std::string stamp;
@@ -453,6 +493,71 @@ TEST(UnZip, EntriesThatLeaveTheFolderAreRefusedAndReported) {
     CloseRun(&run);
 }
 
+// A folder of the destination that is a link (a reparse point) is neither followed nor
+// written through: the members below it are reported, what the link points to keeps its
+// bytes, and the rest is extracted. A link to a file shows as a plain file here: it is
+// replaced as one, and the file it points to keeps its bytes.
+TEST(UnZip, NothingIsWrittenThroughALinkInTheDestination) {
+    const std::wstring elsewhere = L"C:\\Elsewhere\\", out = kOut;
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"one.txt", "theirs"));
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"A.txt", "their A"));
+    CreateDirectoryW(kOut, NULL);
+    ASSERT_TRUE(hl::MakeLink(out + L"sub", L"C:\\Elsewhere"));
+    ASSERT_TRUE(hl::MakeLink(out + L"A.txt", elsewhere + L"A.txt"));
+    ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              GetFileAttributesW((out + L"sub").c_str()));
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    SelectAll(run.List());
+    ExtractIntoOut(&run);
+    EXPECT_NE(std::wstring::npos, Answer(&run, kYes).find(L"A.txt"));
+    std::wstring report = ReadRefusal(&run);
+    for (const wchar_t *named : {L"sub\\one.txt", L"sub\\deeper\\zeros.bin"})
+        EXPECT_NE(std::wstring::npos, report.find(named)) << Narrow(named) << " " << Narrow(report);
+    EXPECT_EQ((std::vector<std::wstring>{L"A.txt", L"one.txt"}), Names(Tree(elsewhere)));
+    for (const auto &kept : {std::make_pair(elsewhere + L"A.txt", "their A"),
+                             std::make_pair(elsewhere + L"one.txt", "theirs"),
+                             std::make_pair(out + L"readme.txt", "Wren UnZip fixture\r\n"),
+                             std::make_pair(out + L"A.txt", "upper-case A\r\n")}) {
+        std::string bytes;
+        EXPECT_TRUE(wt::ReadFileBytes(kept.first, &bytes)) << Narrow(kept.first);
+        EXPECT_EQ(kept.second, bytes) << Narrow(kept.first);
+    }
+    CloseRun(&run);
+}
+
+// A link another program puts on the way while the overwrite question is up is not written
+// through once the question is answered: the entry is reported, the folder the link points
+// to and the file that was asked about keep their bytes.
+TEST(UnZip, ALinkMadeWhileTheQuestionIsUpIsNotWrittenThrough) {
+    const std::wstring elsewhere = L"C:\\Elsewhere\\", out = kOut;
+    CreateDirectoryW(elsewhere.c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"keep.txt", "theirs"));
+    CreateDirectoryW(kOut, NULL);
+    CreateDirectoryW((out + L"sub").c_str(), NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(out + L"sub\\one.txt", "mine"));
+    Session run;
+    Open(&run, PlaceArchive(L"python-deflate.zip"), L"python-deflate.zip");
+    ASSERT_TRUE(lt::TapRow(run.List(), lt::RowOf(run.List(), L"sub")));
+    ExtractIntoOut(&run);
+    HWND ask = WaitVisible(run.program, L"#32770", L"Are You Sure?");
+    ASSERT_TRUE(ask != NULL);
+    ASSERT_TRUE(MoveFileW((out + L"sub").c_str(), (out + L"mine").c_str()));
+    ASSERT_TRUE(hl::MakeLink(out + L"sub", L"C:\\Elsewhere"));
+    EXPECT_NE(std::wstring::npos, Answer(&run, kYes).find(L"one.txt"));
+    std::wstring report = ReadRefusal(&run);
+    EXPECT_NE(std::wstring::npos, report.find(L"sub\\one.txt")) << Narrow(report);
+    EXPECT_EQ((std::vector<std::wstring>{L"keep.txt"}), Names(Tree(elsewhere)));
+    for (const auto &kept : {std::make_pair(elsewhere + L"keep.txt", "theirs"),
+                             std::make_pair(out + L"mine\\one.txt", "mine")}) {
+        std::string bytes;
+        EXPECT_TRUE(wt::ReadFileBytes(kept.first, &bytes)) << Narrow(kept.first);
+        EXPECT_EQ(kept.second, bytes) << Narrow(kept.first);
+    }
+    CloseRun(&run);
+}
+
 // An archive that cannot be opened (cut short, or no archive at all) is reported and the
 // program ends: no empty frame stays for a later start to bring forward, and the next start
 // opens its own archive.
@@ -529,6 +634,23 @@ TEST(UnZip, ACloseDuringAnExtractionEndsTheProgramWhenTheExtractionStops) {
     EXPECT_TRUE(wt::ReadFileBytes(kOut + std::wstring(L"big.bin"), &bytes));
     EXPECT_EQ("old", bytes);
     EXPECT_EQ(std::vector<std::wstring>{}, TemporaryFiles());
+}
+
+// A close while View copies a big entry stops the copy at the next block and ends the
+// program: nothing is left in the scratch folder and nothing is opened.
+TEST(UnZip, ACloseDuringViewEndsTheProgramWithNothingLeft) {
+    const std::wstring tmp = wt::SuitePath(L"Tmp\\");
+    CreateDirectoryW(tmp.c_str(), NULL);
+    Session run;
+    Open(&run, PlaceArchive(L"big.zip"), L"big.zip");
+    ASSERT_TRUE(lt::TapRow(run.List(), 0));
+    lt::TapWindow(run.Item(kView));
+    ASSERT_TRUE(lt::WaitUntil([&] { return !Tree(tmp).empty(); }));
+    HWND frame = wt::FindProcessWindow(run.program.pi.dwProcessId, L"MrlUnZip", L"Wren UnZip");
+    ASSERT_TRUE(frame != NULL);
+    PostMessageW(frame, WM_CLOSE, 0, 0); // as a task list closes it
+    EXPECT_EQ(0u, run.program.Wait(10000));
+    EXPECT_EQ(std::vector<std::wstring>{}, Names(Tree(tmp)));
 }
 
 // An archive of 65,535 folders: the window answers as soon as it shows, every folder is
