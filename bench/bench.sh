@@ -52,7 +52,9 @@ PY
 step "extracting it with Info-ZIP unzip on the host (the peer), best of three"
 peer="$(best_of_three unzip -q -o "$WORK/bench.zip" -d "$WORK/peer")"
 step "extracting it with the zip library (in a device), best of three"
-read -r members ours < <(in_device 'C:\Bench\benchzip.exe' "Z:$WORK/bench.zip" 'C:\out')
+# The device reaches no host folder: the archive is copied into its "C:\Host".
+read -r members ours < <(WREN_DEVICE_IN="$WORK/bench.zip" in_device 'C:\Bench\benchzip.exe' \
+    "C:\Host$WORK/bench.zip" 'C:\out')
 awk -v m="$members" -v o="$ours" -v p="$peer" 'BEGIN {
     printf "zip extraction (%d members, 50 MB): zip library %.2f s, unzip %.2f s, ratio %.2fx (goal: 1.0x or better)\n", m, o, p, o / p }'
 
@@ -75,8 +77,9 @@ awk -v n="${listed:-0}" -v c="$count" -v o="${ours:--1}" -v p="$floor" 'BEGIN {
     printf "Explorer listing (%d files, %d listed): Explorer %.0f ms, ls -l %.1f ms, ratio %.1fx (goal: within 20x)\n", c, n, o * 1000, p * 1000, o / p }'
 
 step "UnZip listing the 200-member archive (in a device), best of three starts"
-read -r listed ours < <(WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchlist.exe' unzip \
-    "Z:$(echo "$WORK/bench.zip" | tr / '\\')" 200 2>/dev/null | tr -d '\r') || true
+read -r listed ours < <(WREN_SHARED_DISPLAY= WREN_DEVICE_IN="$WORK/bench.zip" "$IN_DEVICE" \
+    'C:\Bench\benchlist.exe' unzip "C:\Host$(echo "$WORK/bench.zip" | tr / '\\')" 200 \
+    2>/dev/null | tr -d '\r') || true
 step "unzip -l of the same archive on the host (the peer), best of three"
 peer="$(best_of_three unzip -l "$WORK/bench.zip")"
 awk -v n="${listed:-0}" -v o="${ours:--1}" -v p="$peer" 'BEGIN {

@@ -8,7 +8,7 @@ wren_paths() {
     local version
     version="$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')"
     # The recipe number changes whenever what a pristine device holds changes.
-    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version-r2}"
+    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version-r3}"
 }
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
@@ -128,6 +128,8 @@ wren_boot_pristine() {
         (cd "$tmp/drive_c" && wine regedit /S 'C:\platform.reg' >/dev/null 2>&1)
         rm -f "$tmp/drive_c/platform.reg"
         wineserver -w
+        wren_close_host_doors "$tmp"
+        wren_move_wine_folders "$tmp"
         local c="$tmp/drive_c"
         mkdir -p "$c/windows/StartUp" "$c/windows/Start Menu/Programs" "$c/My Documents" \
                  "$c/Program Files/Marlin" "$c/windows/Fonts"
@@ -136,6 +138,44 @@ wren_boot_pristine() {
     touch "$tmp/.ready"
     rm -rf "$WREN_PRISTINE"
     mv "$tmp" "$WREN_PRISTINE"
+}
+
+# wren_close_host_doors DEVICE: the device reaches no host folder. Every drive letter but C:
+# goes (a new prefix maps Z: to the host's root), and so do the links of the user's profile
+# folders (Desktop, Documents and the like lead to the host user's home); real folders take
+# their place. Links into the device itself, the fonts' links and the storage card stay.
+wren_close_host_doors() {
+    local dev="$1" entry target
+    for entry in "$dev"/dosdevices/?: "$dev"/dosdevices/?::; do
+        [ -L "$entry" ] || continue
+        [ "$(basename "$entry")" = "c:" ] && continue
+        rm -f "$entry"
+    done
+    while IFS= read -r -d '' entry; do
+        target="$(readlink -f "$entry" 2>/dev/null)" || target=""
+        case "$entry" in "$dev/drive_c/windows/Fonts/"* | "$dev/drive_c/Storage Card") continue ;; esac
+        case "$target" in "$(cd "$dev" && pwd -P)"/*) continue ;; esac
+        rm -f "$entry"
+        mkdir -p "$entry"
+    done < <(find "$dev/drive_c" -type l -print0)
+}
+
+# wren_move_wine_folders DEVICE: the device's root holds what a handheld's does ("My
+# Documents", "Program Files", "Windows" and the suite's folders): the desktop platform's own
+# folders (the user profiles, ProgramData, the 32-bit Program Files) move into "\Windows", and
+# the registry (the wine server stopped) follows them.
+wren_move_wine_folders() {
+    local dev="$1" c="$1/drive_c"
+    [ -d "$c/users" ] && mv "$c/users" "$c/windows/Profiles"
+    [ -d "$c/ProgramData" ] && mv "$c/ProgramData" "$c/windows/ProgramData"
+    [ -d "$c/Program Files (x86)" ] && mv "$c/Program Files (x86)" "$c/windows/Program Files (x86)"
+    sed -i -e 's/C:\\\\users\\\\/C:\\\\windows\\\\Profiles\\\\/g' \
+        -e 's/C:\\\\users"/C:\\\\windows\\\\Profiles"/g' \
+        -e 's/%SystemDrive%\\\\users/%SystemRoot%\\\\Profiles/g' \
+        -e 's/C:\\\\ProgramData/C:\\\\windows\\\\ProgramData/g' \
+        -e 's/%SystemDrive%\\\\ProgramData/%SystemRoot%\\\\ProgramData/g' \
+        -e 's/C:\\\\Program Files (x86)/C:\\\\windows\\\\Program Files (x86)/g' \
+        "$dev"/*.reg
 }
 
 # wren_copy_device DEST: a new device from the pristine one. The big system folders are hard
@@ -200,16 +240,35 @@ wren_install_platform() {
 # device's cabinet installer, which calls the package's setup library. The device's display
 # must be set: the setup library starts the desktop.
 wren_install_package() {
-    local dev="$1" pkg="$2" log rc=0
+    local dev="$1" pkg="$2" log rc=0 copy
     log="$(mktemp)"
+    copy="$(mktemp -d "$dev/drive_c/windows/temp/wren-package.XXXXXX")" || return 1
+    wren_copy_package "$pkg" "$copy"
     # The answer is taken here even under "set -e", so that the installer's message is shown.
     (
         export WINEPREFIX="$dev"
-        cd "$dev/drive_c" && wine 'C:\windows\CabInstall.exe' /install "Z:${pkg//\//\\}"
+        cd "$dev/drive_c" && wine 'C:\windows\CabInstall.exe' /install \
+            "C:\windows\temp\\$(basename "$copy")\\$(basename "$pkg")"
     ) </dev/null >"$log" 2>&1 || rc=$?
     if [ $rc -ne 0 ]; then cat "$log" >&2; fi
     rm -f "$log"
+    rm -rf "$copy"
     return $rc
+}
+
+# wren_copy_package DESCRIPTION FOLDER: the package (its description, its setup library and
+# the files it takes) copied into a folder of the device, which reaches no host folder.
+wren_copy_package() {
+    local pkg="$1" to="$2" stage rel setup
+    [ -f "$pkg" ] || return 0
+    stage="$(dirname "$pkg")"
+    cp "$pkg" "$to/"
+    setup="$(sed -n 's/^Setup=//p' "$pkg" | tr -d '\r' | tr '\\' / | head -n1)"
+    while IFS= read -r rel; do
+        [ -n "$rel" ] && [ -f "$stage/$rel" ] || continue
+        mkdir -p "$to/$(dirname "$rel")"
+        cp -p "$stage/$rel" "$to/$rel"
+    done < <(wren_package_files "$stage" "$pkg"; [ -n "$setup" ] && echo "$setup")
 }
 
 # wren_remove_package DEVICE NAME: removes an installed package through the cabinet installer.
@@ -234,20 +293,23 @@ wren_card_volume() {
     return 1
 }
 
-# wren_add_card DEVICE [NAME]: links "\Storage Card" to a new folder of another volume (named
-# NAME there, a fresh name otherwise). A link that still leads to its folder is kept.
+# wren_card_ours DIR: DIR is a real folder of this user that no other user may write to (a
+# folder of a shared volume that someone else made first is never taken as the card).
+wren_card_ours() {
+    [ -d "$1" ] && [ ! -L "$1" ] && [ -O "$1" ] && [ -z "$(find "$1" -maxdepth 0 -perm /022)" ]
+}
+
+# wren_add_card DEVICE [PREFIX]: links "\Storage Card" to a new folder of another volume, made
+# with a fresh name that begins with PREFIX ("wren-card" by default). A link that still leads
+# to a folder of the user's own is kept.
 wren_add_card() {
-    local dev="$1" name="${2:-}" link="$1/drive_c/Storage Card" vol card
-    [ -L "$link" ] && [ -d "$link/" ] && return 0
+    local dev="$1" prefix="${2:-wren-card}" link="$1/drive_c/Storage Card" vol card
+    if [ -L "$link" ] && wren_card_ours "$(readlink "$link")"; then return 0; fi
     vol="$(wren_card_volume "$dev")" || { echo "wren: no other volume for a storage card" >&2; return 1; }
-    if [ -n "$name" ]; then
-        card="$vol/$name"
-        mkdir -p "$card"
-    else
-        # Cards of test devices that were killed before they could remove them.
-        find "$vol" -maxdepth 1 -name 'wren-card.*' -mmin +180 -exec rm -rf {} + 2>/dev/null
-        card="$(mktemp -d "$vol/wren-card.XXXXXX")"
-    fi
+    # Cards of test devices that were killed before they could remove them.
+    find "$vol" -maxdepth 1 -name 'wren-card.*' -user "$(id -u)" -mmin +180 \
+        -exec rm -rf {} + 2>/dev/null
+    card="$(mktemp -d "$vol/$prefix.XXXXXX")" || return 1
     rm -f "$link"
     ln -s "$card" "$link"
 }
@@ -257,7 +319,7 @@ wren_remove_card() {
     local link="$1/drive_c/Storage Card" card
     [ -L "$link" ] || return 0
     card="$(readlink "$link")"
-    case "$(basename "$card")" in wren-card.*) rm -rf "$card" ;; esac
+    case "$(basename "$card")" in wren-card.*) wren_card_ours "$card" && rm -rf "$card" ;; esac
     rm -f "$link"
 }
 
