@@ -268,7 +268,7 @@ wren_copy_package() {
         [ -n "$rel" ] && [ -f "$stage/$rel" ] || continue
         mkdir -p "$to/$(dirname "$rel")"
         cp -p "$stage/$rel" "$to/$rel"
-    done < <(wren_package_files "$stage" "$pkg"; [ -n "$setup" ] && echo "$setup")
+    done < <(wren_package_files "$stage" "$pkg" || true; echo "$setup")
 }
 
 # wren_remove_package DEVICE NAME: removes an installed package through the cabinet installer.
