@@ -122,7 +122,7 @@ run_desktop() {
     if [ ! -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ]; then
         local prog='C:\Program Files\Marlin\Hello.exe'
         echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
-        nohup wine "$prog" >/dev/null 2>&1 &
+        wren_boxed "$USER_DEVICE" nohup wine "$prog" >/dev/null 2>&1 &
     fi
     echo "wren: installed and started in $USER_DEVICE on $DISPLAY; ./wren shot screen.png takes a screenshot, ./wren stop ends it" >&2
     if [ -n "$web" ]; then web_view_start; fi
@@ -167,9 +167,9 @@ run_state() {
 # starts (the desktop starts the tray-icon launcher, whose icon goes onto the bar).
 start_platform_bar() {
     [ -f "$WINEPREFIX/drive_c/windows/taskbar.exe" ] || return 0
-    nohup wine 'C:\windows\taskbar.exe' >/dev/null 2>&1 &
+    wren_boxed "$WINEPREFIX" nohup wine 'C:\windows\taskbar.exe' >/dev/null 2>&1 &
     if [ -f "$WINEPREFIX/drive_c/windows/WrenFind.exe" ]; then
-        wine 'C:\windows\WrenFind.exe' HHTaskBar - 20 >/dev/null 2>&1 || true
+        wren_boxed "$WINEPREFIX" wine 'C:\windows\WrenFind.exe' HHTaskBar - 20 >/dev/null 2>&1 || true
     fi
 }
 
@@ -321,7 +321,9 @@ stop_all() {
     state="$(run_state)"
     web_view_stop_servers "$state"
     if [ -f "$state/prefix" ]; then
-        WINEPREFIX="$(cat "$state/prefix")" wineserver -k 2>/dev/null || true
+        local dev
+        dev="$(cat "$state/prefix")"
+        (export WINEPREFIX="$dev"; cd "$dev" && wren_boxed "$dev" wineserver -k 2>/dev/null) || true
         rm -f "$state/prefix" "$state/display"
     fi
     # The X server, when ./wren run started one for the device.
@@ -351,7 +353,7 @@ shot() {
     device_display
     export WINEPREFIX="$USER_DEVICE"
     local bmp="$USER_DEVICE/drive_c/shot.bmp"
-    (cd "$USER_DEVICE/drive_c" && wine 'C:\windows\WrenShot.exe' 'C:\shot.bmp')
+    (cd "$USER_DEVICE/drive_c" && wren_boxed "$USER_DEVICE" wine 'C:\windows\WrenShot.exe' 'C:\shot.bmp')
     convert "$bmp" "$out"
     rm -f "$bmp"
     echo "$out"

@@ -2,6 +2,7 @@
 # the handheld's file system; its screen is 240 x 320. Sourced by ./wren and device/in-device.
 
 WREN_CACHE="${WREN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wren}"
+WREN_DEVICE_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # The pristine device belongs to one Wine version; call this once Wine is installed.
 wren_paths() {
@@ -192,6 +193,29 @@ wren_copy_device() {
     fi
 }
 
+# wren_boxed DEVICE COMMAND...: runs COMMAND (a Wine command, in the current folder, one of
+# the device's) in a mount name space whose root holds only the system's folders, read-only,
+# and the device (device/box.sh): Wine names any host path through its "\\?\unix\" name
+# space, which no drive letter closes. Every command on a device (wine, wineserver) goes
+# through here, so that all of them find the device's wine server in the box's /tmp. The user
+# becomes root of a user name space of their own when they are not root already. Where the
+# system gives no such name space, COMMAND runs in the open, with a warning.
+wren_boxed() {
+    local dev="$1" box="$WREN_CACHE/box" how=(--mount)
+    shift
+    [ "$(id -u)" = 0 ] || how=(--map-root-user --mount)
+    if [ -z "${WREN_BOX_CHECKED:-}" ]; then
+        WREN_BOX_CHECKED=1
+        if unshare "${how[@]}" true 2>/dev/null; then WREN_BOX=1; else WREN_BOX=""; fi
+        export WREN_BOX_CHECKED WREN_BOX
+        [ -n "$WREN_BOX" ] || echo "wren: no mount name space here: the device's programs can" \
+            "reach the host's files through Wine's host paths" >&2
+    fi
+    if [ -z "$WREN_BOX" ]; then "$@"; return; fi
+    mkdir -p "$box"
+    WREN_BOX_ROOT="$box" unshare "${how[@]}" bash "$WREN_DEVICE_LIB/box.sh" "$dev" "$PWD" "$@"
+}
+
 # wren_install_suite DEVICE STAGE: copy the built suite onto the device's C: drive.
 wren_install_suite() {
     local dev="$1" stage="$2"
@@ -247,7 +271,7 @@ wren_install_package() {
     # The answer is taken here even under "set -e", so that the installer's message is shown.
     (
         export WINEPREFIX="$dev"
-        cd "$dev/drive_c" && wine 'C:\windows\CabInstall.exe' /install \
+        cd "$dev/drive_c" && wren_boxed "$dev" wine 'C:\windows\CabInstall.exe' /install \
             "C:\windows\temp\\$(basename "$copy")\\$(basename "$pkg")"
     ) </dev/null >"$log" 2>&1 || rc=$?
     if [ $rc -ne 0 ]; then cat "$log" >&2; fi
@@ -275,7 +299,7 @@ wren_copy_package() {
 wren_remove_package() {
     (
         export WINEPREFIX="$1"
-        cd "$1/drive_c" && wine 'C:\windows\CabInstall.exe' /remove "$2"
+        cd "$1/drive_c" && wren_boxed "$1" wine 'C:\windows\CabInstall.exe' /remove "$2"
     ) </dev/null
 }
 

@@ -49,8 +49,9 @@ fi
 NODE_PATH="$MODULES/node_modules" node "$ROOT/device/web/e2e.mjs" "$URL" "$ITEM" \
     "$TMP/browser.png" &
 NODE=$!
-(cd "$WREN_USER_DEVICE/drive_c" && WINEPREFIX="$WREN_USER_DEVICE" timeout 60 \
-    wine 'C:\windows\WrenFind.exe' "$CLASS" "$TITLE" 45) || { echo "no $TITLE window in the device"; rc=1; }
+(cd "$WREN_USER_DEVICE/drive_c" && export WINEPREFIX="$WREN_USER_DEVICE" && timeout 60 \
+    bash -c 'source "$1/device/device.sh"; wren_boxed "$2" wine "C:\\windows\\WrenFind.exe" "$3" "$4" 45' \
+    _ "$ROOT" "$WREN_USER_DEVICE" "$CLASS" "$TITLE") || { echo "no $TITLE window in the device"; rc=1; }
 wait "$NODE" || { echo "the browser side failed"; rc=1; }
 # A shot taken while the user has a display of their own is of the device's screen, the one
 # the run noted (here the user's display is one that does not answer).
