@@ -30,8 +30,13 @@ for d in /usr /bin /sbin /lib /lib32 /lib64 /libx32; do
 done
 for d in /var/lib /var/cache; do [ -d "$d" ] && bind "$d" "$new$d" ro; done
 # Of /etc, what programs need to start, find their libraries and fonts and tell the time; no
-# accounts, no keys, no host names.
+# keys, no host names, and of the accounts the user's alone (Wine names the user's profile
+# folder after it), as the box's own number.
 mkdir -p "$new/etc"
+name="${WREN_BOX_USER:-wren}"
+case "$name" in *[!A-Za-z0-9._-]*) name=wren ;; esac
+printf '%s:x:%s:%s::/nonexistent:/bin/sh\n' "$name" "$(id -u)" "$(id -g)" > "$new/etc/passwd"
+printf '%s:x:%s:\n' "$name" "$(id -g)" > "$new/etc/group"
 for f in ld.so.cache ld.so.conf ld.so.conf.d nsswitch.conf localtime timezone fonts alternatives \
     locale.alias; do
     [ -e "/etc/$f" ] && bind "$(readlink -f "/etc/$f")" "$new/etc/$f" ro

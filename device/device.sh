@@ -213,7 +213,8 @@ wren_boxed() {
     fi
     if [ -z "$WREN_BOX" ]; then "$@"; return; fi
     mkdir -p "$box"
-    WREN_BOX_ROOT="$box" unshare "${how[@]}" bash "$WREN_DEVICE_LIB/box.sh" "$dev" "$PWD" "$@"
+    WREN_BOX_ROOT="$box" WREN_BOX_USER="$(id -un)" unshare "${how[@]}" \
+        bash "$WREN_DEVICE_LIB/box.sh" "$dev" "$PWD" "$@"
 }
 
 # wren_install_suite DEVICE STAGE: copy the built suite onto the device's C: drive.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "wrentest.h"
 #include "ceplatform.h"
+#include <algorithm>
 #include <vector>
 
 TEST(Device, ReportsPlatformThreeZeroOrTwoElevenBySetting) {
@@ -117,7 +118,6 @@ TEST(Device, ReachesNoHostFile) {
         L"Z:\\",
         L"\\\\?\\Z:\\etc\\passwd",
         L"\\\\.\\Z:\\etc\\passwd",
-        UnixName(L"/etc/passwd"),
         UnixName(L"/etc/shadow"),
         UnixName(L"/etc/hostname"),
         UnixName(WREN_HOST_SOURCE L"/wren"),
@@ -131,6 +131,10 @@ TEST(Device, ReachesNoHostFile) {
         if (f != INVALID_HANDLE_VALUE)
             CloseHandle(f);
     }
+    // Of the accounts, the device knows the user's own alone.
+    std::string accounts;
+    if (wt::ReadFileBytes(UnixName(L"/etc/passwd"), &accounts))
+        EXPECT_LE(std::count(accounts.begin(), accounts.end(), '\n'), 1) << accounts;
     std::wstring devices = device;
     devices = devices.substr(0, devices.find_last_of(L'/'));
     for (const std::wstring &folder : {std::wstring(home), std::wstring(L"/home"),
