@@ -44,11 +44,11 @@ done
 bind /dev "$new/dev"
 bind /proc "$new/proc"
 bind /sys "$new/sys" ro
-# Shared memory: a volume of the box's own, with the device's storage card (a folder of the
-# host's /dev/shm) in it.
+# Shared memory: a volume of the box's own. The device's storage card (a folder of another
+# volume) is bound in at its place below, when the link (which the device could change) leads
+# to a card folder of the user's own right in one of the volumes cards are made on.
 mount -t tmpfs -o mode=1777 wren-shm "$new/dev/shm"
-card="$(readlink "$dev/drive_c/Storage Card" 2>/dev/null || true)"
-case "$card" in /dev/shm/?*) [ -d "$card" ] && bind "$card" "$new$card" ;; esac
+card="$(readlink -f "$dev/drive_c/Storage Card" 2>/dev/null || true)"
 # /tmp: a folder of the device's own, where its wine server keeps its socket (every command
 # on the device runs in a box like this one, and so finds it), and the X servers' sockets.
 mkdir -p "$dev/.tmp"
@@ -61,6 +61,13 @@ if [ -n "${DISPLAY:-}" ] && [ -f "$xauth" ]; then
     bind "$xauth" "$new$xauth" ro
 fi
 bind "$dev" "$new$dev"
+case "$(dirname "$card")" in
+    /dev/shm | "/run/user/$(id -u)" | /tmp)
+        case "$(basename "$card")" in
+            wren-card.* | wren-usercard.*)
+                [ -d "$card" ] && [ ! -L "$card" ] && [ -O "$card" ] && bind "$card" "$new$card" ;;
+        esac ;;
+esac
 # Nothing new appears in the box's own folders (Wine would leave menu files in the home folder).
 mount -o remount,ro "$new"
 cd /
