@@ -19,7 +19,10 @@ fi
 source "$ROOT/device/device.sh"
 wren_paths
 TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
+# The device's storage card is a folder of another volume: it goes with the device.
+trap 'card="$(readlink "$TMP/device/drive_c/Storage Card" 2>/dev/null)"
+      case "$(basename "${card:-x}")" in wren-usercard.*) wren_card_ours "$card" && rm -rf "$card" ;; esac
+      rm -rf "$TMP"' EXIT
 export WREN_CACHE="$TMP/cache" WREN_PRISTINE_OVERRIDE="$WREN_PRISTINE" WREN_BUILD="$BUILD"
 export WREN_USER_DEVICE="$TMP/device" WREN_NO_BUILD=1
 export WREN_WEB_PORT=$((7100 + RANDOM % 800)) WREN_VNC_PORT=$((8000 + RANDOM % 800))
