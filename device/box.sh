@@ -69,7 +69,7 @@ case "$(dirname "$card")" in
         esac ;;
 esac
 # Nothing new appears in the box's own folders (Wine would leave menu files in the home folder).
-mount -o remount,ro "$new"
+mount -o remount,bind,ro "$new"
 cd /
 # A folder outside the device is not there: the command runs in the device's own folder then.
 exec chroot "$new" /bin/sh -c 'cd "$1" 2>/dev/null || cd "$2" || exit 1; shift 2; exec "$@"' \
