@@ -125,8 +125,8 @@ TEST(Device, ReachesNoHostFile) {
         UnixName(WREN_HOST_BUILD L"/stage/Marlin.pkg"),
     };
     for (const std::wstring &path : paths) {
-        HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
         EXPECT_EQ(INVALID_HANDLE_VALUE, f) << "the device opens the host's " << path;
         if (f != INVALID_HANDLE_VALUE)
             CloseHandle(f);
@@ -137,9 +137,9 @@ TEST(Device, ReachesNoHostFile) {
         EXPECT_LE(std::count(accounts.begin(), accounts.end(), '\n'), 1) << accounts;
     std::wstring devices = device;
     devices = devices.substr(0, devices.find_last_of(L'/'));
-    for (const std::wstring &folder : {std::wstring(home), std::wstring(L"/home"),
-                                       std::wstring(WREN_HOST_SOURCE), std::wstring(WREN_HOST_BUILD),
-                                       devices})
+    for (const std::wstring &folder :
+         {std::wstring(home), std::wstring(L"/home"), std::wstring(WREN_HOST_SOURCE),
+          std::wstring(WREN_HOST_BUILD), devices})
         for (const std::wstring &seen : SeenBesidesTheDevice(folder, device))
             ADD_FAILURE() << "the device sees the host's " << seen;
 }

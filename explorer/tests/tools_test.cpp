@@ -23,7 +23,8 @@ DWORD RunHost(const std::string &command) {
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(L"\\\\?\\unix\\bin\\sh", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+    if (!CreateProcessW(L"\\\\?\\unix\\bin\\sh", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si,
+                        &pi))
         return 0xFFFFFFFF;
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);

@@ -41,7 +41,8 @@ class StorageCard {
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi;
-        if (!CreateProcessW(L"\\\\?\\unix\\bin\\ln", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        if (!CreateProcessW(L"\\\\?\\unix\\bin\\ln", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL,
+                            &si, &pi))
             return false;
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
@@ -58,8 +59,8 @@ class StorageCard {
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi;
-        if (CreateProcessW(L"\\\\?\\unix\\bin\\rm", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si,
-                           &pi)) {
+        if (CreateProcessW(L"\\\\?\\unix\\bin\\rm", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL,
+                           &si, &pi)) {
             CloseHandle(pi.hThread);
             CloseHandle(pi.hProcess);
         }
