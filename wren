@@ -368,5 +368,5 @@ case "${1:-}" in
     device) echo "$USER_DEVICE" ;;
     fuzz) shift; install_deps; native_fuzz "$@" ;;
     bench) shift; build; wren_make_pristine; "$ROOT/bench/bench.sh" "$@" ;;
-    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
