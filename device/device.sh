@@ -199,11 +199,16 @@ wren_copy_device() {
 # space, which no drive letter closes. Every command on a device (wine, wineserver) goes
 # through here, so that all of them find the device's wine server in the box's /tmp. The user
 # becomes root of a user name space of their own when they are not root already. Where the
-# system gives no such name space, COMMAND runs in the open, with a warning.
+# system gives no such name space, COMMAND runs in the open, with a warning. With
+# WREN_BOX_PROCESSES set, the box also has processes of its own, and everything started in it
+# ends with COMMAND.
 wren_boxed() {
     local dev="$1" box="$WREN_CACHE/box" how=(--mount)
     shift
     [ "$(id -u)" = 0 ] || how=(--map-root-user --mount)
+    # A box of processes of its own: its /proc shows them alone (a host process's /proc entry
+    # leads to the host's root), and they all end with the box's first process.
+    [ -n "${WREN_BOX_PROCESSES:-}" ] && how+=(--pid --fork --mount-proc)
     if [ -z "${WREN_BOX_CHECKED:-}" ]; then
         WREN_BOX_CHECKED=1
         if unshare "${how[@]}" true 2>/dev/null; then WREN_BOX=1; else WREN_BOX=""; fi

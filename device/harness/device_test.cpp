@@ -113,6 +113,10 @@ TEST(Device, ReachesNoHostFile) {
     wchar_t home[MAX_PATH] = L"", device[MAX_PATH] = L"";
     ASSERT_TRUE(GetEnvironmentVariableW(L"WREN_HOST_HOME", home, MAX_PATH));
     ASSERT_TRUE(GetEnvironmentVariableW(L"WREN_DEVICE", device, MAX_PATH));
+    // A process of the user's on the host: its entry of /proc leads to the host's root.
+    wchar_t process[32] = L"";
+    ASSERT_TRUE(GetEnvironmentVariableW(L"WREN_HOST_PROCESS", process, 32));
+    const std::wstring hostRoot = std::wstring(L"/proc/") + process + L"/root";
     const std::wstring paths[] = {
         L"Z:\\etc\\passwd",
         L"Z:\\",
@@ -123,6 +127,8 @@ TEST(Device, ReachesNoHostFile) {
         UnixName(WREN_HOST_SOURCE L"/wren"),
         UnixName(WREN_HOST_BUILD L"/CMakeCache.txt"),
         UnixName(WREN_HOST_BUILD L"/stage/Marlin.pkg"),
+        UnixName(hostRoot + L"/etc/hostname"),
+        UnixName(hostRoot + WREN_HOST_BUILD L"/CMakeCache.txt"),
     };
     for (const std::wstring &path : paths) {
         HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
