@@ -2,6 +2,7 @@
 # The suite's one entry point: install what is missing, build, make devices, test, run.
 #   ./wren run          build, install the suite into your device, start the desktop
 #   ./wren run --web    the same, the device's screen served to a browser on 127.0.0.1
+#                       (--listen ADDRESS [--cert FILE [--key FILE]] serves it there, over TLS)
 #   ./wren stop         end what ./wren run started
 #   ./wren test         build and run every test, each in a fresh device under Xvfb
 #   ./wren build        install what is missing and build only
@@ -78,14 +79,15 @@ user_device() {
         mkdir -p "$(dirname "$USER_DEVICE")"
         wren_copy_device "$USER_DEVICE"
     fi
-    wren_add_card "$USER_DEVICE" \
-        "wren-usercard.$(id -u).$(printf %s "$USER_DEVICE" | cksum | cut -d' ' -f1)" || true
+    wren_close_host_doors "$USER_DEVICE"
+    wren_add_card "$USER_DEVICE" wren-usercard || true
     wren_install_platform "$USER_DEVICE" "$BUILD/stage" "$BUILD/stage/Marlin.pkg"
     user_display
     # What ./wren stop ends is noted before anything starts in the device, so that it is ended
     # also after an installation that failed.
     [ -n "${WREN_XVFB_PID:-}" ] && echo "$WREN_XVFB_PID" > "$(run_state)/xvfb.pid"
     echo "$USER_DEVICE" > "$(run_state)/prefix"
+    echo "$DISPLAY" > "$(run_state)/display"
     (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE/drive_c" && start_platform_bar)
     wren_install_package "$USER_DEVICE" "$BUILD/stage/Marlin.pkg"
 }
@@ -120,30 +122,44 @@ run_desktop() {
     if [ ! -f "$USER_DEVICE/drive_c/Program Files/Marlin/Marlin.exe" ]; then
         local prog='C:\Program Files\Marlin\Hello.exe'
         echo "wren: starting $prog in $USER_DEVICE on $DISPLAY" >&2
-        nohup wine "$prog" >/dev/null 2>&1 &
+        wren_boxed "$USER_DEVICE" nohup wine "$prog" >/dev/null 2>&1 &
     fi
     echo "wren: installed and started in $USER_DEVICE on $DISPLAY; ./wren shot screen.png takes a screenshot, ./wren stop ends it" >&2
     if [ -n "$web" ]; then web_view_start; fi
 }
 
-# ./wren run [--web] [--listen ADDRESS]: the browser view, served on the loopback address or,
-# when asked, on the one address given instead.
+# ./wren run [--web] [--listen ADDRESS] [--cert FILE [--key FILE]]: the browser view, served on
+# the loopback address or, when asked, on the one address given instead; an address other
+# than the loopback is served over TLS only, with the certificate given (a PEM file that holds
+# the key too, or the key in --key) or one made for the run.
 parse_run_options() {
-    WEB_LISTEN="127.0.0.1"
+    WEB_LISTEN="127.0.0.1" WEB_CERT="" WEB_KEY=""
     while [ $# -gt 0 ]; do
         case "$1" in
             --web) web=1 ;;
             --listen) shift; WEB_LISTEN="${1:?--listen needs an address}"; web=1 ;;
+            --cert) shift; WEB_CERT="${1:?--cert needs a file}"; web=1 ;;
+            --key) shift; WEB_KEY="${1:?--key needs a file}"; web=1 ;;
             *) echo "wren: unknown option $1" >&2; exit 2 ;;
         esac
         shift
     done
+    WEB_LISTEN="${WEB_LISTEN#[}" WEB_LISTEN="${WEB_LISTEN%]}"
+    if [ -n "$WEB_CERT" ] && [ ! -r "$WEB_CERT" ]; then
+        echo "wren: cannot read the certificate $WEB_CERT" >&2; exit 2
+    fi
+    if [ -n "$WEB_KEY" ] && [ ! -r "$WEB_KEY" ]; then
+        echo "wren: cannot read the key $WEB_KEY" >&2; exit 2
+    fi
 }
 
-# Where ./wren run notes what it started, so that ./wren stop ends just that.
+# Where ./wren run notes what it started, so that ./wren stop ends just that. Only the user
+# may read it: it holds the browser view's password.
 run_state() {
     local dir="${WREN_RUN_STATE:-$WREN_CACHE/run}"
     mkdir -p "$dir"
+    chmod 700 "$dir"
+    [ -O "$dir" ] || { echo "wren: $dir is not yours" >&2; exit 1; }
     echo "$dir"
 }
 
@@ -151,43 +167,134 @@ run_state() {
 # starts (the desktop starts the tray-icon launcher, whose icon goes onto the bar).
 start_platform_bar() {
     [ -f "$WINEPREFIX/drive_c/windows/taskbar.exe" ] || return 0
-    nohup wine 'C:\windows\taskbar.exe' >/dev/null 2>&1 &
+    wren_boxed "$WINEPREFIX" nohup wine 'C:\windows\taskbar.exe' >/dev/null 2>&1 &
     if [ -f "$WINEPREFIX/drive_c/windows/WrenFind.exe" ]; then
-        wine 'C:\windows\WrenFind.exe' HHTaskBar - 20 >/dev/null 2>&1 || true
+        wren_boxed "$WINEPREFIX" wine 'C:\windows\WrenFind.exe' HHTaskBar - 20 >/dev/null 2>&1 || true
     fi
 }
 
+# port_free HOST PORT: nothing answers there.
 port_free() {
-    ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+    ! (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null
 }
 
 first_free_port() {
-    local p="$1"
-    while ! port_free "$p"; do p=$((p + 1)); done
+    local host="$1" p="$2"
+    while ! port_free "$host" "$p"; do p=$((p + 1)); done
     echo "$p"
 }
 
-# The device's screen as a web page: x11vnc serves the X screen on the loopback only, and
-# websockify serves noVNC and bridges it to the VNC server; the mouse is the stylus.
+# is_loopback ADDRESS: the address is reached from this machine only.
+is_loopback() {
+    case "$1" in 127.* | ::1 | localhost) return 0 ;; *) return 1 ;; esac
+}
+
+# The address a client of the web server dials: a wildcard address is reached on the loopback.
+dial_address() {
+    case "$1" in 0.0.0.0) echo 127.0.0.1 ;; :: ) echo ::1 ;; *) echo "$1" ;; esac
+}
+
+# url_host ADDRESS: the address as it stands in a URL (an IPv6 address in brackets).
+url_host() {
+    case "$1" in *:*) echo "[$1]" ;; *) echo "$1" ;; esac
+}
+
+# web_view_tls STATE: the certificate and key files of the run (given or made for it) into
+# WEB_CERT and WEB_KEY; the certificate's fingerprint is printed, so that the user can check
+# it in the browser.
+web_view_tls() {
+    local state="$1" names="" a
+    if [ -z "$WEB_CERT" ]; then
+        # A wildcard address is reached by the machine's own addresses.
+        names="IP:127.0.0.1"
+        case "$WEB_LISTEN" in
+            0.0.0.0 | ::) for a in $(hostname -I 2>/dev/null); do names="$names,IP:$a"; done ;;
+            *[!0-9.:]*) names="$names,DNS:$WEB_LISTEN" ;;
+            *) names="$names,IP:$WEB_LISTEN" ;;
+        esac
+        (umask 077; openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Wren device" \
+            -addext "subjectAltName=$names" -keyout "$state/web.key" -out "$state/web.crt" \
+            >/dev/null 2>&1) || { echo "wren: openssl could not make a certificate" >&2; exit 1; }
+        WEB_CERT="$state/web.crt" WEB_KEY="$state/web.key"
+        echo "wren: a certificate made for this run: $(openssl x509 -in "$WEB_CERT" -noout \
+            -fingerprint -sha256)" >&2
+    fi
+    [ -n "$WEB_KEY" ] || WEB_KEY="$WEB_CERT"
+}
+
+# web_view_origins SCHEME PORT: the pages allowed to open the device's connection, the
+# addresses the view is served on (a wildcard address: every address of this machine).
+web_view_origins() {
+    local scheme="$1" port="$2" a list=""
+    case "$WEB_LISTEN" in
+        0.0.0.0 | ::)
+            for a in 127.0.0.1 $(hostname -I 2>/dev/null) $(hostname 2>/dev/null); do
+                list="$list $scheme://$(url_host "$a"):$port"
+            done ;;
+        *) list="$scheme://$(url_host "$WEB_LISTEN"):$port" ;;
+    esac
+    echo "${list# }"
+}
+
+# The device's screen as a web page: x11vnc serves the X screen on the loopback only, with a
+# password made afresh for each run; websockify serves noVNC and bridges it to the VNC server,
+# for pages of the view's own address only (a page of another site that the user has open
+# cannot connect). The password goes to noVNC in the address's fragment, which the browser
+# never sends. The mouse is the stylus.
 web_view_start() {
-    local state vnc web
+    local state vnc web scheme="http" dial origins host
     state="$(run_state)"
     web_view_stop_servers "$state"
-    vnc="$(first_free_port "${WREN_VNC_PORT:-5910}")"
-    nohup x11vnc -display "$DISPLAY" -localhost -rfbport "$vnc" -nopw -forever -shared -quiet \
-        -o "$state/x11vnc.log" >/dev/null 2>&1 &
+    umask 077
+    local password
+    password="$(python3 -c 'import secrets; print(secrets.token_urlsafe(6))')"
+    printf '%s\n' "$password" > "$state/vnc.pass"
+    vnc="$(first_free_port 127.0.0.1 "${WREN_VNC_PORT:-5910}")"
+    nohup x11vnc -display "$DISPLAY" -localhost -rfbport "$vnc" -passwdfile "$state/vnc.pass" \
+        -forever -shared -quiet -o "$state/x11vnc.log" >/dev/null 2>&1 &
     echo $! > "$state/x11vnc.pid"
-    local i
-    for i in $(seq 1 100); do port_free "$vnc" || break; sleep 0.1; done
-    web="$(first_free_port "${WREN_WEB_PORT:-6080}")"
-    nohup websockify --web /usr/share/novnc "$WEB_LISTEN:$web" "127.0.0.1:$vnc" \
+    wait_listening "$(cat "$state/x11vnc.pid")" 127.0.0.1 "$vnc" || {
+        echo "wren: the VNC server did not start (see $state/x11vnc.log)" >&2; exit 1; }
+    echo "$vnc" > "$state/vnc.port"
+    dial="$(dial_address "$WEB_LISTEN")"
+    local tls=()
+    if ! is_loopback "$WEB_LISTEN"; then
+        web_view_tls "$state"
+        scheme="https"
+        tls=(--cert "$WEB_CERT" --key "$WEB_KEY" --ssl-only)
+    fi
+    web="$(first_free_port "$dial" "${WREN_WEB_PORT:-6080}")"
+    origins="$(web_view_origins "$scheme" "$web")"
+    nohup websockify --web /usr/share/novnc "${tls[@]}" --auth-plugin ExpectOrigin \
+        --auth-source "$origins" "$WEB_LISTEN:$web" "127.0.0.1:$vnc" \
         >"$state/websockify.log" 2>&1 &
     echo $! > "$state/websockify.pid"
-    for i in $(seq 1 100); do port_free "$web" || break; sleep 0.1; done
-    local url="http://$WEB_LISTEN:$web/vnc.html?autoconnect=1&resize=off&reconnect=1"
+    wait_listening "$(cat "$state/websockify.pid")" "$dial" "$web" || {
+        echo "wren: the web server did not start (see $state/websockify.log)" >&2; exit 1; }
+    echo "$web" > "$state/web.port"
+    host="$(url_host "$WEB_LISTEN")"
+    case "$WEB_LISTEN" in 0.0.0.0 | ::) host="$(url_host "$(hostname -I 2>/dev/null | cut -d' ' -f1)")" ;; esac
+    if [ -z "$host" ] || [ "$host" = "[]" ]; then host="$(url_host "$dial")"; fi
+    local url="$scheme://$host:$web/vnc.html?autoconnect=1&resize=off&reconnect=1#password=$password"
     echo "$url" > "$state/url"
+    if ! is_loopback "$WEB_LISTEN"; then
+        echo "wren: the device's screen and stylus are served on $WEB_LISTEN port $web to every" \
+            "machine that can reach it, over TLS; the password in the address is the only key" >&2
+    fi
     echo "wren: the device is at $url" >&2
     echo "$url"
+}
+
+# wait_listening PID HOST PORT: up to 10 s for the process to answer there (false when it
+# ended or never answered: someone else's server on the port is not taken for it).
+wait_listening() {
+    local pid="$1" i
+    for i in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        port_free "$2" "$3" || { kill -0 "$pid" 2>/dev/null; return; }
+        sleep 0.1
+    done
+    return 1
 }
 
 stop_pid_file() {
@@ -203,7 +310,7 @@ stop_pid_file() {
 web_view_stop_servers() {
     stop_pid_file "$1/websockify.pid"
     stop_pid_file "$1/x11vnc.pid"
-    rm -f "$1/url"
+    rm -f "$1/url" "$1/vnc.pass" "$1/vnc.port" "$1/web.port" "$1/web.crt" "$1/web.key"
 }
 
 # ./wren stop: the browser view's servers, the device's programs (its wine server) and the
@@ -214,8 +321,10 @@ stop_all() {
     state="$(run_state)"
     web_view_stop_servers "$state"
     if [ -f "$state/prefix" ]; then
-        WINEPREFIX="$(cat "$state/prefix")" wineserver -k 2>/dev/null || true
-        rm -f "$state/prefix"
+        local dev
+        dev="$(cat "$state/prefix")"
+        (export WINEPREFIX="$dev"; cd "$dev" && wren_boxed "$dev" wineserver -k 2>/dev/null) || true
+        rm -f "$state/prefix" "$state/display"
     fi
     # The X server, when ./wren run started one for the device.
     if [ -f "$state/xvfb.pid" ]; then
@@ -225,12 +334,26 @@ stop_all() {
     echo "wren: stopped" >&2
 }
 
+# The display the running device draws on, as ./wren run noted it (the browser view's own
+# screen, not the user's display); without a running device, the one it would use.
+device_display() {
+    local state noted
+    state="$(run_state)"
+    if [ -f "$state/prefix" ] && [ -f "$state/display" ]; then
+        noted="$(cat "$state/display")"
+        if xdpyinfo -display "$noted" >/dev/null 2>&1; then
+            DISPLAY="$noted"; export DISPLAY; return 0
+        fi
+    fi
+    user_display
+}
+
 shot() {
     local out="${1:?usage: ./wren shot FILE.png}"
-    user_display
+    device_display
     export WINEPREFIX="$USER_DEVICE"
     local bmp="$USER_DEVICE/drive_c/shot.bmp"
-    (cd "$USER_DEVICE/drive_c" && wine 'C:\windows\WrenShot.exe' 'C:\shot.bmp')
+    (cd "$USER_DEVICE/drive_c" && wren_boxed "$USER_DEVICE" wine 'C:\windows\WrenShot.exe' 'C:\shot.bmp')
     convert "$bmp" "$out"
     rm -f "$bmp"
     echo "$out"
@@ -245,5 +368,5 @@ case "${1:-}" in
     device) echo "$USER_DEVICE" ;;
     fuzz) shift; install_deps; native_fuzz "$@" ;;
     bench) shift; build; wren_make_pristine; "$ROOT/bench/bench.sh" "$@" ;;
-    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

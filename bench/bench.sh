@@ -52,7 +52,9 @@ PY
 step "extracting it with Info-ZIP unzip on the host (the peer), best of three"
 peer="$(best_of_three unzip -q -o "$WORK/bench.zip" -d "$WORK/peer")"
 step "extracting it with the zip library (in a device), best of three"
-read -r members ours < <(in_device 'C:\Bench\benchzip.exe' "Z:$WORK/bench.zip" 'C:\out')
+# The device reaches no host folder: the archive is copied into its "C:\Host".
+read -r members ours < <(WREN_DEVICE_IN="$WORK/bench.zip" in_device 'C:\Bench\benchzip.exe' \
+    "C:\Host$WORK/bench.zip" 'C:\out')
 awk -v m="$members" -v o="$ours" -v p="$peer" 'BEGIN {
     printf "zip extraction (%d members, 50 MB): zip library %.2f s, unzip %.2f s, ratio %.2fx (goal: 1.0x or better)\n", m, o, p, o / p }'
 
@@ -81,8 +83,9 @@ awk -v o="${ours:--1}" -v e="${empty:--1}" 'BEGIN {
     printf "Explorer listing 10,000 files against its start on an empty folder: %.0f ms, %.0f ms, ratio %.2fx (goal: within 1.5x)\n", o * 1000, e * 1000, o / e }'
 
 step "UnZip listing the 200-member archive (in a device), best of three starts"
-read -r listed ours < <(WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchlist.exe' unzip \
-    "Z:$(echo "$WORK/bench.zip" | tr / '\\')" 200 2>/dev/null | tr -d '\r') || true
+read -r listed ours < <(WREN_SHARED_DISPLAY= WREN_DEVICE_IN="$WORK/bench.zip" "$IN_DEVICE" \
+    'C:\Bench\benchlist.exe' unzip "C:\Host$(echo "$WORK/bench.zip" | tr / '\\')" 200 \
+    2>/dev/null | tr -d '\r') || true
 step "unzip -l of the same archive on the host (the peer), best of three"
 peer="$(best_of_three unzip -l "$WORK/bench.zip")"
 awk -v n="${listed:-0}" -v o="${ours:--1}" -v p="$peer" 'BEGIN {
@@ -97,16 +100,17 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
         z.writestr(zipfile.ZipInfo("f%05d/" % i), b"")
 PY
 step "the zip library opening it, listing its root and walking every folder (in a device)"
-read -r folders opened listed walked < <(in_device 'C:\Bench\benchzip.exe' list \
-    "Z:$(echo "$WORK/folders.zip" | tr / '\\')") || true
+read -r folders opened listed walked < <(WREN_DEVICE_IN="$WORK/folders.zip" in_device \
+    'C:\Bench\benchzip.exe' list "C:\Host$(echo "$WORK/folders.zip" | tr / '\\')") || true
 step "unzip -l of the same archive on the host (the peer), best of three"
 peer="$(best_of_three unzip -l "$WORK/folders.zip")"
 awk -v n="${folders:-0}" -v o="${opened:--1}" -v l="${listed:--1}" -v w="${walked:--1}" -v p="$peer" 'BEGIN {
     if (l < 0) { printf "zip library on 65,535 folders: the archive did not open\n"; exit }
     printf "zip library on 65,535 folders (%d listed): open %.0f ms, listing %.0f ms, walk of every folder %.0f ms; unzip -l %.0f ms, ratio %.1fx (goal: listing within a second)\n", n, o * 1000, l * 1000, w * 1000, p * 1000, (o + l) / p }'
 step "UnZip listing the 65,535 folders (in a device), best of three starts"
-read -r listed ours < <(WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchlist.exe' unzip \
-    "Z:$(echo "$WORK/folders.zip" | tr / '\\')" 65535 2>/dev/null | tr -d '\r') || true
+read -r listed ours < <(WREN_SHARED_DISPLAY= WREN_DEVICE_IN="$WORK/folders.zip" "$IN_DEVICE" \
+    'C:\Bench\benchlist.exe' unzip "C:\Host$(echo "$WORK/folders.zip" | tr / '\\')" 65535 \
+    2>/dev/null | tr -d '\r') || true
 awk -v n="${listed:-0}" -v o="${ours:--1}" -v p="$peer" 'BEGIN {
     if (o < 0) { printf "UnZip on 65,535 folders: the list did not show them (%d shown)\n", n; exit }
     printf "UnZip on 65,535 folders (%d listed): UnZip %.0f ms, unzip -l %.0f ms, ratio %.1fx\n", n, o * 1000, p * 1000, o / p }'

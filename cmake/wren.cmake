@@ -53,3 +53,12 @@ function(wren_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
         PROPERTIES ${props})
 endfunction()
+
+# wren_device_files(test paths...): host files and folders the test program reads, copied into
+# "C:\Host" of each of its devices under their host paths (see device/in-device), since a
+# device reaches no host folder.
+function(wren_device_files target)
+    string(REPLACE ";" "\n" lines "${ARGN}")
+    file(GENERATE OUTPUT "$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.devicefiles"
+        CONTENT "${lines}\n")
+endfunction()

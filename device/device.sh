@@ -2,13 +2,14 @@
 # the handheld's file system; its screen is 240 x 320. Sourced by ./wren and device/in-device.
 
 WREN_CACHE="${WREN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wren}"
+WREN_DEVICE_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # The pristine device belongs to one Wine version; call this once Wine is installed.
 wren_paths() {
     local version
     version="$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')"
     # The recipe number changes whenever what a pristine device holds changes.
-    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version-r2}"
+    WREN_PRISTINE="${WREN_PRISTINE_OVERRIDE:-$WREN_CACHE/pristine-$version-r3}"
 }
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
@@ -128,6 +129,8 @@ wren_boot_pristine() {
         (cd "$tmp/drive_c" && wine regedit /S 'C:\platform.reg' >/dev/null 2>&1)
         rm -f "$tmp/drive_c/platform.reg"
         wineserver -w
+        wren_close_host_doors "$tmp"
+        wren_move_wine_folders "$tmp"
         local c="$tmp/drive_c"
         mkdir -p "$c/windows/StartUp" "$c/windows/Start Menu/Programs" "$c/My Documents" \
                  "$c/Program Files/Marlin" "$c/windows/Fonts"
@@ -136,6 +139,44 @@ wren_boot_pristine() {
     touch "$tmp/.ready"
     rm -rf "$WREN_PRISTINE"
     mv "$tmp" "$WREN_PRISTINE"
+}
+
+# wren_close_host_doors DEVICE: the device reaches no host folder. Every drive letter but C:
+# goes (a new prefix maps Z: to the host's root), and so do the links of the user's profile
+# folders (Desktop, Documents and the like lead to the host user's home); real folders take
+# their place. Links into the device itself, the fonts' links and the storage card stay.
+wren_close_host_doors() {
+    local dev="$1" entry target
+    for entry in "$dev"/dosdevices/?: "$dev"/dosdevices/?::; do
+        [ -L "$entry" ] || continue
+        [ "$(basename "$entry")" = "c:" ] && continue
+        rm -f "$entry"
+    done
+    while IFS= read -r -d '' entry; do
+        target="$(readlink -f "$entry" 2>/dev/null)" || target=""
+        case "$entry" in "$dev/drive_c/windows/Fonts/"* | "$dev/drive_c/Storage Card") continue ;; esac
+        case "$target" in "$(cd "$dev" && pwd -P)"/*) continue ;; esac
+        rm -f "$entry"
+        mkdir -p "$entry"
+    done < <(find "$dev/drive_c" -type l -print0)
+}
+
+# wren_move_wine_folders DEVICE: the device's root holds what a handheld's does ("My
+# Documents", "Program Files", "Windows" and the suite's folders): the desktop platform's own
+# folders (the user profiles, ProgramData, the 32-bit Program Files) move into "\Windows", and
+# the registry (the wine server stopped) follows them.
+wren_move_wine_folders() {
+    local dev="$1" c="$1/drive_c"
+    [ -d "$c/users" ] && mv "$c/users" "$c/windows/Profiles"
+    [ -d "$c/ProgramData" ] && mv "$c/ProgramData" "$c/windows/ProgramData"
+    [ -d "$c/Program Files (x86)" ] && mv "$c/Program Files (x86)" "$c/windows/Program Files (x86)"
+    sed -i -e 's/C:\\\\users\\\\/C:\\\\windows\\\\Profiles\\\\/g' \
+        -e 's/C:\\\\users"/C:\\\\windows\\\\Profiles"/g' \
+        -e 's/%SystemDrive%\\\\users/%SystemRoot%\\\\Profiles/g' \
+        -e 's/C:\\\\ProgramData/C:\\\\windows\\\\ProgramData/g' \
+        -e 's/%SystemDrive%\\\\ProgramData/%SystemRoot%\\\\ProgramData/g' \
+        -e 's/C:\\\\Program Files (x86)/C:\\\\windows\\\\Program Files (x86)/g' \
+        "$dev"/*.reg
 }
 
 # wren_copy_device DEST: a new device from the pristine one. The big system folders are hard
@@ -150,6 +191,35 @@ wren_copy_device() {
         rm -rf "$dest"
         cp -a "$WREN_PRISTINE" "$dest"
     fi
+}
+
+# wren_boxed DEVICE COMMAND...: runs COMMAND (a Wine command, in the current folder, one of
+# the device's) in a mount name space whose root holds only the system's folders, read-only,
+# and the device (device/box.sh): Wine names any host path through its "\\?\unix\" name
+# space, which no drive letter closes. Every command on a device (wine, wineserver) goes
+# through here, so that all of them find the device's wine server in the box's /tmp. The user
+# becomes root of a user name space of their own when they are not root already. Where the
+# system gives no such name space, COMMAND runs in the open, with a warning. With
+# WREN_BOX_PROCESSES set, the box also has processes of its own, and everything started in it
+# ends with COMMAND.
+wren_boxed() {
+    local dev="$1" box="$WREN_CACHE/box" how=(--mount)
+    shift
+    [ "$(id -u)" = 0 ] || how=(--map-root-user --mount)
+    # A box of processes of its own: its /proc shows them alone (a host process's /proc entry
+    # leads to the host's root), and they all end with the box's first process.
+    [ -n "${WREN_BOX_PROCESSES:-}" ] && how+=(--pid --fork --mount-proc)
+    if [ -z "${WREN_BOX_CHECKED:-}" ]; then
+        WREN_BOX_CHECKED=1
+        if unshare "${how[@]}" true 2>/dev/null; then WREN_BOX=1; else WREN_BOX=""; fi
+        export WREN_BOX_CHECKED WREN_BOX
+        [ -n "$WREN_BOX" ] || echo "wren: no mount name space here: the device's programs can" \
+            "reach the host's files through Wine's host paths" >&2
+    fi
+    if [ -z "$WREN_BOX" ]; then "$@"; return; fi
+    mkdir -p "$box"
+    WREN_BOX_ROOT="$box" WREN_BOX_USER="$(id -un)" unshare "${how[@]}" \
+        bash "$WREN_DEVICE_LIB/box.sh" "$dev" "$PWD" "$@"
 }
 
 # wren_install_suite DEVICE STAGE: copy the built suite onto the device's C: drive.
@@ -200,23 +270,42 @@ wren_install_platform() {
 # device's cabinet installer, which calls the package's setup library. The device's display
 # must be set: the setup library starts the desktop.
 wren_install_package() {
-    local dev="$1" pkg="$2" log rc=0
+    local dev="$1" pkg="$2" log rc=0 copy
     log="$(mktemp)"
+    copy="$(mktemp -d "$dev/drive_c/windows/temp/wren-package.XXXXXX")" || return 1
+    wren_copy_package "$pkg" "$copy"
     # The answer is taken here even under "set -e", so that the installer's message is shown.
     (
         export WINEPREFIX="$dev"
-        cd "$dev/drive_c" && wine 'C:\windows\CabInstall.exe' /install "Z:${pkg//\//\\}"
+        cd "$dev/drive_c" && wren_boxed "$dev" wine 'C:\windows\CabInstall.exe' /install \
+            "C:\windows\temp\\$(basename "$copy")\\$(basename "$pkg")"
     ) </dev/null >"$log" 2>&1 || rc=$?
     if [ $rc -ne 0 ]; then cat "$log" >&2; fi
     rm -f "$log"
+    rm -rf "$copy"
     return $rc
+}
+
+# wren_copy_package DESCRIPTION FOLDER: the package (its description, its setup library and
+# the files it takes) copied into a folder of the device, which reaches no host folder.
+wren_copy_package() {
+    local pkg="$1" to="$2" stage rel setup
+    [ -f "$pkg" ] || return 0
+    stage="$(dirname "$pkg")"
+    cp "$pkg" "$to/"
+    setup="$(sed -n 's/^Setup=//p' "$pkg" | tr -d '\r' | tr '\\' / | head -n1)"
+    while IFS= read -r rel; do
+        [ -n "$rel" ] && [ -f "$stage/$rel" ] || continue
+        mkdir -p "$to/$(dirname "$rel")"
+        cp -p "$stage/$rel" "$to/$rel"
+    done < <(wren_package_files "$stage" "$pkg" || true; echo "$setup")
 }
 
 # wren_remove_package DEVICE NAME: removes an installed package through the cabinet installer.
 wren_remove_package() {
     (
         export WINEPREFIX="$1"
-        cd "$1/drive_c" && wine 'C:\windows\CabInstall.exe' /remove "$2"
+        cd "$1/drive_c" && wren_boxed "$1" wine 'C:\windows\CabInstall.exe' /remove "$2"
     ) </dev/null
 }
 
@@ -234,20 +323,23 @@ wren_card_volume() {
     return 1
 }
 
-# wren_add_card DEVICE [NAME]: links "\Storage Card" to a new folder of another volume (named
-# NAME there, a fresh name otherwise). A link that still leads to its folder is kept.
+# wren_card_ours DIR: DIR is a real folder of this user that no other user may write to (a
+# folder of a shared volume that someone else made first is never taken as the card).
+wren_card_ours() {
+    [ -d "$1" ] && [ ! -L "$1" ] && [ -O "$1" ] && [ -z "$(find "$1" -maxdepth 0 -perm /022)" ]
+}
+
+# wren_add_card DEVICE [PREFIX]: links "\Storage Card" to a new folder of another volume, made
+# with a fresh name that begins with PREFIX ("wren-card" by default). A link that still leads
+# to a folder of the user's own is kept.
 wren_add_card() {
-    local dev="$1" name="${2:-}" link="$1/drive_c/Storage Card" vol card
-    [ -L "$link" ] && [ -d "$link/" ] && return 0
+    local dev="$1" prefix="${2:-wren-card}" link="$1/drive_c/Storage Card" vol card
+    if [ -L "$link" ] && wren_card_ours "$(readlink "$link")"; then return 0; fi
     vol="$(wren_card_volume "$dev")" || { echo "wren: no other volume for a storage card" >&2; return 1; }
-    if [ -n "$name" ]; then
-        card="$vol/$name"
-        mkdir -p "$card"
-    else
-        # Cards of test devices that were killed before they could remove them.
-        find "$vol" -maxdepth 1 -name 'wren-card.*' -mmin +180 -exec rm -rf {} + 2>/dev/null
-        card="$(mktemp -d "$vol/wren-card.XXXXXX")"
-    fi
+    # Cards of test devices that were killed before they could remove them.
+    find "$vol" -maxdepth 1 -name 'wren-card.*' -user "$(id -u)" -mmin +180 \
+        -exec rm -rf {} + 2>/dev/null
+    card="$(mktemp -d "$vol/$prefix.XXXXXX")" || return 1
     rm -f "$link"
     ln -s "$card" "$link"
 }
@@ -257,7 +349,7 @@ wren_remove_card() {
     local link="$1/drive_c/Storage Card" card
     [ -L "$link" ] || return 0
     card="$(readlink "$link")"
-    case "$(basename "$card")" in wren-card.*) rm -rf "$card" ;; esac
+    case "$(basename "$card")" in wren-card.*) wren_card_ours "$card" && rm -rf "$card" ;; esac
     rm -f "$link"
 }
 

@@ -6,8 +6,8 @@ add_custom_command(OUTPUT "${PIC_FIXTURES}/stamp"
     DEPENDS "${CMAKE_CURRENT_LIST_DIR}/picture_fixtures.py"
     COMMENT "Making the test pictures")
 add_custom_target(picture_fixtures DEPENDS "${PIC_FIXTURES}/stamp")
-# The device reads the host's files through its Z: drive.
-string(REPLACE "/" "\\\\" PIC_FIXTURES_DEVICE "Z:${PIC_FIXTURES}\\")
+# Each device gets a copy of the pictures in "C:\Host" (it reaches no host folder).
+string(REPLACE "/" "\\\\" PIC_FIXTURES_DEVICE "C:\\\\Host${PIC_FIXTURES}\\")
 file(WRITE "${CMAKE_BINARY_DIR}/picture-fixtures/fixturedir.h"
     "// Where the test pictures are, as the device sees them.\n#define PIC_FIXTURE_DIR L\"${PIC_FIXTURES_DEVICE}\\\"\n")
 
@@ -16,3 +16,4 @@ wren_test(picture_test tests/picture_geometry_test.cpp tests/picture_colour_test
 wren_test(picture_decode_test tests/picture_decode_test.cpp
     LIBS wrencommon DEPENDS imgdecmp picture_fixtures)
 target_include_directories(picture_decode_test PRIVATE "${PIC_FIXTURES}")
+wren_device_files(picture_decode_test "${PIC_FIXTURES}")

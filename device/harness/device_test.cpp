@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include "wrentest.h"
 #include "ceplatform.h"
+#include <algorithm>
+#include <vector>
 
 TEST(Device, ReportsPlatformThreeZeroOrTwoElevenBySetting) {
     OSVERSIONINFOW v = {sizeof(v)};
@@ -51,6 +53,101 @@ TEST(Device, HasTheHandheldFoldersAndScreen) {
     ASSERT_TRUE(wt::RegReadString(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"szExePath",
                                   &exePath));
     EXPECT_EQ(L"\\Program Files\\Marlin\\", exePath);
+}
+
+// The root holds what a handheld's does: the desktop platform's own folders are not there.
+TEST(Device, RootHoldsNoFolderOfTheDesktopPlatform) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW(L"C:\\*", &f);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do
+        names.push_back(f.cFileName);
+    while (FindNextFileW(find, &f));
+    FindClose(find);
+    for (const wchar_t *wine : {L"Program Files (x86)", L"ProgramData", L"users"})
+        for (const std::wstring &name : names)
+            EXPECT_NE(0, lstrcmpiW(name.c_str(), wine)) << "the root shows " << name;
+    // The platform keeps its profiles below "\Windows".
+    for (const wchar_t *variable : {L"USERPROFILE", L"TEMP", L"ProgramData"}) {
+        wchar_t value[MAX_PATH] = L"";
+        ASSERT_TRUE(GetEnvironmentVariableW(variable, value, MAX_PATH)) << variable;
+        EXPECT_EQ(0, _wcsnicmp(value, L"C:\\windows\\", 11)) << variable << " is " << value;
+        EXPECT_TRUE(wt::FileExists(value)) << value;
+    }
+}
+
+// A host path in Wine's own name space for host paths: "/a/b" is "\\?\unix\a\b".
+static std::wstring UnixName(std::wstring path) {
+    for (wchar_t &c : path)
+        if (c == L'/')
+            c = L'\\';
+    return L"\\\\?\\unix" + path;
+}
+
+// What a listing of a host folder shows from inside the device, but the way to the device's
+// own folder (which the device's host path passes through).
+static std::vector<std::wstring> SeenBesidesTheDevice(const std::wstring &folder,
+                                                      const std::wstring &device) {
+    std::vector<std::wstring> seen;
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW(UnixName(folder + L"/*").c_str(), &f);
+    if (find == INVALID_HANDLE_VALUE)
+        return seen;
+    do {
+        std::wstring name = f.cFileName, way = folder + L"/" + name;
+        bool toDevice = device.compare(0, way.size(), way) == 0 &&
+                        (device.size() == way.size() || device[way.size()] == L'/');
+        if (name != L"." && name != L".." && !toDevice)
+            seen.push_back(way);
+    } while (FindNextFileW(find, &f));
+    FindClose(find);
+    return seen;
+}
+
+// No host path opens from inside the device: no drive letter but C:, and Wine's own name
+// space for host paths shows nothing of the host's files (not the accounts, the checkout,
+// the build, the user's home, the other devices).
+TEST(Device, ReachesNoHostFile) {
+    EXPECT_EQ(1u << 2, GetLogicalDrives()) << "a drive letter besides C:";
+    wchar_t home[MAX_PATH] = L"", device[MAX_PATH] = L"";
+    ASSERT_TRUE(GetEnvironmentVariableW(L"WREN_HOST_HOME", home, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(L"WREN_DEVICE", device, MAX_PATH));
+    // A process of the user's on the host: its entry of /proc leads to the host's root.
+    wchar_t process[32] = L"";
+    ASSERT_TRUE(GetEnvironmentVariableW(L"WREN_HOST_PROCESS", process, 32));
+    const std::wstring hostRoot = std::wstring(L"/proc/") + process + L"/root";
+    const std::wstring paths[] = {
+        L"Z:\\etc\\passwd",
+        L"Z:\\",
+        L"\\\\?\\Z:\\etc\\passwd",
+        L"\\\\.\\Z:\\etc\\passwd",
+        UnixName(L"/etc/shadow"),
+        UnixName(L"/etc/hostname"),
+        UnixName(WREN_HOST_SOURCE L"/wren"),
+        UnixName(WREN_HOST_BUILD L"/CMakeCache.txt"),
+        UnixName(WREN_HOST_BUILD L"/stage/Marlin.pkg"),
+        UnixName(hostRoot + L"/etc/hostname"),
+        UnixName(hostRoot + WREN_HOST_BUILD L"/CMakeCache.txt"),
+    };
+    for (const std::wstring &path : paths) {
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, f) << "the device opens the host's " << path;
+        if (f != INVALID_HANDLE_VALUE)
+            CloseHandle(f);
+    }
+    // Of the accounts, the device knows the user's own alone.
+    std::string accounts;
+    if (wt::ReadFileBytes(UnixName(L"/etc/passwd"), &accounts))
+        EXPECT_LE(std::count(accounts.begin(), accounts.end(), '\n'), 1) << accounts;
+    std::wstring devices = device;
+    devices = devices.substr(0, devices.find_last_of(L'/'));
+    for (const std::wstring &folder :
+         {std::wstring(home), std::wstring(L"/home"), std::wstring(WREN_HOST_SOURCE),
+          std::wstring(WREN_HOST_BUILD), devices})
+        for (const std::wstring &seen : SeenBesidesTheDevice(folder, device))
+            ADD_FAILURE() << "the device sees the host's " << seen;
 }
 
 // Two tests write the same value; each sees only its own device.

@@ -290,7 +290,7 @@ bool WriteFileBytes(const std::wstring &path, const std::string &bytes) {
 }
 
 std::wstring DevicePathOfHostFile(const char *hostPath) {
-    std::wstring path = L"Z:";
+    std::wstring path = L"C:\\Host";
     for (const char *p = hostPath; *p; p++)
         path += *p == '/' ? L'\\' : (wchar_t)(unsigned char)*p;
     return path;

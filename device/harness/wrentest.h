@@ -75,7 +75,9 @@ struct RemoteBuffer {
 std::wstring ListViewItemText(HWND listView, int item, int subItem = 0);
 
 // Files of the device.
-// A host file as the device reaches it (drive Z: is the host's root): "/a/b" gives "Z:\a\b".
+// A host file as the device has it: the device reaches no host folder, and the test runner
+// copies the files a test names (wren_device_files) into "C:\Host": "/a/b" gives
+// "C:\Host\a\b".
 std::wstring DevicePathOfHostFile(const char *hostPath);
 bool ReadFileBytes(const std::wstring &path, std::string *bytes);
 bool WriteFileBytes(const std::wstring &path, const std::string &bytes);

@@ -17,7 +17,7 @@ started_here() {
     done
 }
 cleanup() {
-    WINEPREFIX="$DEV" wineserver -k 2>/dev/null
+    (export WINEPREFIX="$DEV"; wren_boxed "$DEV" wineserver -k 2>/dev/null)
     local p
     for p in $(started_here "WREN_RUN_STATE=$TMP/run"); do [ "$p" != "$$" ] && kill "$p" 2>/dev/null; done
     rm -rf "$TMP"

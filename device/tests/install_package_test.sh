@@ -8,7 +8,7 @@ BUILD="$2"
 source "$ROOT/device/device.sh"
 wren_make_pristine
 TMP="$(mktemp -d)"
-trap 'WINEPREFIX="$TMP/device" wineserver -k 2>/dev/null; rm -rf "$TMP"' EXIT
+trap '(export WINEPREFIX="$TMP/device"; wren_boxed "$TMP/device" wineserver -k 2>/dev/null); rm -rf "$TMP"' EXIT
 wren_copy_device "$TMP/device"
 cp "$BUILD/stage/drive_c/windows/CabInstall.exe" "$TMP/device/drive_c/windows/"
 rc=0

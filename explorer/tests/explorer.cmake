@@ -22,6 +22,7 @@ if(TARGET Explorer)
         ${CMAKE_SOURCE_DIR}/common/tests ${CMAKE_SOURCE_DIR}/wrennls)
     target_compile_definitions(explorer_window_test PRIVATE
         EXPLORER_COMMON_RES="${CMAKE_SOURCE_DIR}/common/res")
+    wren_device_files(explorer_window_test "${CMAKE_SOURCE_DIR}/common/res")
 endif()
 if(TARGET wrencommon)
     wren_test(explorer_assoc_test tests/assoc_test.cpp open/assoc.cpp open/assocwrite.cpp

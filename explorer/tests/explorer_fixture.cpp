@@ -391,7 +391,8 @@ POINT NodePoint(HWND tree, HTREEITEM node) {
 }
 
 // Runs a command line of the host's shell; its exit code, which the shell leaves in a file
-// (Wine gives no exit code of a host program).
+// (Wine gives no exit code of a host program). The device has no drive onto the host: the
+// shell is reached through Wine's own name space for host paths.
 DWORD RunHost(const std::string &command) {
     DeleteFileW(L"C:\\host.rc");
     std::string rc = DeviceUnixPath("host.rc");
@@ -402,7 +403,8 @@ DWORD RunHost(const std::string &command) {
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(L"Z:\\bin\\sh", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+    if (!CreateProcessW(L"\\\\?\\unix\\bin\\sh", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si,
+                        &pi))
         return 0xFFFFFFFF;
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);

@@ -1,5 +1,5 @@
 # UnZip in a device, against archives made at build time by Info-ZIP zip and Python's zipfile,
-# with what Info-ZIP unzip extracts from each beside them (read through the device's Z: drive).
+# with what Info-ZIP unzip extracts from each beside them (copied into each device's "C:\Host").
 set(UNZIP_FIXTURES "${CMAKE_BINARY_DIR}/unzip-fixtures")
 add_custom_command(OUTPUT "${UNZIP_FIXTURES}/stamp"
     COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/unzip_fixtures.py" "${UNZIP_FIXTURES}"
@@ -7,7 +7,7 @@ add_custom_command(OUTPUT "${UNZIP_FIXTURES}/stamp"
         "${CMAKE_SOURCE_DIR}/platform/cezip/tests/make_fixtures.py"
     COMMENT "Making the archives of the UnZip tests")
 add_custom_target(unzip_fixtures DEPENDS "${UNZIP_FIXTURES}/stamp")
-string(REPLACE "/" "\\\\" UNZIP_FIXTURES_DEVICE "Z:${UNZIP_FIXTURES}\\")
+string(REPLACE "/" "\\\\" UNZIP_FIXTURES_DEVICE "C:\\\\Host${UNZIP_FIXTURES}\\")
 file(WRITE "${CMAKE_BINARY_DIR}/unzip-fixturedir/unzipfixturedir.h"
     "// Where the archives of the UnZip tests are, as the device sees them.\n#define UNZIP_FIXTURE_DIR L\"${UNZIP_FIXTURES_DEVICE}\\\"\n")
 
@@ -17,4 +17,5 @@ if(TARGET UnZip)
         DEPENDS UnZip wrennls cezip aygshell unzip_fixtures)
     target_include_directories(unzip_test PRIVATE "${CMAKE_SOURCE_DIR}/common/tests")
     target_include_directories(unzip_test PRIVATE "${CMAKE_BINARY_DIR}/unzip-fixturedir")
+    wren_device_files(unzip_test "${UNZIP_FIXTURES}")
 endif()

@@ -65,7 +65,10 @@ std::string HostIdentify(const std::wstring &devicePath) {
     for (wchar_t c : devicePath)
         unixPath += c == L'\\' ? '/' : (char)c;
     std::string out = unixPath + ".txt";
-    std::string line = "/usr/bin/convert " + unixPath + " -format \"%w %h\" info:" + out;
+    // The device has no drive onto the host: the host's program is named in Wine's own name
+    // space for host paths.
+    std::string line =
+        "\\\\?\\unix\\usr\\bin\\convert " + unixPath + " -format \"%w %h\" info:" + out;
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi;

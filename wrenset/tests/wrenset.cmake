@@ -12,6 +12,7 @@ foreach(t associations startup pestamp bar closing oldfiles)
     wren_test(wrenset_${t}_test tests/${t}_test.cpp tests/setup_fixture.cpp DEPENDS wrenset skyrailh)
     target_include_directories(wrenset_${t}_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/cabinstall)
     target_compile_definitions(wrenset_${t}_test PRIVATE ${WRENSET_TEST_DEFS})
+    wren_device_files(wrenset_${t}_test "$<TARGET_FILE:wrenset>" "$<TARGET_FILE:skyrailh>")
 endforeach()
 # The program headers' check on bytes (the host build runs it too).
 wren_test(wrenset_peheader_test tests/peheader_test.cpp LIBS wrenpeheader)
@@ -24,3 +25,4 @@ wren_test(wrenset_card_test tests/startup_card_test.cpp tests/setup_fixture.cpp
     DEPENDS wrenset ENVIRONMENT WREN_STORAGE_CARD=1)
 target_include_directories(wrenset_card_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/cabinstall)
 target_compile_definitions(wrenset_card_test PRIVATE ${WRENSET_TEST_DEFS})
+wren_device_files(wrenset_card_test "$<TARGET_FILE:wrenset>" "$<TARGET_FILE:skyrailh>")

@@ -26,7 +26,9 @@ class StorageCard {
         if (name.empty())
             return false;
         target = L"/dev/shm/wren-card-" + name;
-        std::wstring dosTarget = L"Z:" + target;
+        // The device has no drive onto the host: the card's folder and the link are made
+        // through Wine's own name space for host paths.
+        std::wstring dosTarget = L"\\\\?\\unix" + target;
         for (wchar_t &c : dosTarget)
             if (c == L'/')
                 c = L'\\';
@@ -39,7 +41,8 @@ class StorageCard {
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi;
-        if (!CreateProcessW(L"Z:\\bin\\ln", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        if (!CreateProcessW(L"\\\\?\\unix\\bin\\ln", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL,
+                            &si, &pi))
             return false;
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
@@ -56,8 +59,8 @@ class StorageCard {
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi;
-        if (CreateProcessW(L"Z:\\bin\\rm", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si,
-                           &pi)) {
+        if (CreateProcessW(L"\\\\?\\unix\\bin\\rm", buf.data(), NULL, NULL, FALSE, 0, NULL, NULL,
+                           &si, &pi)) {
             CloseHandle(pi.hThread);
             CloseHandle(pi.hProcess);
         }

@@ -1,6 +1,6 @@
 // cezip.dll in a device, writing archives as Explorer's "Zip 'Em!" does. The archives go to
-// the folder named by WREN_ZIP_OUT (a host folder through Z:, checked there by unzip -t and
-// Python's zipfile) or to "\zipout" of the device.
+// the folder named by WREN_ZIP_OUT (a folder of the device that the test runner copies back
+// to the host, checked there by unzip -t and Python's zipfile) or to "\zipout" of the device.
 #include <gtest/gtest.h>
 #include "cezip_helpers.h"
 
