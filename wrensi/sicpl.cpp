@@ -11,9 +11,11 @@ SiState g_si;
 
 static const wchar_t kRecordPath[] = L"Software\0Quillmoor\0SysInfo\0riRegInfo\0";
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH)
         g_si.module = module;
+    else if (reason == DLL_PROCESS_DETACH && reserved == NULL)
+        CeUnregisterDialogClass(module);
     return TRUE;
 }
 

@@ -78,10 +78,23 @@ static LRESULT CALLBACK DialogClassProc(HWND window, UINT msg, WPARAM wp, LPARAM
     return r;
 }
 
+// The class's procedure lives in the module that registered it. A library or applet that
+// registered it and was then unloaded leaves the class with a procedure nowhere: such a class
+// is registered anew before a dialog of it opens.
+static BOOL ClassProcIsLoaded(const WNDCLASSW *cls) {
+    HMODULE owner;
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              (LPCWSTR)(void *)cls->lpfnWndProc, &owner);
+}
+
 BOOL WINAPI CeRegisterDialogClass(HINSTANCE instance) {
     WNDCLASSW existing;
-    if (GetClassInfoW(instance, L"Dialog", &existing))
-        return TRUE;
+    if (GetClassInfoW(instance, L"Dialog", &existing)) {
+        if (ClassProcIsLoaded(&existing))
+            return TRUE;
+        UnregisterClassW(L"Dialog", existing.hInstance);
+    }
     WNDCLASSW wc = {};
     wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
     wc.lpfnWndProc = DialogClassProc;
@@ -91,4 +104,10 @@ BOOL WINAPI CeRegisterDialogClass(HINSTANCE instance) {
     wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
     wc.lpszClassName = L"Dialog";
     return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void WINAPI CeUnregisterDialogClass(HINSTANCE instance) {
+    WNDCLASSW existing;
+    if (GetClassInfoW(instance, L"Dialog", &existing) && existing.hInstance == instance)
+        UnregisterClassW(L"Dialog", instance);
 }

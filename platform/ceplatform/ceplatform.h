@@ -50,6 +50,8 @@ BOOL WINAPI CeSystemParametersInfoW(UINT action, UINT param, PVOID data, UINT wi
 // Registers the window class "Dialog" (the dialog procedure of the platform) for this
 // process, so dialog templates naming it and FindWindowW("Dialog", ...) work.
 BOOL WINAPI CeRegisterDialogClass(HINSTANCE instance);
+// The "Dialog" class registered by a module that is being unloaded goes with it.
+void WINAPI CeUnregisterDialogClass(HINSTANCE instance);
 // The visible desktop: the screen below the platform's task bar and above the input panel,
 // as the platform's shell library reports it; the whole screen (and FALSE) without it.
 BOOL WINAPI CeVisibleDesktop(RECT *area);
