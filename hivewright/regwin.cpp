@@ -199,16 +199,26 @@ int ImportRegFile(const wchar_t *file, RegImportCounts *counts) {
         return 0;
     }
     RegImportBegin(import, RealRegistry());
+    // A read that fails stops the import where it is and is told as a file not read whole,
+    // never taken for the file's end.
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(f, buffer, sizeof(buffer), &got, NULL) && got > 0)
+    int whole = 1;
+    for (;;) {
+        if (!ReadFile(f, buffer, sizeof(buffer), &got, NULL)) {
+            whole = 0;
+            break;
+        }
+        if (got == 0)
+            break;
         RegImportFeed(import, buffer, got);
+    }
     RegImportEnd(import);
     if (counts)
         *counts = import->counts;
     free(import);
     CloseHandle(f);
-    return 1;
+    return whole;
 }
 
 int DeleteBelow(HKEY key, const wchar_t *path, int levels, RegWalkCounts *counts) {

@@ -12,7 +12,7 @@ HKEY RootKey(int index);
 // the file, created anew; with key NULL the whole registry. 1 when the file was written.
 int ExportRegFile(const wchar_t *file, HKEY key, const wchar_t *path, int levels,
                   RegWalkCounts *counts);
-// Reads an existing file into the registry. 1 when the file could be read.
+// Reads an existing file into the registry. 1 when the file could be read to its end.
 int ImportRegFile(const wchar_t *file, RegImportCounts *counts);
 // Removes everything below key (whose path has the given levels); the key itself stays.
 int DeleteBelow(HKEY key, const wchar_t *path, int levels, RegWalkCounts *counts);

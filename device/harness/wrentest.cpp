@@ -302,15 +302,29 @@ bool FileExists(const std::wstring &path) {
 
 // The host path of a "C:\" path of the device: the device folder named by WREN_DEVICE,
 // "drive_c"; empty when it cannot be told.
+// The host path of a device path, with the letter case the host's folders have (the host's
+// names are case-sensitive, the device's are not: "C:\\Windows" is ".../drive_c/windows"); the
+// last component may name nothing yet. Empty when the device cannot say.
 static std::string HostPathOfDevicePath(const std::wstring &device) {
-    char root[MAX_PATH];
-    DWORD n = GetEnvironmentVariableA("WREN_DEVICE", root, MAX_PATH);
-    if (!n || n >= MAX_PATH || device.size() < 3 || _wcsnicmp(device.c_str(), L"C:\\", 3) != 0)
+    typedef char *(__cdecl * UnixName)(const wchar_t *);
+    UnixName unixName =
+        (UnixName)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    char *name = unixName ? unixName(device.c_str()) : NULL;
+    if (!name)
         return "";
-    std::string path = std::string(root) + "/drive_c/";
-    for (size_t i = 3; i < device.size(); i++)
-        path += device[i] == L'\\' ? '/' : (char)device[i];
+    std::string path = name;
+    HeapFree(GetProcessHeap(), 0, name);
     return path;
+}
+
+// Whether the folder lists a name (a link shows even when its target does not exist).
+bool Listed(const std::wstring &path) {
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW(path.c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(h);
+    return true;
 }
 
 bool MakeHostLink(const std::wstring &link, const std::wstring &target) {
@@ -335,7 +349,7 @@ bool MakeHostLink(const std::wstring &link, const std::wstring &target) {
         return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    return WaitUntil([&] { return FileExists(link); }, 5000);
+    return WaitUntil([&] { return Listed(link); }, 5000);
 }
 
 bool RegReadBytes(HKEY root, const std::wstring &key, const std::wstring &name, std::string *data,

@@ -87,6 +87,8 @@ bool FileExists(const std::wstring &path);
 // the host's own program does, started through the host name space; false when it is not there
 // within 5 s.
 bool MakeHostLink(const std::wstring &link, const std::wstring &target);
+// Whether the folder lists a name (a link shows even when its target does not exist).
+bool Listed(const std::wstring &path);
 
 // The registry of the device. Paths are "Software\\Quillmoor\\Marlin" style.
 bool RegReadBytes(HKEY root, const std::wstring &key, const std::wstring &name, std::string *data,

@@ -3,7 +3,6 @@
 // and the platform's own colour table taking the theme's desktop colour.
 #include <gtest/gtest.h>
 #include "theme_fixture.h"
-#include "hostlink.h"
 #include "listtaps.h"
 #include "themerecord.h"
 #include "records.h"
@@ -671,9 +670,9 @@ TEST_F(ThemeAppletTest, ALinkInTheThemeFolderIsNeitherListedNorWrittenThrough) {
     const std::wstring elsewhere = L"C:\\Elsewhere\\";
     CreateDirectoryW(elsewhere.c_str(), NULL);
     ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"Inside.thm", record));
-    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Linked.thm"), L"C:\\Elsewhere"));
-    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Bundle.zip"), L"C:\\Elsewhere"));
-    ASSERT_TRUE(hl::MakeLink(wt::SuitePath(L"Themes\\Held.thm"), elsewhere + L"Inside.thm"));
+    ASSERT_TRUE(wt::MakeHostLink(wt::SuitePath(L"Themes\\Linked.thm"), L"C:\\Elsewhere"));
+    ASSERT_TRUE(wt::MakeHostLink(wt::SuitePath(L"Themes\\Bundle.zip"), L"C:\\Elsewhere"));
+    ASSERT_TRUE(wt::MakeHostLink(wt::SuitePath(L"Themes\\Held.thm"), elsewhere + L"Inside.thm"));
     HWND sheet = Open();
     ASSERT_NE(nullptr, sheet);
     HWND page = CurrentPage(sheet);
@@ -730,7 +729,7 @@ TEST_F(ThemeAppletTest, MoveFontsLeavesALinkWhereItIs) {
     ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"Inside.fnt", "theirs"));
     CreateDirectoryW(L"C:\\Windows\\Fonts", NULL);
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Windows\\Plain.fnt", "a font"));
-    ASSERT_TRUE(hl::MakeLink(L"C:\\Windows\\Linked.fnt", L"C:\\Elsewhere"));
+    ASSERT_TRUE(wt::MakeHostLink(L"C:\\Windows\\Linked.fnt", L"C:\\Elsewhere"));
     HWND sheet = Open();
     ASSERT_NE(nullptr, sheet);
     SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
@@ -748,7 +747,7 @@ TEST_F(ThemeAppletTest, MoveFontsLeavesALinkWhereItIs) {
     EXPECT_FALSE(wt::FileExists(L"C:\\Windows\\Plain.fnt"));
     EXPECT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
               GetFileAttributesW(L"C:\\Windows\\Linked.fnt"));
-    EXPECT_FALSE(hl::Listed(L"C:\\Windows\\Fonts\\Linked.fnt"));
+    EXPECT_FALSE(wt::Listed(L"C:\\Windows\\Fonts\\Linked.fnt"));
     std::string inside;
     EXPECT_TRUE(wt::ReadFileBytes(elsewhere + L"Inside.fnt", &inside));
     EXPECT_EQ("theirs", inside);

@@ -9,7 +9,6 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "hostlink.h"
 #include "listtaps.h"
 #include "unzipfixturedir.h"
 #include "wrentest.h"
@@ -503,8 +502,8 @@ TEST(UnZip, NothingIsWrittenThroughALinkInTheDestination) {
     ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"one.txt", "theirs"));
     ASSERT_TRUE(wt::WriteFileBytes(elsewhere + L"A.txt", "their A"));
     CreateDirectoryW(kOut, NULL);
-    ASSERT_TRUE(hl::MakeLink(out + L"sub", L"C:\\Elsewhere"));
-    ASSERT_TRUE(hl::MakeLink(out + L"A.txt", elsewhere + L"A.txt"));
+    ASSERT_TRUE(wt::MakeHostLink(out + L"sub", L"C:\\Elsewhere"));
+    ASSERT_TRUE(wt::MakeHostLink(out + L"A.txt", elsewhere + L"A.txt"));
     ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
               GetFileAttributesW((out + L"sub").c_str()));
     Session run;
@@ -544,7 +543,7 @@ TEST(UnZip, ALinkMadeWhileTheQuestionIsUpIsNotWrittenThrough) {
     HWND ask = WaitVisible(run.program, L"#32770", L"Are You Sure?");
     ASSERT_TRUE(ask != NULL);
     ASSERT_TRUE(MoveFileW((out + L"sub").c_str(), (out + L"mine").c_str()));
-    ASSERT_TRUE(hl::MakeLink(out + L"sub", L"C:\\Elsewhere"));
+    ASSERT_TRUE(wt::MakeHostLink(out + L"sub", L"C:\\Elsewhere"));
     EXPECT_NE(std::wstring::npos, Answer(&run, kYes).find(L"one.txt"));
     std::wstring report = ReadRefusal(&run);
     EXPECT_NE(std::wstring::npos, report.find(L"sub\\one.txt")) << Narrow(report);
