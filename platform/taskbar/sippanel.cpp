@@ -45,6 +45,7 @@ static const SipKey kRows[SIP_ROWS][SIP_MAX_KEYS] = {
 
 static HWND g_panel, g_button;
 static int g_shift;
+static Hider g_buttonHider; // the program that hid the button
 
 // The dialog moved out from under the raised panel: where it stood and where it was put; and
 // its buttons lifted closer to its focused field, each with where it stood in the dialog.
@@ -372,6 +373,10 @@ static LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wp, LPARAM 
         if (LOWORD(wp) != WA_INACTIVE)
             TaskbarPassActivationOn();
         return 0;
+    case WM_SHOWWINDOW:
+        if (!lp)
+            HiderNote(&g_buttonHider, (BOOL)wp);
+        break;
     case WM_PAINT:
         OnButtonPaint(button);
         return 0;
@@ -389,6 +394,10 @@ static int RegisterSipClass(const wchar_t *name, WNDPROC proc) {
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.lpszClassName = name;
     return RegisterClassW(&wc) != 0;
+}
+
+void SipShowOrphanedButton(void) {
+    HiderCheck(&g_buttonHider, g_button);
 }
 
 void SipKeepOnTop(void) {
