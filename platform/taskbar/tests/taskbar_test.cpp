@@ -421,14 +421,19 @@ bool BarTitleShows(const wchar_t *title) {
     return Pixels(r, nullptr, nullptr) == Pixels(r, DrawTitle, title);
 }
 
+// A picture for the viewer, and the shell's settings record the viewer starts only with (all
+// options off).
+bool WritePicture() {
+    const std::string settings(132, '\0');
+    return wt::WriteFileBytes(L"\\My Documents\\icon.bmp", SolidBmp(32, 32, 0, 0, 255)) &&
+           wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                             REG_BINARY, settings.data(), (DWORD)settings.size());
+}
+
 // The picture viewer hides the bar while it shows a picture and shows it again when it
 // closes; from then on the bar is still in front of every program brought forward.
 TEST_F(TaskBar, StaysInFrontAfterThePictureViewerHidAndShowedIt) {
-    ASSERT_TRUE(wt::WriteFileBytes(L"\\My Documents\\icon.bmp", SolidBmp(32, 32, 0, 0, 255)));
-    // The viewer starts only with the shell's settings record (all options off).
-    const std::string settings(132, '\0');
-    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
-                                  REG_BINARY, settings.data(), (DWORD)settings.size()));
+    ASSERT_TRUE(WritePicture());
     StartBar();
     wt::Program explorer;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"", &explorer));
@@ -753,10 +758,7 @@ TEST_F(TaskBar, AProgramInFrontThatHangsNeverStopsTheBar) {
 // and the input-panel button hidden leaves neither hidden: the bar shows both again once the
 // program that hid them has ended.
 TEST_F(TaskBar, AViewerThatEndsWithTheBarHiddenLeavesItShown) {
-    ASSERT_TRUE(wt::WriteFileBytes(L"\\My Documents\\icon.bmp", SolidBmp(32, 32, 0, 0, 255)));
-    const std::string settings(132, '\0');
-    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
-                                  REG_BINARY, settings.data(), (DWORD)settings.size()));
+    ASSERT_TRUE(WritePicture());
     StartBar();
     HWND button = FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON");
     wt::Program pictor;
