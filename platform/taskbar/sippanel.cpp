@@ -54,6 +54,9 @@ struct LiftedButton {
     HWND button;
     POINT from;
 };
+// Another program's windows are moved without waiting on it: a program that has stopped
+// answering never stops the bar (its clock, its Start menu).
+#define MOVE_FLAGS (SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS)
 static HWND g_moved;
 static RECT g_movedFrom, g_movedTo;
 static LiftedButton g_lifted[SIP_MAX_BUTTONS];
@@ -145,8 +148,7 @@ static void LiftButtons(HWND dialog, HWND *found, int count, const RECT &buttons
         g_lifted[g_liftedCount].button = found[i];
         g_lifted[g_liftedCount].from = at;
         g_liftedCount++;
-        SetWindowPos(found[i], NULL, at.x, at.y - lift, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(found[i], NULL, at.x, at.y - lift, 0, 0, MOVE_FLAGS);
     }
 }
 
@@ -157,14 +159,13 @@ static void PutBackMoved(void) {
     for (int i = g_liftedCount - 1; i >= 0; i--)
         if (IsWindow(g_lifted[i].button))
             SetWindowPos(g_lifted[i].button, NULL, g_lifted[i].from.x, g_lifted[i].from.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         MOVE_FLAGS);
     g_liftedCount = 0;
     if (!g_moved)
         return;
     RECT now;
     if (IsWindow(g_moved) && GetWindowRect(g_moved, &now) && EqualRect(&now, &g_movedTo))
-        SetWindowPos(g_moved, NULL, g_movedFrom.left, g_movedFrom.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(g_moved, NULL, g_movedFrom.left, g_movedFrom.top, 0, 0, MOVE_FLAGS);
     g_moved = NULL;
 }
 
@@ -201,9 +202,10 @@ void SipFitFront(void) {
             g_moved = front;
             g_movedFrom = dialog;
         }
-        SetWindowPos(front, NULL, dialog.left, dialog.top + dy, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        GetWindowRect(front, &g_movedTo);
+        SetWindowPos(front, NULL, dialog.left, dialog.top + dy, 0, 0, MOVE_FLAGS);
+        // Where it goes, once that program has moved it.
+        g_movedTo = dialog;
+        OffsetRect(&g_movedTo, 0, dy);
         TaskbarKeepOnTop(1);
     }
     LiftButtons(front, found, buttonCount, buttons, field, dy, band);

@@ -730,8 +730,8 @@ struct HungWindow {
 } // namespace
 
 // A program in front that has stopped answering (as a dialog, with the panel raised, or as a
-// plain window) never stops the bar: its once-a-second look at the program in front asks
-// nothing that waits on that program.
+// plain window) never stops the bar: neither its once-a-second look at the program in front
+// nor its Start menu, which hands the activation back to that program, waits on it.
 TEST_F(TaskBar, AProgramInFrontThatHangsNeverStopsTheBar) {
     StartBar();
     for (const wchar_t *cls : {L"WrenTestHung", L"#32770"}) {
@@ -746,6 +746,12 @@ TEST_F(TaskBar, AProgramInFrontThatHangsNeverStopsTheBar) {
         DWORD start = GetTickCount();
         while (GetTickCount() - start < 2500)
             wt::Pump(100);
+        // The Start menu opens over it and closes with Esc; the activation it hands back to the
+        // hung program never holds the bar.
+        TapStart();
+        ASSERT_TRUE(WaitFor([] { return VisibleMenu() != nullptr; }));
+        wt::RealKey(VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([] { return VisibleMenu() == nullptr; }));
         HWND awake = FullScreenRed(L"Awake");
         ASSERT_NE(nullptr, awake);
         SetForegroundWindow(awake);
