@@ -61,7 +61,7 @@ static int DeleteFiles(const std::wstring &files) {
     int all = 1;
     for (size_t at = 0; at < files.size(); at = files.find(L'\0', at) + 1) {
         const wchar_t *file = files.c_str() + at;
-        if (!DeleteFileW(file) && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
+        if (!DeleteInstalledFile(file) && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
             all = 0;
     }
     return all;

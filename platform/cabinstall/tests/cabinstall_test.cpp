@@ -324,3 +324,25 @@ TEST(CabInstall, ASecondInstallerWhileOneRunsChangesNothing) {
         CloseHandle(running);
     }
 }
+
+// A package copied from a read-only source (a card, a locked folder) has read-only files;
+// they are the installer's to take away all the same, on an update and on removal.
+TEST(CabInstall, ReadOnlyFilesOfAPackageGoOnUpdateAndRemoval) {
+    MakePackage(true);
+    const std::wstring source = std::wstring(kPack) + L"\\files\\two.txt";
+    ASSERT_TRUE(SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    const std::wstring installed = std::wstring(kFolder) + L"\\two.txt";
+    ASSERT_TRUE(GetFileAttributesW(installed.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    EXPECT_FALSE(wt::FileExists(installed));
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+    EXPECT_FALSE(
+        wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Packages\\WrenCheck"));
+    SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
