@@ -49,10 +49,17 @@ void MoveBack(std::vector<AsideFile> *moved) {
     moved->clear();
 }
 
+int DeleteInstalledFile(const wchar_t *file) {
+    DWORD attributes = GetFileAttributesW(file);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(file, attributes & ~FILE_ATTRIBUTE_READONLY);
+    return DeleteFileW(file) != 0;
+}
+
 int DeleteAside(std::vector<AsideFile> *moved, std::wstring *left) {
     int all = 1;
     for (const AsideFile &a : *moved) {
-        if (DeleteFileW(a.moved.c_str()) ||
+        if (DeleteInstalledFile(a.moved.c_str()) ||
             GetFileAttributesW(a.moved.c_str()) == INVALID_FILE_ATTRIBUTES)
             continue;
         MoveFileExW(a.moved.c_str(), NULL, MOVEFILE_DELAY_UNTIL_REBOOT);

@@ -20,3 +20,6 @@ void MoveBack(std::vector<AsideFile> *moved);
 // Deletes the moved files. Those that cannot go yet (a running program's) go when the device
 // restarts and are added to *left; 1 when every file went now.
 int DeleteAside(std::vector<AsideFile> *moved, std::wstring *left);
+// A file the installer put down deleted, read-only or not (a package copied from a read-only
+// source has read-only files); 1 when it went.
+int DeleteInstalledFile(const wchar_t *file);

@@ -61,7 +61,7 @@ static int DeleteFiles(const std::wstring &files) {
     int all = 1;
     for (size_t at = 0; at < files.size(); at = files.find(L'\0', at) + 1) {
         const wchar_t *file = files.c_str() + at;
-        if (!DeleteFileW(file) && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
+        if (!DeleteInstalledFile(file) && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
             all = 0;
     }
     return all;
@@ -305,7 +305,27 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
     return 1;
 }
 
+// One installer at a time changes packages: a second one started meanwhile (the same
+// package installed twice over, a removal during an update) would move aside, copy and record
+// over the first one's half-done work. It is refused and says so. An installer that ended
+// without letting go (killed) leaves the way free.
+static HANDLE TakeInstallerLock(void) {
+    HANDLE lock = CreateMutexW(NULL, FALSE, L"WrenCabInstallRunning");
+    if (!lock)
+        return NULL;
+    DWORD got = WaitForSingleObject(lock, 0);
+    if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED)
+        return lock;
+    CloseHandle(lock);
+    return NULL;
+}
+
 int wmain(void) {
+    HANDLE lock = TakeInstallerLock();
+    if (!lock) {
+        Say(L"another installation is running; nothing was changed", NULL);
+        return 1;
+    }
     int argc = 0;
     wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     // Device paths ("\Windows") lie on the device's own drive.
@@ -318,5 +338,7 @@ int wmain(void) {
     else
         Say(L"usage: CabInstall /install DESCRIPTION [FOLDER] | /remove NAME", NULL);
     LocalFree(argv);
+    ReleaseMutex(lock);
+    CloseHandle(lock);
     return done ? 0 : 1;
 }

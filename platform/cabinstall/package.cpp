@@ -60,6 +60,39 @@ static int TakeLine(const wchar_t *line, const wchar_t *end, PackageDescription 
     return 1;
 }
 
+// A name that is one file name of its own (the kept setup library is named after the
+// package): no folder parts, no drive, no wildcard, not "." or "..".
+static int IsPlainName(const wchar_t *name) {
+    if (!name[0] || wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0)
+        return 0;
+    return wcspbrk(name, L"\\/:*?\"<>|") == NULL;
+}
+
+// A path that stays inside the description's folder: relative, without a drive and without
+// a ".." part.
+static int StaysInside(const wchar_t *path) {
+    if (path[0] == L'\\' || path[0] == L'/' || wcschr(path, L':'))
+        return 0;
+    for (const wchar_t *part = path; *part;) {
+        size_t n = wcscspn(part, L"\\/");
+        if (n == 2 && part[0] == L'.' && part[1] == L'.')
+            return 0;
+        part += n;
+        if (*part)
+            part++;
+    }
+    return 1;
+}
+
+static int StaysInFolders(const PackageDescription *d) {
+    if (!IsPlainName(d->name) || !StaysInside(d->setup))
+        return 0;
+    for (int i = 0; i < d->sourceCount; i++)
+        if (!StaysInside(d->sources[i].pattern))
+            return 0;
+    return 1;
+}
+
 int ParsePackageText(const wchar_t *text, PackageDescription *out) {
     memset(out, 0, sizeof(*out));
     const wchar_t *line = text;
@@ -71,5 +104,5 @@ int ParsePackageText(const wchar_t *text, PackageDescription *out) {
             return 0;
         line = *end ? end + 1 : end;
     }
-    return out->name[0] && out->installDir[0] && out->setup[0];
+    return out->name[0] && out->installDir[0] && out->setup[0] && StaysInFolders(out);
 }

@@ -29,5 +29,6 @@ struct PackageDescription {
 
 // 1 when the text (NUL-terminated) describes a package with a name, an installation folder
 // and a setup library; a value too long for its field, an unknown key or too many sources
-// refuse the whole description.
+// refuse the whole description, and so do a name that is not a plain file name and a setup
+// library or source that leaves the description's folder (a drive, a leading backslash, "..").
 int ParsePackageText(const wchar_t *text, PackageDescription *out);

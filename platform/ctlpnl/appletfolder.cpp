@@ -11,6 +11,7 @@
 struct FolderEntry {
     wchar_t file[MAX_PATH]; // device path of the applet file
     int applet;             // its number within the file
+    HANDLE host;            // the host last started for it, while it may run
 };
 
 static FolderEntry g_entries[APPLET_FOLDER_MAX];
@@ -74,14 +75,49 @@ static void AddSuiteFolder(void) {
         AddFolder(folder);
 }
 
-static void OpenEntry(HWND window, int index) {
+// The shown top-level window of a process brought to the front; 1 when there was one.
+struct FrontSearch {
+    DWORD process;
+    HWND found;
+};
+
+static BOOL CALLBACK FindShownOf(HWND w, LPARAM lp) {
+    FrontSearch *search = (FrontSearch *)lp;
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process != search->process || !IsWindowVisible(w))
+        return TRUE;
+    search->found = w;
+    return FALSE;
+}
+
+// An applet whose host still runs (a second tap, a double tap) is brought to the front rather
+// than opened twice, which would give it two sheets each keeping its own settings.
+static int BringHostForward(FolderEntry *e) {
+    if (!e->host)
+        return 0;
+    if (WaitForSingleObject(e->host, 0) != WAIT_TIMEOUT) {
+        CloseHandle(e->host);
+        e->host = NULL;
+        return 0;
+    }
+    FrontSearch search = {GetProcessId(e->host), NULL};
+    EnumWindows(FindShownOf, (LPARAM)&search);
+    if (search.found)
+        SetForegroundWindow(search.found);
+    return 1;
+}
+
+static void OpenEntry(int index) {
     if (index < 0 || index >= g_entryCount)
+        return;
+    FolderEntry *e = &g_entries[index];
+    if (BringHostForward(e))
         return;
     wchar_t self[MAX_PATH], command[2 * MAX_PATH + 32];
     if (!GetModuleFileNameW(NULL, self, MAX_PATH))
         return;
-    int n = _snwprintf(command, 2 * MAX_PATH + 32, L"\"%ls\" \"%ls\",%d", self,
-                       g_entries[index].file, g_entries[index].applet);
+    int n = _snwprintf(command, 2 * MAX_PATH + 32, L"\"%ls\" \"%ls\",%d", self, e->file, e->applet);
     if (n < 0 || n >= 2 * MAX_PATH + 32)
         return;
     STARTUPINFOW start = {};
@@ -89,9 +125,8 @@ static void OpenEntry(HWND window, int index) {
     PROCESS_INFORMATION process = {};
     if (CreateProcessW(self, command, NULL, NULL, FALSE, 0, NULL, NULL, &start, &process)) {
         CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        e->host = process.hProcess;
     }
-    (void)window;
 }
 
 static void OnCreate(HWND window) {
@@ -106,7 +141,7 @@ static void OnCreate(HWND window) {
     AddSuiteFolder();
 }
 
-static LRESULT OnNotify(HWND window, const NMHDR *n) {
+static LRESULT OnNotify(const NMHDR *n) {
     if (n->idFrom != IDC_APPLET_LIST)
         return 0;
     if (n->code == NM_CLICK || n->code == LVN_ITEMACTIVATE) {
@@ -115,7 +150,7 @@ static LRESULT OnNotify(HWND window, const NMHDR *n) {
         item.mask = LVIF_PARAM;
         item.iItem = a->iItem;
         if (a->iItem >= 0 && SendMessageW(g_list, LVM_GETITEMW, 0, (LPARAM)&item))
-            OpenEntry(window, (int)item.lParam);
+            OpenEntry((int)item.lParam);
     }
     return 0;
 }
@@ -129,7 +164,7 @@ static LRESULT CALLBACK FolderProc(HWND window, UINT message, WPARAM wp, LPARAM 
         MoveWindow(g_list, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
         return 0;
     case WM_NOTIFY:
-        return OnNotify(window, (const NMHDR *)lp);
+        return OnNotify((const NMHDR *)lp);
     case WM_DESTROY:
         if (g_images)
             ImageList_Destroy(g_images);

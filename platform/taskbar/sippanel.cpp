@@ -45,6 +45,7 @@ static const SipKey kRows[SIP_ROWS][SIP_MAX_KEYS] = {
 
 static HWND g_panel, g_button;
 static int g_shift;
+static Hider g_buttonHider; // the program that hid the button
 
 // The dialog moved out from under the raised panel: where it stood and where it was put; and
 // its buttons lifted closer to its focused field, each with where it stood in the dialog.
@@ -53,6 +54,9 @@ struct LiftedButton {
     HWND button;
     POINT from;
 };
+// Another program's windows are moved without waiting on it: a program that has stopped
+// answering never stops the bar (its clock, its Start menu).
+#define MOVE_FLAGS (SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS)
 static HWND g_moved;
 static RECT g_movedFrom, g_movedTo;
 static LiftedButton g_lifted[SIP_MAX_BUTTONS];
@@ -144,8 +148,7 @@ static void LiftButtons(HWND dialog, HWND *found, int count, const RECT &buttons
         g_lifted[g_liftedCount].button = found[i];
         g_lifted[g_liftedCount].from = at;
         g_liftedCount++;
-        SetWindowPos(found[i], NULL, at.x, at.y - lift, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(found[i], NULL, at.x, at.y - lift, 0, 0, MOVE_FLAGS);
     }
 }
 
@@ -156,14 +159,13 @@ static void PutBackMoved(void) {
     for (int i = g_liftedCount - 1; i >= 0; i--)
         if (IsWindow(g_lifted[i].button))
             SetWindowPos(g_lifted[i].button, NULL, g_lifted[i].from.x, g_lifted[i].from.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         MOVE_FLAGS);
     g_liftedCount = 0;
     if (!g_moved)
         return;
     RECT now;
     if (IsWindow(g_moved) && GetWindowRect(g_moved, &now) && EqualRect(&now, &g_movedTo))
-        SetWindowPos(g_moved, NULL, g_movedFrom.left, g_movedFrom.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(g_moved, NULL, g_movedFrom.left, g_movedFrom.top, 0, 0, MOVE_FLAGS);
     g_moved = NULL;
 }
 
@@ -200,9 +202,10 @@ void SipFitFront(void) {
             g_moved = front;
             g_movedFrom = dialog;
         }
-        SetWindowPos(front, NULL, dialog.left, dialog.top + dy, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        GetWindowRect(front, &g_movedTo);
+        SetWindowPos(front, NULL, dialog.left, dialog.top + dy, 0, 0, MOVE_FLAGS);
+        // Where it goes, once that program has moved it.
+        g_movedTo = dialog;
+        OffsetRect(&g_movedTo, 0, dy);
         TaskbarKeepOnTop(1);
     }
     LiftButtons(front, found, buttonCount, buttons, field, dy, band);
@@ -372,6 +375,10 @@ static LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wp, LPARAM 
         if (LOWORD(wp) != WA_INACTIVE)
             TaskbarPassActivationOn();
         return 0;
+    case WM_SHOWWINDOW:
+        if (!lp)
+            HiderNote(&g_buttonHider, (BOOL)wp);
+        break;
     case WM_PAINT:
         OnButtonPaint(button);
         return 0;
@@ -389,6 +396,10 @@ static int RegisterSipClass(const wchar_t *name, WNDPROC proc) {
     wc.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     wc.lpszClassName = name;
     return RegisterClassW(&wc) != 0;
+}
+
+void SipShowOrphanedButton(void) {
+    HiderCheck(&g_buttonHider, g_button);
 }
 
 void SipKeepOnTop(void) {

@@ -133,8 +133,10 @@ static void ShowInFrontOnScreen(HWND front) {
     if (g_bar.repairs >= TASKBAR_MAX_REPAIRS || !IsWindowVisible(g_bar.bar) || ScreenShowsBar())
         return;
     g_bar.repairs++;
+    g_bar.selfHiding = 1;
     ShowWindow(g_bar.bar, SW_HIDE);
     ShowWindow(g_bar.bar, SW_SHOWNOACTIVATE);
+    g_bar.selfHiding = 0;
     TaskbarKeepOnTop(1);
 }
 
@@ -154,6 +156,8 @@ static void OnTick(void) {
     g_bar.lastFront = front;
     ActivateWhenNoneIs();
     SipFitFront();
+    HiderCheck(&g_bar.hider, g_bar.bar);
+    SipShowOrphanedButton();
     UpdateTime();
     UpdateTitle();
     TrayDropOrphans();
@@ -195,6 +199,8 @@ static LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wp, LPARAM lp) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_SHOWWINDOW:
+        if (!lp && !g_bar.selfHiding)
+            HiderNote(&g_bar.hider, (BOOL)wp);
         // Shown again by a program (a full-screen viewer hides it meanwhile): back in front
         // once the showing is done.
         if (wp)

@@ -27,6 +27,15 @@ struct TrayIcon {
     uint32_t pixels[NOTIFY_ICON_SIZE * NOTIFY_ICON_SIZE];
 };
 
+// hider.cpp: the program that hid one of the bar's windows, held until the window is shown.
+struct Hider {
+    HANDLE process;
+};
+// From the window's WM_SHOWWINDOW of a ShowWindow call (not the bar's own).
+void HiderNote(Hider *hider, BOOL shown);
+// Each tick: the window shown again if its hider has ended.
+void HiderCheck(Hider *hider, HWND window);
+
 struct TaskbarState {
     HINSTANCE instance;
     HWND bar;
@@ -38,6 +47,8 @@ struct TaskbarState {
     int menuOpen;     // the Start menu is open (the bar holds the activation meanwhile)
     HWND repairFront; // the front program while the bar was last redrawn in front
     int repairs;      // how often, for that program
+    int selfHiding;   // the bar hides and shows itself (to be drawn in front)
+    Hider hider;      // the program that hid the bar
 };
 
 extern TaskbarState g_bar;
@@ -63,6 +74,8 @@ void SipKeepOnTop(void);
 // The dialog in front moves so that its focused field and its buttons are not under the
 // raised panel; it goes back once the panel is down.
 void SipFitFront(void);
+// The input-panel button shown again when the program that hid it has ended.
+void SipShowOrphanedButton(void);
 
 // trayicons.cpp: the notification area.
 int TrayRegisterClass(HINSTANCE instance);

@@ -250,3 +250,99 @@ TEST(CabInstall, AnUpdateWhileAProgramOfThePackageRunsLeavesAWholeVersion) {
 }
 
 } // namespace
+
+// A description that reaches outside its places is refused whole, and nothing it names is
+// touched: a name that is a path would make the kept setup library land on (and its removal
+// delete) another file; a setup library or a source outside the description's folder would
+// take files the package does not hold.
+TEST(CabInstall, ADescriptionNamingAPathOutsideItsFolderIsRefused) {
+    MakePackage(true);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\windows\\Victim.dll", "the platform's own"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\secret.txt", "outside the package"));
+    ASSERT_TRUE(CopyFileW(L"C:\\Pack\\setup\\wrenset.dll", L"C:\\outside.dll", FALSE));
+    struct Case {
+        const char *line; // replaces one line of the package's description
+        const char *replaced;
+    };
+    const Case cases[] = {
+        {"Name=..\\Victim", "Name=WrenCheck"},
+        {"Name=C:\\windows\\Victim", "Name=WrenCheck"},
+        {"Setup=..\\outside.dll", "Setup=setup\\wrenset.dll"},
+        {"Setup=\\outside.dll", "Setup=setup\\wrenset.dll"},
+        {"InstallDirFiles=..\\secret.txt", "InstallDirFiles=files\\*"},
+        {"InstallDirFiles=files\\..\\..\\secret.txt", "InstallDirFiles=files\\*"},
+        {"InstallDirFiles=C:secret.txt", "InstallDirFiles=files\\*"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text;
+        ASSERT_TRUE(wt::ReadFileBytes(L"C:\\Pack\\Check.pkg", &text));
+        size_t at = text.find(c.replaced);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, strlen(c.replaced), c.line);
+        ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\Bad.pkg", text));
+        EXPECT_NE(ci::RunInstaller(L"/install C:\\Pack\\Bad.pkg"), 0u);
+        std::string victim;
+        EXPECT_TRUE(wt::ReadFileBytes(L"C:\\windows\\Victim.dll", &victim));
+        EXPECT_TRUE(victim == "the platform's own") << victim.size() << " bytes";
+        EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\secret.txt"));
+        EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\Pictor.exe"));
+        ci::RunInstaller(L"/remove Victim");
+        EXPECT_TRUE(wt::FileExists(L"C:\\windows\\Victim.dll"));
+    }
+}
+
+// A thread that takes the installers' lock and ends without letting it go.
+DWORD WINAPI TakeAndEnd(void *) {
+    HANDLE held = CreateMutexW(NULL, FALSE, L"WrenCabInstallRunning");
+    return held ? WaitForSingleObject(held, 0) : 1;
+}
+
+// A second installer started while one is at work changes nothing and says so; once the first
+// is done (or has ended without finishing, killed), the next one goes through.
+TEST(CabInstall, ASecondInstallerWhileOneRunsChangesNothing) {
+    MakePackage(true);
+    for (bool abandoned : {false, true}) {
+        SCOPED_TRACE(abandoned ? "the first one killed" : "the first one at work");
+        HANDLE running = CreateMutexW(NULL, TRUE, L"WrenCabInstallRunning");
+        ASSERT_TRUE(running != NULL);
+        EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
+        EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\Pictor.exe"));
+        // A mutex left owned by a thread that ended is the device's sign of a killed holder.
+        ReleaseMutex(running);
+        if (abandoned) {
+            HANDLE thread = CreateThread(NULL, 0, TakeAndEnd, NULL, 0, NULL);
+            DWORD took = 1;
+            WaitForSingleObject(thread, 5000);
+            GetExitCodeThread(thread, &took);
+            CloseHandle(thread);
+            ASSERT_EQ(took, WAIT_OBJECT_0);
+        }
+        EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+        EXPECT_TRUE(wt::FileExists(std::wstring(kFolder) + L"\\Pictor.exe"));
+        EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+        CloseHandle(running);
+    }
+}
+
+// A package copied from a read-only source (a card, a locked folder) has read-only files;
+// they are the installer's to take away all the same, on an update and on removal.
+TEST(CabInstall, ReadOnlyFilesOfAPackageGoOnUpdateAndRemoval) {
+    MakePackage(true);
+    const std::wstring source = std::wstring(kPack) + L"\\files\\two.txt";
+    ASSERT_TRUE(SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    const std::wstring installed = std::wstring(kFolder) + L"\\two.txt";
+    ASSERT_TRUE(GetFileAttributesW(installed.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    EXPECT_FALSE(wt::FileExists(installed));
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+    EXPECT_FALSE(
+        wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Packages\\WrenCheck"));
+    SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL);
+}

@@ -232,6 +232,14 @@ bool Has(const std::vector<std::wstring> &names, const wchar_t *name) {
     return std::find(names.begin(), names.end(), std::wstring(name)) != names.end();
 }
 
+// How many shown windows bear the title.
+int SheetsTitled(const wchar_t *title) {
+    int n = 0;
+    for (HWND w : wt::TopLevelWindows())
+        n += IsWindowVisible(w) && wt::WindowText(w) == title;
+    return n;
+}
+
 // Started without an applet, as the Start menu's Control Panel does, the host shows the
 // folder of the device's applets, the platform's and the suite's; a tap on one opens it.
 TEST(CtlPnl, WithoutAnAppletTheFolderOfTheDevicesAppletsOpens) {
@@ -266,11 +274,21 @@ TEST(CtlPnl, WithoutAnAppletTheFolderOfTheDevicesAppletsOpens) {
     }
     POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(list, &at);
-    ASSERT_TRUE(wt::RealTapOn(list, at.x, at.y));
-    HWND sheet = WaitShown(NULL, CPLPROBE_TITLE_1);
-    ASSERT_TRUE(sheet != NULL);
-    PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(wt::WaitWindowGone(sheet));
+    // A tap opens it, and so does a double tap, once: two of its sheets would each keep their
+    // own settings.
+    for (int taps : {1, 2}) {
+        SCOPED_TRACE(taps);
+        ASSERT_TRUE(wt::RealTapOn(list, at.x, at.y));
+        if (taps == 2)
+            wt::RealTap(at.x, at.y);
+        HWND sheet = WaitShown(NULL, CPLPROBE_TITLE_1);
+        ASSERT_TRUE(sheet != NULL);
+        EXPECT_FALSE(wt::WaitUntil([&] { return SheetsTitled(CPLPROBE_TITLE_1) > 1; }, 3000));
+        for (HWND w : wt::TopLevelWindows())
+            if (wt::WindowText(w) == CPLPROBE_TITLE_1)
+                PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(wt::WaitUntil([&] { return SheetsTitled(CPLPROBE_TITLE_1) == 0; }));
+    }
     PostMessageW(folder, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, host.Wait());
 }

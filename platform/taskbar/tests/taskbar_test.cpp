@@ -421,14 +421,19 @@ bool BarTitleShows(const wchar_t *title) {
     return Pixels(r, nullptr, nullptr) == Pixels(r, DrawTitle, title);
 }
 
+// A picture for the viewer, and the shell's settings record the viewer starts only with (all
+// options off).
+bool WritePicture() {
+    const std::string settings(132, '\0');
+    return wt::WriteFileBytes(L"\\My Documents\\icon.bmp", SolidBmp(32, 32, 0, 0, 255)) &&
+           wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
+                             REG_BINARY, settings.data(), (DWORD)settings.size());
+}
+
 // The picture viewer hides the bar while it shows a picture and shows it again when it
 // closes; from then on the bar is still in front of every program brought forward.
 TEST_F(TaskBar, StaysInFrontAfterThePictureViewerHidAndShowedIt) {
-    ASSERT_TRUE(wt::WriteFileBytes(L"\\My Documents\\icon.bmp", SolidBmp(32, 32, 0, 0, 255)));
-    // The viewer starts only with the shell's settings record (all options off).
-    const std::string settings(132, '\0');
-    ASSERT_TRUE(wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo",
-                                  REG_BINARY, settings.data(), (DWORD)settings.size()));
+    ASSERT_TRUE(WritePicture());
     StartBar();
     wt::Program explorer;
     ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"", &explorer));
@@ -461,6 +466,16 @@ TEST_F(TaskBar, StaysInFrontAfterThePictureViewerHidAndShowedIt) {
     EXPECT_TRUE(WaitFor([] { return BarShown() && BarTitleShows(L"Wren Explorer"); }))
         << std::hex << wt::ScreenPixel(120, 12);
     wt::Screenshot(L"C:\\barafterpictor.bmp");
+    // Explorer hides the input-panel button while it is active, as the viewer did; a program
+    // that leaves it alone, brought forward, has it back.
+    HWND plain = FullScreenRed(L"Plain");
+    ASSERT_NE(nullptr, plain);
+    SetForegroundWindow(plain);
+    EXPECT_TRUE(WaitFor([] {
+        HWND button = FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON");
+        return button && IsWindowVisible(button);
+    }));
+    DestroyWindow(plain);
     pictor.Kill();
     explorer.Kill();
 }
@@ -657,3 +672,108 @@ TEST_F(TaskBar, RaisedPanelLeavesTheThemesNameBoxInSight) {
 }
 
 } // namespace
+
+namespace {
+
+LRESULT CALLBACK HungProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+// A program window in front whose thread stops answering: it makes its window, brings it
+// forward, says so and then waits for release without handling a message.
+struct HungWindow {
+    HANDLE shown = CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE release = CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE thread = nullptr;
+    HWND hwnd = nullptr;
+    const wchar_t *cls = L"WrenTestHung";
+    static DWORD WINAPI Run(void *self) {
+        HungWindow *h = (HungWindow *)self;
+        bool dialog = lstrcmpW(h->cls, L"#32770") == 0;
+        if (!dialog) {
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = HungProc;
+            wc.hInstance = GetModuleHandleW(NULL);
+            wc.lpszClassName = h->cls;
+            RegisterClassW(&wc);
+        }
+        h->hwnd = CreateWindowExW(0, h->cls, L"Hung", WS_POPUP | WS_VISIBLE, 0, 26, 240, 294, NULL,
+                                  NULL, GetModuleHandleW(NULL), NULL);
+        // A dialog's OK button where the raised panel lies: the bar would move the dialog.
+        if (dialog)
+            CreateWindowExW(0, L"Button", L"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 250,
+                            60, 20, h->hwnd, (HMENU)IDOK, GetModuleHandleW(NULL), NULL);
+        SetForegroundWindow(h->hwnd);
+        MSG msg;
+        SetFocus(GetDlgItem(h->hwnd, IDOK));
+        for (int i = 0; i < 20 && PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE); i++)
+            DispatchMessageW(&msg);
+        SetEvent(h->shown);
+        WaitForSingleObject(h->release, INFINITE);
+        DestroyWindow(h->hwnd);
+        return 0;
+    }
+    bool Start() {
+        thread = CreateThread(NULL, 0, Run, this, 0, NULL);
+        return WaitForSingleObject(shown, 5000) == WAIT_OBJECT_0 && hwnd;
+    }
+    ~HungWindow() {
+        SetEvent(release);
+        if (thread)
+            WaitForSingleObject(thread, 5000);
+        CloseHandle(thread);
+        CloseHandle(shown);
+        CloseHandle(release);
+    }
+};
+
+} // namespace
+
+// A program in front that has stopped answering (as a dialog, with the panel raised, or as a
+// plain window) never stops the bar: neither its once-a-second look at the program in front
+// nor its Start menu, which hands the activation back to that program, waits on it.
+TEST_F(TaskBar, AProgramInFrontThatHangsNeverStopsTheBar) {
+    StartBar();
+    for (const wchar_t *cls : {L"WrenTestHung", L"#32770"}) {
+        SCOPED_TRACE(std::string(cls, cls + lstrlenW(cls)));
+        ASSERT_TRUE(SetSip(lstrcmpW(cls, L"#32770") == 0));
+        HungWindow hung;
+        hung.cls = cls;
+        ASSERT_TRUE(hung.Start());
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == hung.hwnd; }));
+        // Two of the bar's ticks with the hung program in front; then a program that answers
+        // comes forward, and the bar, still at work, names it.
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 2500)
+            wt::Pump(100);
+        // The Start menu opens over it and closes with Esc; the activation it hands back to the
+        // hung program never holds the bar.
+        TapStart();
+        ASSERT_TRUE(WaitFor([] { return VisibleMenu() != nullptr; }));
+        wt::RealKey(VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([] { return VisibleMenu() == nullptr; }));
+        HWND awake = FullScreenRed(L"Awake");
+        ASSERT_NE(nullptr, awake);
+        SetForegroundWindow(awake);
+        EXPECT_TRUE(WaitFor([] { return BarTitleShows(L"Awake"); }));
+        DestroyWindow(awake);
+    }
+}
+
+// A full-screen viewer that ends without closing (killed, or crashed) while it has the bar
+// and the input-panel button hidden leaves neither hidden: the bar shows both again once the
+// program that hid them has ended.
+TEST_F(TaskBar, AViewerThatEndsWithTheBarHiddenLeavesItShown) {
+    ASSERT_TRUE(WritePicture());
+    StartBar();
+    HWND button = FindWindowW(L"MS_SIPBUTTON", L"MS_SIPBUTTON");
+    wt::Program pictor;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Pictor.exe"), L"\\My Documents\\icon.bmp", &pictor));
+    HWND view = wt::WaitForWindow(NULL, L"icon.bmp");
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(window) && !IsWindowVisible(button); }));
+    pictor.Kill();
+    ASSERT_TRUE(wt::WaitWindowGone(view));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != 0; }));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(button) != 0; }));
+}
