@@ -392,6 +392,9 @@ std::string Missing(const std::set<std::wstring> &want, const Tree &t, const cha
 // Every button of before, those the compaction empties from the Recycle Bin excepted.
 int CheckDesk(int finished, const std::set<std::wstring> &added, bool binEmptied,
               const std::set<std::wstring> &removed, std::string *why) {
+    // The desktop first: opening the file completes a change it was ended in the middle of.
+    if (!DesktopStarts(why))
+        return 0;
     Tree t;
     if (!ReadTree(&t, why))
         return 0;
@@ -410,7 +413,7 @@ int CheckDesk(int finished, const std::set<std::wstring> &added, bool binEmptied
         *why = missing;
         return 0;
     }
-    return DesktopStarts(why);
+    return 1;
 }
 
 int CheckKept(int finished, std::string *why) {

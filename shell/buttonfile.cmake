@@ -10,6 +10,7 @@ add_library(buttonfile STATIC
     ${CMAKE_CURRENT_LIST_DIR}/btncompact.cpp
     ${CMAKE_CURRENT_LIST_DIR}/btnpos.cpp
     ${CMAKE_CURRENT_LIST_DIR}/btndisk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/btnjournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/btnwhich.cpp)
 target_include_directories(buttonfile PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(buttonfile PUBLIC ceplatform user32 kernel32 advapi32)
