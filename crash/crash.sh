@@ -75,8 +75,10 @@ run_instant() {
 
 make_device() {
     wren_make_pristine || exit 1
-    mkdir -p "$WREN_CACHE/devices"
-    DEV="$(mktemp -d "$WREN_CACHE/devices/dev.XXXXXX")"
+    # A folder of its own: the devices of the test runs are cleaned up by others.
+    mkdir -p "$WREN_CACHE/crash-devices"
+    find "$WREN_CACHE/crash-devices" -maxdepth 1 -name 'dev.*' -mmin +240 -exec rm -rf {} + 2>/dev/null
+    DEV="$(mktemp -d "$WREN_CACHE/crash-devices/dev.XXXXXX")"
     rmdir "$DEV"
     wren_copy_device "$DEV"
     touch "$DEV"

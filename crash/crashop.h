@@ -36,6 +36,7 @@ const CrashOp *CrashFindOp(const char *name);
 // Operations of each program (one table each, joined into kCrashOps).
 extern const CrashOp kCrashDeskOps[];
 extern const CrashOp kCrashSnippetOps[];
+extern const CrashOp kCrashHiveOps[];
 
 // Helpers for the operations.
 // Arms the count: the operation begins with the next call.
