@@ -104,6 +104,7 @@ check_operation() {
     make_device
     local out length failures=0 runs=0 covered=""
     out="$(driver measure "$OPERATION_NOW")"
+    [ -n "${WREN_CRASH_TRACE:-}" ] && echo "$out" >&2
     length="$(sed -n 's/^length //p' <<<"$out")"
     if [ -z "$length" ]; then
         echo "$OPERATION_NOW: cannot be measured: $out"

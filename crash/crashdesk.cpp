@@ -21,7 +21,16 @@ const int kList = 2114;
 const UINT kDelete = 1138, kCompact = 1144, kMakeClock = 1151, kUndo = 1156, kCut = 1157,
            kPaste = 1158, kImport = 1730;
 const int kEverything = 1732, kPreserve = 1734, kOk = 1606;
-const int kBigButtons = 1000, kShortcuts = 300;
+const int kBigButtons = 1000;
+
+// The shortcuts of the import: 300, or WREN_CRASH_SHORTCUTS of them (the short form's
+// import under the debugger takes about half a second a shortcut).
+int Shortcuts() {
+    wchar_t text[16];
+    if (GetEnvironmentVariableW(L"WREN_CRASH_SHORTCUTS", text, 16) && _wtoi(text) > 0)
+        return _wtoi(text);
+    return 300;
+}
 
 // Which layout the operation starts from.
 enum Layout { LAYOUT_SMALL, LAYOUT_BIG };
@@ -184,7 +193,7 @@ int LayStartMenu() {
     if (!Lay(LAYOUT_SMALL))
         return 0;
     CreateDirectoryW(kStartMenu, NULL);
-    for (int i = 1; i <= kShortcuts; i++) {
+    for (int i = 1, n = Shortcuts(); i <= n; i++) {
         std::string text = "22#\"\\Windows\\notepad.exe\"";
         if (!wt::WriteFileBytes(kStartMenu + Numbered(L"S", i) + L".lnk", text))
             return 0;
@@ -426,7 +435,7 @@ int CheckCompact(int finished, std::string *why) {
 
 int CheckImport(int finished, std::string *why) {
     std::set<std::wstring> added;
-    for (int i = 1; i <= kShortcuts; i++)
+    for (int i = 1, n = Shortcuts(); i <= n; i++)
         added.insert(Numbered(L"S", i));
     return CheckDesk(finished, added, false, {}, why);
 }

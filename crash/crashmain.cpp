@@ -76,6 +76,7 @@ static int Measure(const CrashOp *op) {
         return 2;
     }
     printf("length %ld\n", stop.count);
+    printf("took %lu ms\n", GetTickCount() - run.armedAt);
     return 0;
 }
 

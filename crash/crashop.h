@@ -12,6 +12,7 @@ struct CrashRun {
     volatile LONG driven; // the driving script has finished (the program was asked to close)
     int ok;               // the script reached every step
     std::string note;     // why it did not
+    DWORD armedAt;        // when the operation began
 };
 
 struct CrashOp {
@@ -41,6 +42,7 @@ extern const CrashOp kCrashHiveOps[];
 // Helpers for the operations.
 // Arms the count: the operation begins with the next call.
 inline void CrashArm(CrashRun *run) {
+    run->armedAt = GetTickCount();
     InterlockedExchange(&run->stop->armed, 1);
 }
 // Fails the script with a note (the run is then reported as not driven).

@@ -14,7 +14,9 @@
 
 // Which calls count: every one, or only those whose argument at `arg` (in 4-byte stack slots
 // above the return address) says they change something.
-enum CallFilter { CALL_ALWAYS, CALL_CREATE, CALL_OPEN, CALL_SET_INFORMATION };
+// (A file is deleted through NtCreateFile with delete-on-close; NtOpenFile, which the loader
+// calls for every library, is left alone.)
+enum CallFilter { CALL_ALWAYS, CALL_CREATE, CALL_SET_INFORMATION };
 
 struct Hook {
     const char *name;
@@ -28,7 +30,7 @@ static Hook gHooks[] = {
     {"NtWriteFileGather", CALL_ALWAYS},
     {"NtSetInformationFile", CALL_SET_INFORMATION},
     {"NtCreateFile", CALL_CREATE},
-    {"NtOpenFile", CALL_OPEN},
+
     {"NtDeleteFile", CALL_ALWAYS},
     {"NtSetValueKey", CALL_ALWAYS},
     {"NtDeleteValueKey", CALL_ALWAYS},
@@ -81,8 +83,6 @@ static int Counts(const Hook *h, HANDLE process, DWORD esp) {
     case CALL_CREATE: // NtCreateFile: disposition is argument 8, options argument 9
         return StackArg(process, esp, 8) != CRASH_FILE_OPEN ||
                (StackArg(process, esp, 9) & CRASH_DELETE_ON_CLOSE);
-    case CALL_OPEN: // NtOpenFile: options is argument 6
-        return (StackArg(process, esp, 6) & CRASH_DELETE_ON_CLOSE) != 0;
     case CALL_SET_INFORMATION: // NtSetInformationFile: moving the file pointer changes nothing
         return StackArg(process, esp, 5) != CRASH_FILE_POSITION_INFORMATION;
     default:
@@ -187,6 +187,8 @@ int CrashPump(CrashStop *s, DWORD ms) {
             break;
         if (WaitForDebugEvent(&e, left < 20 ? left : 20))
             OnEvent(s, e);
+        else if (WaitForSingleObject(s->pi.hProcess, 0) == WAIT_OBJECT_0)
+            s->exited = 1;
     }
     return !s->held && !s->exited;
 }

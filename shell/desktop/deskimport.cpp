@@ -254,7 +254,11 @@ int ImportStartMenu(int everything) {
     run.preserve = (g.settings.viewFlags & SET58_PRESERVE_FOLDERS) != 0;
     run.root = root.self;
     ReadLastImport(&run.previous);
-    WalkFolderTree(menu, OnStartMenuEntry, &run, 1, IMPORT_WALK_FOLDERS);
+    {
+        // The whole import reaches the file as one change: ended in the middle, none of it.
+        BtnChange change(&gButtons);
+        WalkFolderTree(menu, OnStartMenuEntry, &run, 1, IMPORT_WALK_FOLDERS);
+    }
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     StoreLastImport(&now);
