@@ -98,10 +98,29 @@ remove_device() {
     cd / && rm -rf "$DEV"
 }
 
+# Data an operation needs that the host makes best: UnZip's archive.
+host_data() {
+    case "$1" in
+    unzip-*)
+        python3 - "$DEV/drive_c/crash.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for i in range(12):
+        line = "entry %d of the archive, whole\n" % i
+        data = ""
+        while len(data) < 200000:
+            data += line
+        z.writestr("file%02d.bin" % i, data)
+PY
+        ;;
+    esac
+}
+
 # One operation: measured, then COUNT instants (or the one of SEED); a summary line.
 check_operation() {
     OPERATION_NOW="$1"
     make_device
+    host_data "$OPERATION_NOW"
     local out length failures=0 runs=0 covered=""
     out="$(driver measure "$OPERATION_NOW")"
     [ -n "${WREN_CRASH_TRACE:-}" ] && echo "$out" >&2

@@ -16,7 +16,7 @@
 #define CRASH_RUN_MS 180000
 
 const CrashOp *CrashFindOp(const char *name) {
-    for (const CrashOp *table : {kCrashDeskOps, kCrashSnippetOps, kCrashHiveOps})
+    for (const CrashOp *table : {kCrashDeskOps, kCrashSnippetOps, kCrashHiveOps, kCrashUnzipOps})
         for (const CrashOp *op = table; op->name; op++)
             if (strcmp(op->name, name) == 0)
                 return op;

@@ -38,6 +38,7 @@ const CrashOp *CrashFindOp(const char *name);
 extern const CrashOp kCrashDeskOps[];
 extern const CrashOp kCrashSnippetOps[];
 extern const CrashOp kCrashHiveOps[];
+extern const CrashOp kCrashUnzipOps[];
 
 // Helpers for the operations.
 // Arms the count: the operation begins with the next call.
