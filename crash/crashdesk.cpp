@@ -401,6 +401,18 @@ std::string Missing(const std::set<std::wstring> &want, const Tree &t, const cha
 // Every button of before, those the compaction empties from the Recycle Bin excepted.
 int CheckDesk(int finished, const std::set<std::wstring> &added, bool binEmptied,
               const std::set<std::wstring> &removed, std::string *why) {
+    // The settings and stub records the desktop writes are whole (each one value write).
+    std::string record;
+    if (!wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", &record) ||
+        record.size() != 132) {
+        *why = "the settings record is not whole (" + std::to_string(record.size()) + " bytes)";
+        return 0;
+    }
+    if (wt::RegReadBytes(HKEY_CURRENT_USER, kSuiteKey, L"siStubInfo", &record) &&
+        record.size() != 104) {
+        *why = "the stub record is not whole (" + std::to_string(record.size()) + " bytes)";
+        return 0;
+    }
     // The desktop first: opening the file completes a change it was ended in the middle of.
     if (!DesktopStarts(why))
         return 0;
