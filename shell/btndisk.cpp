@@ -15,12 +15,6 @@ uint32_t BtnWinIo::Size() {
     return size == INVALID_FILE_SIZE ? 0 : size;
 }
 
-int BtnWinIo::Truncate(uint32_t size) {
-    if (SetFilePointer(file, (LONG)size, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-        return 0;
-    return SetEndOfFile(file) != 0;
-}
-
 void BtnFilePath(ButtonFile *bf, uint32_t text, wchar_t *path) {
     wchar_t name[MAX_PATH];
     BtnName(bf, NULL, text, name, MAX_PATH);

@@ -24,19 +24,34 @@ static int RawWrite(HANDLE f, uint32_t at, const void *buf, uint32_t n) {
     return WriteFile(f, buf, n, &put, NULL) && put == n;
 }
 
-// Writes each record {u32 at, u32 n, n bytes} where it belongs; 0 at a torn record.
-static int PutRecords(HANDLE f, const uint8_t *rec, uint32_t bytes) {
+// Writes each record {u32 at, u32 n, n bytes} where it belongs, none past limit (a journal
+// only ever changes bytes the file already holds); 0 at a torn or misplaced record.
+static int PutRecords(HANDLE f, const uint8_t *rec, uint32_t bytes, uint32_t limit) {
     int ok = 1;
     for (uint32_t i = 0; i + 8 <= bytes;) {
         uint32_t at, n;
         memcpy(&at, rec + i, 4);
         memcpy(&n, rec + i + 4, 4);
-        if (n > bytes - i - 8)
+        if (n > bytes - i - 8 || (uint64_t)at + n > limit)
             return 0;
         ok = RawWrite(f, at, rec + i + 8, n) && ok;
         i += 8 + n;
     }
     return ok;
+}
+
+// 1 when every record is whole and lies inside the first limit bytes.
+static int RecordsFit(const uint8_t *rec, uint32_t bytes, uint32_t limit) {
+    uint32_t i = 0;
+    while (i + 8 <= bytes) {
+        uint32_t at, n;
+        memcpy(&at, rec + i, 4);
+        memcpy(&n, rec + i + 4, 4);
+        if (n > bytes - i - 8 || (uint64_t)at + n > limit)
+            return 0;
+        i += 8 + n;
+    }
+    return i == bytes;
 }
 
 static int Hold(BtnWinIo *io, uint32_t at, const void *buf, uint32_t n) {
@@ -102,9 +117,10 @@ static int Commit(BtnWinIo *io) {
     int ok;
     if (OneSector(io) || !io->journal[0] || !WriteJournal(io)) {
         // One sector is whole by itself; without a journal the writes go in as they stand.
-        ok = PutRecords(io->file, io->held, io->heldBytes);
+        ok = PutRecords(io->file, io->held, io->heldBytes, io->heldFrom);
     } else {
-        ok = PutRecords(io->file, io->held, io->heldBytes) && FlushFileBuffers(io->file);
+        ok = PutRecords(io->file, io->held, io->heldBytes, io->heldFrom) &&
+             FlushFileBuffers(io->file);
         DeleteFileW(io->journal);
     }
     io->heldBytes = 0;
@@ -153,6 +169,17 @@ int BtnWinIo::Write(uint32_t at, const void *buf, uint32_t n) {
     return inside == n || RawWrite(file, heldFrom, (const uint8_t *)buf + inside, n - inside);
 }
 
+// A file cut (only ever to start it anew) takes the held writes first; later ones are held
+// against its new size.
+int BtnWinIo::Truncate(uint32_t size) {
+    Commit(this);
+    if (heldFrom > size)
+        heldFrom = size;
+    if (SetFilePointer(file, (LONG)size, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return 0;
+    return SetEndOfFile(file) != 0;
+}
+
 int BtnReplayJournal(HANDLE file, const wchar_t *journal) {
     HANDLE j = CreateFileW(journal, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, NULL);
@@ -173,8 +200,13 @@ int BtnReplayJournal(HANDLE file, const wchar_t *journal) {
         memcpy(&sum, bytes + size - 4, 4);
         whole = magic == BTN_JOURNAL_MAGIC && records == size - BTN_JOURNAL_HEAD - 4 &&
                 Checksum(bytes + BTN_JOURNAL_HEAD, records) == sum;
+        DWORD fileSize = GetFileSize(file, NULL);
+        // A journal that would write outside the file is none of this file's.
+        whole = whole && fileSize != INVALID_FILE_SIZE &&
+                RecordsFit(bytes + BTN_JOURNAL_HEAD, records, fileSize);
         if (whole)
-            ok = PutRecords(file, bytes + BTN_JOURNAL_HEAD, records) && FlushFileBuffers(file);
+            ok = PutRecords(file, bytes + BTN_JOURNAL_HEAD, records, fileSize) &&
+                 FlushFileBuffers(file);
     }
     if (bytes)
         HeapFree(GetProcessHeap(), 0, bytes);
