@@ -140,7 +140,10 @@ check_operation() {
     else
         local i u k
         for ((i = 0; i < COUNT; i++)); do
+            # A random place in each of COUNT equal stretches; every instant once there are
+            # at least as many runs as instants.
             u=$(( (RANDOM * 32768 + RANDOM) % 1000 ))
+            [ "$COUNT" -ge "$length" ] && u=0
             k=$(( 1 + (i * 1000 + u) * length / (COUNT * 1000) ))
             [ "$k" -gt "$length" ] && k="$length"
             seeds+=($(( 3 * k + (RANDOM % 3) )))
