@@ -1,7 +1,8 @@
 // Snippet's operations on its phrase file: a new phrase, an edit (which moves the record to
-// the end), a delete (which moves every record behind it down) and a cut and paste of a
-// folder. The invariant: the file walks to its end and holds every phrase it held before (and
-// the new one once the operation finished), and Snippet starts on it again.
+// the end), a delete of a folder (which moves every record behind it down) and a cut and
+// paste of a phrase into a folder (folders themselves are not pasted). The invariant: the file
+// walks to its end and holds every phrase it held before (and the new one once the operation
+// finished), and Snippet starts on it again.
 #include "crashop.h"
 #include <algorithm>
 #include <vector>
@@ -207,13 +208,13 @@ void DrivePaste(CrashRun *run) {
         return;
     p.Tool(kCut);
     p.Pressed(kCut);
-    p.Tap(run, L"Move");
+    p.Tap(run, Numbered(1));
     p.Handled();
-    p.Tap(run, L"Keep"); // opened: Paste puts the folder inside it
+    p.Tap(run, L"Keep"); // opened: Paste puts the phrase inside it
     wt::WaitUntil([&] { return p.Find(L"Parent") >= 0; }, 10000);
     CrashArm(run);
     p.Tool(kPaste);
-    wt::WaitUntil([&] { return p.Find(L"Move") >= 0; }, 10000);
+    wt::WaitUntil([&] { return p.Find(Numbered(1)) >= 0; }, 10000);
     CrashClose(run, p.main);
 }
 
