@@ -10,6 +10,7 @@
 #   ./wren device       print the path of your device (a Wine prefix)
 #   ./wren fuzz [T] [S] run the fuzz targets (or target T) of the byte formats, S seconds each
 #   ./wren bench        measure the suite against its peers, each figure as a ratio
+#   ./wren crash [OP] [N] end each writing operation (or OP) at N instants, check its data
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${WREN_BUILD:-$ROOT/build}"
@@ -368,5 +369,6 @@ case "${1:-}" in
     device) echo "$USER_DEVICE" ;;
     fuzz) shift; install_deps; native_fuzz "$@" ;;
     bench) shift; build; wren_make_pristine; "$ROOT/bench/bench.sh" "$@" ;;
+    crash) shift; build; "$ROOT/crash/crash.sh" "$ROOT" "$BUILD" "$@" ;;
     *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

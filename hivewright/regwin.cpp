@@ -1,6 +1,7 @@
 // The registry text module over the device's registry and files: the RegStore functions on
 // HKEYs, the file sink of Export and the 4096-byte reads of Import.
 #include "regwin.h"
+#include "fileswap.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -153,17 +154,18 @@ static int WriteToFile(void *context, const char *bytes, unsigned count) {
     return 1;
 }
 
+// The export goes to a temporary file beside the chosen one, which it replaces only once
+// it is whole: an export ended at any instant leaves the old file as it was.
 int ExportRegFile(const wchar_t *file, HKEY key, const wchar_t *path, int levels,
                   RegWalkCounts *counts) {
-    HANDLE f = CreateFileW(file, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, NULL);
-    if (f == INVALID_HANDLE_VALUE)
+    FileSwap swap;
+    if (!FileSwapBegin(&swap, file))
         return 0;
     FileSink *out = (FileSink *)malloc(sizeof(FileSink));
     RegWalk *walk = (RegWalk *)malloc(sizeof(RegWalk));
     int ok = out != NULL && walk != NULL;
     if (ok) {
-        out->file = f;
+        out->file = swap.file;
         out->failed = 0;
         out->used = 0;
         TextSink sink = {(void *)out, WriteToFile};
@@ -181,8 +183,7 @@ int ExportRegFile(const wchar_t *file, HKEY key, const wchar_t *path, int levels
     }
     free(walk);
     free(out);
-    CloseHandle(f);
-    return ok;
+    return FileSwapCommit(&swap, ok);
 }
 
 int ImportRegFile(const wchar_t *file, RegImportCounts *counts) {

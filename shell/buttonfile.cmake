@@ -10,6 +10,7 @@ add_library(buttonfile STATIC
     ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btncompact.cpp
     ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnpos.cpp
     ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btndisk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnjournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/buttonfile/btnwhich.cpp)
 target_include_directories(buttonfile PUBLIC ${CMAKE_CURRENT_LIST_DIR}/buttonfile)
 target_link_libraries(buttonfile PUBLIC ceplatform user32 kernel32 advapi32)

@@ -202,6 +202,7 @@ int BtnCompactCopy(ButtonFile *bf, BtnIo *out, BtnCompaction *result) {
 }
 
 void BtnCompactCommit(ButtonFile *bf, BtnCompaction *result) {
+    BtnChange change(bf);
     uint32_t current = BTN_ROOT_OFFSET, cut = 0;
     for (uint32_t i = 0; i < result->count; i++) {
         if (result->oldOffsets[i] == bf->current.self)

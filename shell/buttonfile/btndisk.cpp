@@ -8,37 +8,11 @@
 #define BTN_POSITIONS_VALUE L"spShortPos"
 #define BTN_ERROR_EXISTS 183
 #define BTN_ERROR_FILE_EXISTS 80
-
-BtnWinIo::~BtnWinIo() {
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-}
-
-uint32_t BtnWinIo::Read(uint32_t at, void *buf, uint32_t n) {
-    if (SetFilePointer(file, (LONG)at, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-        return 0;
-    DWORD got = 0;
-    if (!ReadFile(file, buf, n, &got, NULL))
-        return 0;
-    return got;
-}
-
-int BtnWinIo::Write(uint32_t at, const void *buf, uint32_t n) {
-    if (SetFilePointer(file, (LONG)at, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-        return 0;
-    DWORD put = 0;
-    return WriteFile(file, buf, n, &put, NULL) && put == n;
-}
+#define BTN_JOURNAL_NAME L"Marlin.btj"
 
 uint32_t BtnWinIo::Size() {
     DWORD size = GetFileSize(file, NULL);
     return size == INVALID_FILE_SIZE ? 0 : size;
-}
-
-int BtnWinIo::Truncate(uint32_t size) {
-    if (SetFilePointer(file, (LONG)size, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-        return 0;
-    return SetEndOfFile(file) != 0;
 }
 
 void BtnFilePath(ButtonFile *bf, uint32_t text, wchar_t *path) {
@@ -94,6 +68,16 @@ int BtnOpenFile(ButtonFile *bf, const wchar_t *folder) {
         existing = 1;
     }
     BtnWinIo *io = new BtnWinIo(h);
+    if (wcslen(bf->folder) + wcslen(BTN_JOURNAL_NAME) < MAX_PATH) {
+        wcscpy(io->journal, bf->folder);
+        wcscat(io->journal, BTN_JOURNAL_NAME);
+    }
+    // A change the program was ended in the middle of is completed; a journal beside a file
+    // made new belonged to a file that is gone.
+    if (existing)
+        BtnReplayJournal(h, io->journal);
+    else if (io->journal[0])
+        DeleteFileW(io->journal);
     bf->io = io;
     bf->disk = io;
     // A file too short to hold even the root holds no buttons: it is started anew.

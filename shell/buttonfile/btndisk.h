@@ -29,13 +29,28 @@ long BtnRegPositions(void *ctx, int mode, void *data, uint32_t *bytes);
 // For BtnHost.Compact.
 int BtnCompactHost(void *ctx, ButtonFile *bf);
 
-// A file of the device under the file interface.
+// A file of the device under the file interface. Between Begin and End the writes into the
+// file as it stood at Begin are held in memory (reads see them) and End puts them in place
+// through the journal "Marlin.btj": written whole and flushed first, replayed by the next
+// open when the program ended before they were all in place. Appended records go straight
+// to the file: nothing links to them before the held writes are in place.
 struct BtnWinIo : BtnIo {
     HANDLE file;
-    explicit BtnWinIo(HANDLE h) : file(h) {}
+    wchar_t journal[MAX_PATH]; // the journal's path; empty: writes go straight to the file
+    int depth = 0;
+    uint32_t heldFrom = 0; // the file's size at Begin: writes below it are held
+    uint8_t *held = NULL;  // records {u32 at, u32 n, n bytes}
+    uint32_t heldBytes = 0, heldCapacity = 0;
+    explicit BtnWinIo(HANDLE h) : file(h) { journal[0] = 0; }
     ~BtnWinIo() override;
     uint32_t Read(uint32_t at, void *buf, uint32_t n) override;
     int Write(uint32_t at, const void *buf, uint32_t n) override;
     uint32_t Size() override;
     int Truncate(uint32_t size) override;
+    void Begin() override;
+    int End() override;
 };
+// Puts in place the changes a journal holds whole (a program ended while it put them there)
+// and removes the journal; a torn journal is only removed (nothing of it had been put in
+// place). 1 when the file is as its last whole change left it.
+int BtnReplayJournal(HANDLE file, const wchar_t *journal);

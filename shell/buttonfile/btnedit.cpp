@@ -44,6 +44,7 @@ static void IntoRecycleBin(ButtonFile *bf, ButtonNode *a) {
 }
 
 int BtnDeleteItem(ButtonFile *bf, uint32_t folder, int index, int force) {
+    BtnChange change(bf);
     ButtonNode a, p;
     if (!BtnItemAt(bf, folder, index, &a, &p) || a.self == BTN_ROOT_OFFSET)
         return 0;
@@ -145,6 +146,7 @@ static int MoveToEnd(ButtonFile *bf, ButtonNode *x, ButtonNode *linker, int link
 }
 
 int BtnPaste(ButtonFile *bf) {
+    BtnChange change(bf);
     BtnEmptyJournal(bf);
     if (bf->cutMarker == 0)
         return 0;
@@ -165,6 +167,7 @@ int BtnPaste(ButtonFile *bf) {
 }
 
 int BtnDropOnItem(ButtonFile *bf, int d, int t) {
+    BtnChange change(bf);
     if (d == t)
         return 0;
     BtnEmptyJournal(bf);
@@ -192,6 +195,7 @@ int BtnDropOnItem(ButtonFile *bf, int d, int t) {
 }
 
 int BtnReorder(ButtonFile *bf, int d, int p) {
+    BtnChange change(bf);
     uint32_t here = bf->current.self;
     int count = (int)BtnCountChildren(bf, here);
     if (d < 0 || d >= count || p < -1 || p >= count || p == d || p == d - 1)

@@ -113,6 +113,14 @@ struct ButtonFile {
     void *disk;
 };
 
+// One change of the tree: the writes made while it lives reach the file as one (BtnIo Begin
+// and End), so that a program ended in the middle leaves the tree as it was before.
+struct BtnChange {
+    ButtonFile *bf; // the file's io may be replaced meanwhile (compaction): End goes to the new one
+    explicit BtnChange(ButtonFile *bf);
+    ~BtnChange();
+};
+
 // Sets up the state (no file yet).
 void BtnInit(ButtonFile *bf, const BtnHost *host, int colour);
 

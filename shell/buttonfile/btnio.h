@@ -13,6 +13,10 @@ struct BtnIo {
     virtual int Write(uint32_t at, const void *buf, uint32_t n) = 0;
     virtual uint32_t Size() = 0;
     virtual int Truncate(uint32_t size) = 0;
+    // The writes between Begin and the matching End reach the file together or not at all
+    // (pairs may nest; the outermost End lets them go). A file in memory needs nothing.
+    virtual void Begin() {}
+    virtual int End() { return 1; }
 };
 
 // A button file held in memory.

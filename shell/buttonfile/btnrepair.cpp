@@ -53,6 +53,7 @@ static void CutAfter(ButtonFile *bf, ButtonNode *prev, uint32_t folder) {
 }
 
 int BtnValidateFolder(ButtonFile *bf, uint32_t folder, ButtonNode *folderNode) {
+    BtnChange change(bf);
     if (!bf->io)
         return 0;
     uint32_t size = bf->io->Size();

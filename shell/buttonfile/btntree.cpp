@@ -51,6 +51,16 @@ void BtnName(ButtonFile *bf, const wchar_t *regValue, uint32_t text, wchar_t *ou
     out[n] = 0;
 }
 
+BtnChange::BtnChange(ButtonFile *file) : bf(file) {
+    if (bf->io)
+        bf->io->Begin();
+}
+
+BtnChange::~BtnChange() {
+    if (bf->io)
+        bf->io->End();
+}
+
 void BtnInit(ButtonFile *bf, const BtnHost *host, int colour) {
     memset(bf, 0, sizeof(*bf));
     if (host)
@@ -323,6 +333,7 @@ static int AppendNamed(ButtonFile *bf, uint32_t folder, uint32_t kind, const wch
 
 // Every folder but the root holds exactly one Parent link.
 int BtnCheckParentLinks(ButtonFile *bf, uint32_t folder) {
+    BtnChange change(bf);
     ButtonNode f;
     if (!BtnNodeAt(bf, folder, &f, 0) || !BtnIsFolder(&f))
         return 0;
@@ -362,6 +373,7 @@ static int AppendSpecialFolder(ButtonFile *bf, uint32_t folder, wchar_t marker) 
 }
 
 int BtnCreateSpecial(ButtonFile *bf, uint32_t folder, BtnSpecial which) {
+    BtnChange change(bf);
     switch (which) {
     case BTN_SPECIAL_TASKS:
         return AppendNamed(bf, folder, BTN_KIND_TASKS, L"szTasks", BTN_TEXT_TASKS);
@@ -383,6 +395,7 @@ int BtnCreateSpecial(ButtonFile *bf, uint32_t folder, BtnSpecial which) {
 
 // The root of a new file gets the special items it lacks, and always a Clock.
 int BtnRepairRoot(ButtonFile *bf) {
+    BtnChange change(bf);
     ButtonNode root;
     if (!BtnNodeAt(bf, BTN_ROOT_OFFSET, &root, 0))
         return 0;
@@ -415,6 +428,7 @@ int BtnRepairRoot(ButtonFile *bf) {
 // Making records ---------------------------------------------------------------------------
 
 int BtnMakeRecord(ButtonFile *bf, ButtonDescriptor *d, uint32_t folder, uint32_t *made) {
+    BtnChange change(bf);
     // A folder without an image of its own needs no capture, but the icon the dialog chose
     // for it is still destroyed.
     if ((!BtnDescriptorIsShort(d) || d->icon) && bf->host.PrepareImage)
@@ -472,6 +486,7 @@ int BtnCreateNew(ButtonFile *bf) {
 }
 
 int BtnOpenExisting(ButtonFile *bf) {
+    BtnChange change(bf);
     if (!bf->io)
         return 0;
     memset(bf->reserved, 0, sizeof(bf->reserved));

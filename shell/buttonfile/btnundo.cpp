@@ -25,6 +25,7 @@ void BtnJournal(ButtonFile *bf, uint32_t offset, uint32_t oldValue, uint32_t new
 }
 
 int BtnUndo(ButtonFile *bf) {
+    BtnChange change(bf);
     UndoJournal *j = &bf->journal;
     if (j->count == 0 || !bf->io)
         return 0;

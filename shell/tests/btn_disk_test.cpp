@@ -335,3 +335,53 @@ TEST(BtnDisk, OpeningRepairsOnlyTheRootsOwnNode) {
         EXPECT_TRUE(fresh == OnDisk(Btn()));
     }
 }
+
+// A journal left by a change the program was ended in the middle of: a whole one is put in
+// place by the next open, a torn one or one that would write outside the file is not; each
+// is removed.
+TEST(BtnDisk, TheNextOpenCompletesAWholeJournalAndDropsATornOne) {
+    const std::wstring journal = wt::SuitePath(L"Marlin.btj");
+    auto records = [](uint32_t second) {
+        std::string r;
+        for (auto at : {60u, second}) { // inside the names "Tasks" and "Explorer"
+            r.append((const char *)&at, 4);
+            uint32_t n = 4;
+            r.append((const char *)&n, 4).append("WXYZ");
+        }
+        return r;
+    };
+    auto checksum = [](const std::string &b) {
+        uint32_t h = 2166136261u;
+        for (unsigned char c : b)
+            h = (h ^ c) * 16777619u;
+        return h;
+    };
+    struct Case {
+        const char *what;
+        uint32_t second; // the second record's place
+        uint32_t spoil;  // added to the checksum
+        bool applied;
+    } cases[] = {{"whole", 100, 0, true}, {"torn", 100, 1, false}, {"outside", 1u << 24, 0, false}};
+    for (const Case &c : cases) {
+        DeleteFileW(Btn().c_str());
+        {
+            DiskFile d;
+            ASSERT_TRUE(d.Open());
+        }
+        std::string before = OnDisk(Btn()), r = records(c.second);
+        uint32_t head[2] = {0x314A5442u, (uint32_t)r.size()}, sum = checksum(r) + c.spoil;
+        std::string j((const char *)head, 8);
+        j += r;
+        j.append((const char *)&sum, 4);
+        ASSERT_TRUE(wt::WriteFileBytes(journal, j));
+        {
+            DiskFile d;
+            ASSERT_TRUE(d.Open());
+        }
+        std::string after = OnDisk(Btn());
+        ASSERT_EQ(before.size(), after.size()) << c.what;
+        EXPECT_EQ(c.applied ? "WXYZ" : before.substr(60, 4), after.substr(60, 4)) << c.what;
+        EXPECT_EQ(c.applied ? "WXYZ" : before.substr(100, 4), after.substr(100, 4)) << c.what;
+        EXPECT_FALSE(wt::FileExists(journal)) << c.what;
+    }
+}

@@ -116,7 +116,7 @@ static int Save(HWND dialog) {
             saved = g_run.record
                         ? PhraseReplace(&disk, &g_snip.bufferSize, g_run.record, record, length)
                         : PhraseAppend(&disk, &g_snip.bufferSize, record, length, &offset);
-        PhraseDiskClose(&disk);
+        saved = PhraseDiskClose(&disk) && saved;
     }
     free(record);
     free(title);

@@ -242,7 +242,11 @@ int ImportStartMenu(int everything, int *complete) {
     ReadLastImport(&run.previous);
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    *complete = WalkFolderTree(menu, OnStartMenuEntry, &run, 1, IMPORT_WALK_FOLDERS);
+    {
+        // The whole import reaches the file as one change: ended in the middle, none of it.
+        BtnChange change(&gButtons);
+        *complete = WalkFolderTree(menu, OnStartMenuEntry, &run, 1, IMPORT_WALK_FOLDERS);
+    }
     // What the walk left out is looked for again next time: the stored time stays.
     if (*complete)
         StoreLastImport(&now);

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The crash check: every writing operation of the suite, ended at instants spread over its
+# whole length, in a device of its own per operation.
+#   crash.sh SOURCE BUILD [OPERATION|all] [COUNT] [SEED]
+# The length of an operation is the number of changes it makes to files and the registry
+# (CrashDriver measure); instant K ends the program just before its K-th change. Each run
+# ends the program one of three ways: TerminateProcess (0), kill -9 of its wine process (1),
+# or the device's wine server killed with everything in it (2). A run's seed is 3 K + way; a
+# SEED given runs that one instant. Prints, per operation, the runs, the instants covered and
+# each failure with its seed; exits 1 when anything failed.
+set -u
+SOURCE="$1"
+BUILD="$2"
+OPERATION="${3:-all}"
+COUNT="${4:-50}"
+SEED="${5:-}"
+source "$SOURCE/device/device.sh"
+STAGE="$BUILD/stage"
+WAYS=(terminate kill-9 wineserver-k)
+mapfile -t OPERATIONS < <(sed '/^#/d;/^$/d' "$SOURCE/crash/operations.txt")
+
+# The driver's answer goes through a file: programs it started may hold a pipe open.
+driver() {
+    [ -n "${WREN_CRASH_TRACE:-}" ] && echo "$(date +%T.%N | cut -c1-12) driver $*" >&2
+    local out rc=0
+    out="$(mktemp "$DEV/driver.XXXXXX")"
+    wine 'C:\windows\CrashDriver.exe' "$@" >"$out" 2>/dev/null </dev/null || rc=$?
+    tr -d '\r' < "$out"
+    rm -f "$out"
+    return $rc
+}
+
+# The unix process of the device that runs the program named (its command line names it).
+program_pid() {
+    local name="$1" p
+    for p in /proc/[0-9]*; do
+        { tr '\0' '\n' < "$p/environ" | grep -qx "WINEPREFIX=$DEV"; } 2>/dev/null || continue
+        { tr '\0' ' ' < "$p/cmdline" | grep -qi -- "$name"; } 2>/dev/null || continue
+        echo "${p#/proc/}"
+        return 0
+    done 2>/dev/null
+    return 1
+}
+
+# Runs the operation to instant K and ends it the way given; prints what the driver said.
+run_instant() {
+    local k="$1" way="$2" held="$DEV/drive_c/crash-held.txt" out="$DEV/run.out" pid
+    rm -f "$held"
+    if [ "$way" = 0 ]; then
+        driver run "$OPERATION_NOW" "$k" terminate > "$out"
+        cat "$out"
+        return 0
+    fi
+    driver run "$OPERATION_NOW" "$k" hold > "$out" &
+    local job=$!
+    local i
+    for i in $(seq 1 600); do
+        [ -s "$held" ] && break
+        kill -0 "$job" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -s "$held" ]; then
+        if [ "$way" = 1 ]; then
+            pid="$(program_pid "$(cat "$held")")" && kill -9 "$pid"
+            [ -n "${WREN_CRASH_TRACE:-}" ] && echo "killed [$pid] $(cat "$held")" >&2
+        else
+            wineserver -k 2>/dev/null
+            wineserver -w 2>/dev/null
+            wineserver -p 2>/dev/null
+        fi
+    fi
+    wait "$job" 2>/dev/null
+    cat "$out"
+}
+
+make_device() {
+    wren_make_pristine || exit 1
+    # A folder of its own: the devices of the test runs are cleaned up by others.
+    mkdir -p "$WREN_CACHE/crash-devices"
+    find "$WREN_CACHE/crash-devices" -maxdepth 1 -name 'dev.*' -mmin +240 -exec rm -rf {} + 2>/dev/null
+    DEV="$(mktemp -d "$WREN_CACHE/crash-devices/dev.XXXXXX")"
+    rmdir "$DEV"
+    wren_copy_device "$DEV"
+    touch "$DEV"
+    wren_install_suite "$DEV" "$STAGE/drive_c" 2>/dev/null
+    wren_install_suite "$DEV" "$BUILD/stage-test/drive_c" 2>/dev/null
+    export WINEPREFIX="$DEV"
+    WREN_XVFB_PID=""
+    wren_start_xvfb
+    cd "$DEV/drive_c" || exit 1
+    wineserver -p 2>/dev/null
+    wine wineboot >/dev/null 2>&1
+}
+
+remove_device() {
+    wineserver -k 2>/dev/null
+    [ -n "$WREN_XVFB_PID" ] && kill "$WREN_XVFB_PID" 2>/dev/null
+    cd / && rm -rf "$DEV"
+}
+
+# Data an operation needs that the host makes best: UnZip's archive.
+host_data() {
+    case "$1" in
+    unzip-*)
+        python3 - "$DEV/drive_c/crash.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for i in range(12):
+        line = "entry %d of the archive, whole\n" % i
+        data = ""
+        while len(data) < 200000:
+            data += line
+        z.writestr("file%02d.bin" % i, data)
+PY
+        ;;
+    esac
+}
+
+# One operation: measured, then COUNT instants (or the one of SEED); a summary line.
+check_operation() {
+    OPERATION_NOW="$1"
+    make_device
+    host_data "$OPERATION_NOW"
+    local out length failures=0 runs=0 covered=""
+    out="$(driver measure "$OPERATION_NOW")"
+    [ -n "${WREN_CRASH_TRACE:-}" ] && echo "$out" >&2
+    length="$(sed -n 's/^length //p' <<<"$out")"
+    if [ -z "$length" ]; then
+        echo "$OPERATION_NOW: cannot be measured: $out"
+        remove_device
+        return 1
+    fi
+    if ! out="$(driver check "$OPERATION_NOW" done)"; then
+        echo "$OPERATION_NOW: FAILED when it ran to its end: $out"
+        failures=1
+    fi
+    local seeds=()
+    if [ -n "$SEED" ]; then
+        seeds=("$SEED")
+    else
+        local i u k
+        for ((i = 0; i < COUNT; i++)); do
+            # A random place in each of COUNT equal stretches; every instant once there are
+            # at least as many runs as instants.
+            u=$(( (RANDOM * 32768 + RANDOM) % 1000 ))
+            [ "$COUNT" -ge "$length" ] && u=0
+            k=$(( 1 + (i * 1000 + u) * length / (COUNT * 1000) ))
+            [ "$k" -gt "$length" ] && k="$length"
+            seeds+=($(( 3 * k + (RANDOM % 3) )))
+        done
+    fi
+    local seed k way said
+    for seed in "${seeds[@]}"; do
+        k=$((seed / 3))
+        way=$((seed % 3))
+        said="$(run_instant "$k" "$way")"
+        runs=$((runs + 1))
+        covered="$covered $k"
+        if ! out="$(driver check "$OPERATION_NOW")"; then
+            failures=$((failures + 1))
+            echo "$OPERATION_NOW: FAILED seed $seed (before call $k of $length, ${WAYS[$way]}; ${said%%$'\n'*}): $out"
+        fi
+    done
+    local distinct
+    distinct="$(tr ' ' '\n' <<<"$covered" | sed '/^$/d' | sort -un | wc -l)"
+    echo "$OPERATION_NOW: runs $runs, instants covered $distinct of $length, failures $failures"
+    remove_device
+    [ "$failures" = 0 ]
+}
+
+if [ "$OPERATION" = all ]; then
+    # Each operation in a device of its own, a few at a time.
+    logs="$(mktemp -d)"
+    rc=0
+    pids=()
+    for op in "${OPERATIONS[@]}"; do
+        "$0" "$SOURCE" "$BUILD" "$op" "$COUNT" > "$logs/$op" 2>&1 &
+        pids+=($!)
+        while [ "$(jobs -rp | wc -l)" -ge "${WREN_CRASH_JOBS:-4}" ]; do sleep 0.5; done
+    done
+    for p in "${pids[@]}"; do wait "$p" || rc=1; done
+    for op in "${OPERATIONS[@]}"; do cat "$logs/$op"; done
+    rm -rf "$logs"
+    exit $rc
+fi
+check_operation "$OPERATION"
