@@ -9,6 +9,8 @@
 #include "paintnow.h"
 #include "helprequest.h"
 #include "nlsformat.h"
+#include "../../platform/ceplatform/ceplatform.h"
+#include "../../platform/aygshell/aygshell.h"
 #include <commctrl.h>
 #include <map>
 #include <string>
@@ -635,4 +637,51 @@ TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
             EXPECT_TRUE(wt::WaitWindowGone(started));
         }
     }
+}
+
+// With the platform's task bar across the top, the sheet opens below it and fits the rest of
+// the screen: on every page each control lies on the screen, and OK can be tapped.
+TEST_F(McplTest, WithTheTaskBarRunningEveryPageFitsBelowIt) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND barWindow = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_NE(nullptr, barWindow);
+    RECT barRect, r;
+    GetWindowRect(barWindow, &barRect);
+    ASSERT_NE(nullptr, Open());
+    const RECT screen = {0, barRect.bottom, GetSystemMetrics(SM_CXSCREEN),
+                         GetSystemMetrics(SM_CYSCREEN)};
+    auto onScreen = [&](HWND w) {
+        GetWindowRect(w, &r);
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+               r.bottom <= screen.bottom;
+    };
+    EXPECT_TRUE(onScreen(sheet)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    const wchar_t *shots[] = {L"mcpl-bar-shortcuts", L"mcpl-bar-images", L"mcpl-bar-tray",
+                              L"mcpl-bar-startup"};
+    for (int page = kShortcuts; page <= kStartup; page++) {
+        SCOPED_TRACE(page);
+        SendMessageW(sheet, PSM_SETCURSEL, page, 0);
+        ASSERT_TRUE(WaitFor([&] { return PageIndex() == page && IsWindowVisible(Page()); }));
+        for (HWND c = GetWindow(Page(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c))
+                EXPECT_TRUE(onScreen(c))
+                    << GetDlgCtrlID(c) << " " << wt::WindowText(c) << " at " << r.left << ","
+                    << r.top << " " << r.right << "," << r.bottom;
+        // The input panel lowered and the page painted, to look at the whole page.
+        typedef BOOL(WINAPI * SipInfoProc)(UINT, UINT, PVOID, UINT);
+        HMODULE ayg = LoadLibraryW(L"C:\\Windows\\aygshell.dll");
+        SipInfoProc sipInfo = ayg ? (SipInfoProc)GetProcAddress(ayg, "SHSipInfo") : NULL;
+        SIPINFO sip = {};
+        sip.cbSize = sizeof(sip);
+        if (sipInfo)
+            sipInfo(SPI_SETSIPINFO, 0, &sip, 0);
+        RedrawWindow(sheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Shot(shots[page]);
+    }
+    HWND ok = GetDlgItem(sheet, IDOK);
+    ASSERT_TRUE(onScreen(ok));
+    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(0u, host.Wait(15000));
+    bar.Kill();
 }
