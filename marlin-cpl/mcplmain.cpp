@@ -112,8 +112,8 @@ static int FitButtons(HWND sheet, int width, int margin, int top) {
 }
 
 // The sheet on the area: no wider, its tab control and buttons laid out again across the
-// width, and, when it would still be taller, its pages made shorter (each page's controls are
-// then moved up to fit).
+// width, and, when it would still be taller, its tab headers in one row and its pages made
+// shorter (each page's controls are then moved up to fit).
 static void FitSheetToScreen(HWND sheet) {
     RECT outer, client, tab, area;
     SuiteSheetArea(&area);
@@ -131,6 +131,13 @@ static void FitSheetToScreen(HWND sheet) {
     int tabsBottom = FitTabs(sheet, tabs, width, margin, 0);
     int bottom = FitButtons(sheet, width, margin, tabsBottom + margin);
     int excess = bottom + margin + frameY - (area.bottom - area.top);
+    if (excess > 0) {
+        // One row of tab headers, scrolled along when they do not fit, before the pages give way.
+        SetWindowLongW(tabs, GWL_STYLE, GetWindowLongW(tabs, GWL_STYLE) & ~TCS_MULTILINE);
+        tabsBottom = FitTabs(sheet, tabs, width, margin, 0);
+        bottom = FitButtons(sheet, width, margin, tabsBottom + margin);
+        excess = bottom + margin + frameY - (area.bottom - area.top);
+    }
     if (excess > 0) {
         tabsBottom = FitTabs(sheet, tabs, width, margin, excess);
         bottom = FitButtons(sheet, width, margin, tabsBottom + margin);
