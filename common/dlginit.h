@@ -17,3 +17,13 @@ int InitDialogShell(HWND dialog, DWORD flags);
 // platform's task bar), the caption's help button, and the suite's fonts and texts (through
 // the bound wrennls).
 void InitSuiteDialog(HWND dialog, DWORD flags);
+
+// Where a property sheet of the suite may lie: the visible desktop (below the platform's task
+// bar) down to the bottom of the work area, as the input panel is lowered by the user to
+// reach what lies under it.
+void SuiteSheetArea(RECT *area);
+
+// A dialog made shorter than its template: its controls moved up in proportion (group boxes
+// made shorter with them) so that the lowest ends at the dialog's bottom. Does nothing when
+// they fit.
+void FitDialogControls(HWND dialog);

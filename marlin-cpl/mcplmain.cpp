@@ -4,6 +4,7 @@
 #include "mcpl.h"
 #include "mcplres.h"
 #include "ceplatform.h"
+#include "dlginit.h"
 #include <cpl.h>
 
 McplState g_mcpl;
@@ -51,16 +52,17 @@ static int ReadSettings(void) {
     return 1;
 }
 
-// The sheet's own layout is wider than the screen: once it is made, its tab control and
-// buttons are laid out again across the screen's width, the sheet at the top left.
+// The sheet's own layout is wider than the screen and taller than the visible desktop: once
+// it is made, its tab control and buttons are laid out again to fit, the sheet placed below
+// the platform's task bar.
 // The sheet is not shown yet: a button counts when it is not hidden itself.
 static int Shown(HWND button) {
     return button && (GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE) ? 1 : 0;
 }
 
-// The tab control across the width, tall enough for its rows of headers and a page; the
-// shown page moved into it. Answers the tab control's bottom.
-static int FitTabs(HWND sheet, HWND tabs, int width, int margin) {
+// The tab control across the width, tall enough for its rows of headers and a page made
+// shorter by this much; the shown page moved into it. Answers the tab control's bottom.
+static int FitTabs(HWND sheet, HWND tabs, int width, int margin, int shorter) {
     RECT tab, page;
     GetWindowRect(tabs, &tab);
     MapWindowPoints(NULL, sheet, (POINT *)&tab, 2);
@@ -68,10 +70,13 @@ static int FitTabs(HWND sheet, HWND tabs, int width, int margin) {
     RECT before = {0, 0, tab.right - tab.left, tab.bottom - tab.top};
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, (LPARAM)&before);
     int pageHeight = before.bottom - before.top, below = (tab.bottom - tab.top) - before.bottom;
+    int pageWidth = before.right - before.left;
     if (shown) {
         GetWindowRect(shown, &page);
         pageHeight = page.bottom - page.top;
+        pageWidth = page.right - page.left;
     }
+    pageHeight -= shorter;
     SetWindowPos(tabs, NULL, 0, 0, width - 2 * margin, tab.bottom - tab.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT area = {0, 0, width - 2 * margin, tab.bottom - tab.top};
@@ -80,8 +85,8 @@ static int FitTabs(HWND sheet, HWND tabs, int width, int margin) {
     SetWindowPos(tabs, NULL, 0, 0, width - 2 * margin, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (shown)
-        SetWindowPos(shown, NULL, tab.left + area.left, tab.top + area.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(shown, NULL, tab.left + area.left, tab.top + area.top, pageWidth, pageHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     return tab.top + height;
 }
 
@@ -106,22 +111,38 @@ static int FitButtons(HWND sheet, int width, int margin, int top) {
     return bottom;
 }
 
+// The sheet on the area: no wider, its tab control and buttons laid out again across the
+// width, and, when it would still be taller, its tab headers in one row and its pages made
+// shorter (each page's controls are then moved up to fit).
 static void FitSheetToScreen(HWND sheet) {
-    RECT outer, client, tab;
+    RECT outer, client, tab, area;
+    SuiteSheetArea(&area);
     GetWindowRect(sheet, &outer);
     GetClientRect(sheet, &client);
     int frameX = (outer.right - outer.left) - client.right;
     int frameY = (outer.bottom - outer.top) - client.bottom;
-    int width = GetSystemMetrics(SM_CXSCREEN) - frameX;
-    if (width >= client.right)
-        return;
+    int width = (area.right - area.left) - frameX;
+    if (width > client.right)
+        width = client.right;
     HWND tabs = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0);
     GetWindowRect(tabs, &tab);
     MapWindowPoints(NULL, sheet, (POINT *)&tab, 2);
     int margin = tab.left;
-    int tabsBottom = FitTabs(sheet, tabs, width, margin);
+    int tabsBottom = FitTabs(sheet, tabs, width, margin, 0);
     int bottom = FitButtons(sheet, width, margin, tabsBottom + margin);
-    SetWindowPos(sheet, NULL, 0, 0, width + frameX, bottom + margin + frameY,
+    int excess = bottom + margin + frameY - (area.bottom - area.top);
+    if (excess > 0) {
+        // One row of tab headers, scrolled along when they do not fit, before the pages give way.
+        SetWindowLongW(tabs, GWL_STYLE, GetWindowLongW(tabs, GWL_STYLE) & ~TCS_MULTILINE);
+        tabsBottom = FitTabs(sheet, tabs, width, margin, 0);
+        bottom = FitButtons(sheet, width, margin, tabsBottom + margin);
+        excess = bottom + margin + frameY - (area.bottom - area.top);
+    }
+    if (excess > 0) {
+        tabsBottom = FitTabs(sheet, tabs, width, margin, excess);
+        bottom = FitButtons(sheet, width, margin, tabsBottom + margin);
+    }
+    SetWindowPos(sheet, NULL, area.left, area.top, width + frameX, bottom + margin + frameY,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -129,6 +150,14 @@ static int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM) {
     if (message == PSCB_INITIALIZED)
         FitSheetToScreen(sheet);
     return 0;
+}
+
+// The pages' procedure, each page fitted to the height the sheet leaves it.
+static INT_PTR CALLBACK FittedPageProc(HWND page, UINT message, WPARAM wp, LPARAM lp) {
+    INT_PTR handled = McplPageProc(page, message, wp, lp);
+    if (message == WM_SIZE)
+        FitDialogControls(page);
+    return handled;
 }
 
 static void ShowSheet(HWND parent) {
@@ -141,7 +170,7 @@ static void ShowSheet(HWND parent) {
         pages[i].dwFlags = PSP_USETITLE | (help ? PSP_HASHELP : 0);
         pages[i].hInstance = g_mcpl.module;
         pages[i].pszTemplate = MAKEINTRESOURCEW(kPages[i].dialog);
-        pages[i].pfnDlgProc = McplPageProc;
+        pages[i].pfnDlgProc = FittedPageProc;
         pages[i].lParam = (LPARAM)kPages[i].def;
         pages[i].pszTitle = titles[i];
     }

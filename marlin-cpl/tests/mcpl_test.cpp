@@ -9,6 +9,8 @@
 #include "paintnow.h"
 #include "helprequest.h"
 #include "nlsformat.h"
+#include "../../platform/ceplatform/ceplatform.h"
+#include "../../platform/aygshell/aygshell.h"
 #include <commctrl.h>
 #include <map>
 #include <string>
@@ -635,4 +637,84 @@ TEST_F(McplTest, HibernateRestartsTheOlderStubProgram) {
             EXPECT_TRUE(wt::WaitWindowGone(started));
         }
     }
+}
+
+// The page's shown controls that overlap another (group boxes hold others and are left out).
+std::wstring OverlappingControls(HWND page) {
+    std::vector<std::pair<HWND, RECT>> shown;
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        if (IsWindowVisible(c) && GetWindowRect(c, &r) &&
+            (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
+            shown.push_back({c, r});
+    }
+    std::wstring out;
+    RECT both;
+    for (size_t a = 0; a < shown.size(); a++)
+        for (size_t b = a + 1; b < shown.size(); b++)
+            if (IntersectRect(&both, &shown[a].second, &shown[b].second))
+                out += std::to_wstring(GetDlgCtrlID(shown[a].first)) + L"/" +
+                       std::to_wstring(GetDlgCtrlID(shown[b].first)) + L" ";
+    return out;
+}
+
+void LowerInputPanel() {
+    typedef BOOL(WINAPI * SipInfoProc)(UINT, UINT, PVOID, UINT);
+    HMODULE ayg = LoadLibraryW(L"C:\\Windows\\aygshell.dll");
+    SipInfoProc sipInfo = ayg ? (SipInfoProc)GetProcAddress(ayg, "SHSipInfo") : NULL;
+    SIPINFO sip = {};
+    sip.cbSize = sizeof(sip);
+    if (sipInfo)
+        sipInfo(SPI_SETSIPINFO, 0, &sip, 0);
+}
+
+// With the platform's task bar across the top, the sheet opens below it and fits the rest of
+// the screen, with the English page titles and with titles far too long for the tabs: on
+// every page each control lies on the screen, none covers another, and OK can be tapped.
+TEST_F(McplTest, WithTheTaskBarRunningEveryPageFitsBelowIt) {
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND barWindow = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_NE(nullptr, barWindow);
+    RECT barRect, r;
+    GetWindowRect(barWindow, &barRect);
+    const RECT screen = {0, barRect.bottom, GetSystemMetrics(SM_CXSCREEN),
+                         GetSystemMetrics(SM_CYSCREEN)};
+    auto onScreen = [&](HWND w) {
+        GetWindowRect(w, &r);
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+               r.bottom <= screen.bottom;
+    };
+    const wchar_t *pageNames[] = {L"shortcuts", L"images", L"tray", L"startup"};
+    for (bool longTitles : {false, true}) {
+        SCOPED_TRACE(longTitles);
+        if (longTitles)
+            WriteTranslation({{1564, std::wstring(200, L'S')},
+                              {1566, std::wstring(200, L'I')},
+                              {1567, std::wstring(200, L'T')},
+                              {1578, std::wstring(200, L'U')}});
+        ASSERT_NE(nullptr, Open());
+        EXPECT_TRUE(onScreen(sheet)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+        for (int page = kShortcuts; page <= kStartup; page++) {
+            SCOPED_TRACE(page);
+            SendMessageW(sheet, PSM_SETCURSEL, page, 0);
+            ASSERT_TRUE(WaitFor([&] { return PageIndex() == page && IsWindowVisible(Page()); }));
+            for (HWND c = GetWindow(Page(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (IsWindowVisible(c))
+                    EXPECT_TRUE(onScreen(c))
+                        << GetDlgCtrlID(c) << " " << wt::WindowText(c) << " at " << r.left << ","
+                        << r.top << " " << r.right << "," << r.bottom;
+            EXPECT_EQ(L"", OverlappingControls(Page()));
+            // The input panel lowered and the page painted, to look at the whole page.
+            LowerInputPanel();
+            RedrawWindow(sheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Shot((std::wstring(L"mcpl-bar-") + (longTitles ? L"long-" : L"") + pageNames[page])
+                     .c_str());
+        }
+        HWND ok = GetDlgItem(sheet, IDOK);
+        ASSERT_TRUE(onScreen(ok));
+        wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_EQ(0u, host.Wait(15000));
+    }
+    bar.Kill();
 }

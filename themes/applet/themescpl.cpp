@@ -35,35 +35,52 @@ void PageHelp(void) {
     Nls.ContextHelpD(g_app.instance, g_app.helpTopic);
 }
 
-static void Narrower(HWND window, int dx, int move) {
+// A window of the sheet made narrower and shorter, or, with move, moved left and up.
+static void Smaller(HWND window, int dx, int dy, int move) {
     RECT r;
     GetWindowRect(window, &r);
     MapWindowPoints(NULL, GetParent(window), (POINT *)&r, 2);
     if (move)
-        SetWindowPos(window, NULL, r.left - dx, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(window, NULL, r.left - dx, r.top - dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     else
-        SetWindowPos(window, NULL, 0, 0, r.right - r.left - dx, r.bottom - r.top,
+        SetWindowPos(window, NULL, 0, 0, r.right - r.left - dx, r.bottom - r.top - dy,
                      SWP_NOMOVE | SWP_NOZORDER);
 }
 
-// The platform's sheet is wider than the handheld's screen: the sheet, its tab control and
-// the page shown are narrowed, its buttons moved in (pages made later take the tab's size).
+// The platform's sheet is wider than the handheld's screen and taller than the visible
+// desktop: the sheet, its tab control and the page shown are made smaller, its buttons moved
+// in (pages made later take the tab's size, their controls moved up to fit), and the sheet
+// is placed below the platform's task bar.
 static void FitSheet(HWND sheet) {
-    RECT r;
+    RECT r, area;
+    SuiteSheetArea(&area);
     GetWindowRect(sheet, &r);
-    int dx = (r.right - r.left) - (int)g_app.screen[0];
-    if (dx <= 0)
+    int dx = (r.right - r.left) - (area.right - area.left);
+    int dy = (r.bottom - r.top) - (area.bottom - area.top);
+    dx = dx > 0 ? dx : 0;
+    dy = dy > 0 ? dy : 0;
+    SetWindowPos(sheet, NULL, area.left, area.top, r.right - r.left - dx, r.bottom - r.top - dy,
+                 SWP_NOZORDER);
+    if (!dx && !dy)
         return;
-    SetWindowPos(sheet, NULL, 0, 0, r.right - r.left - dx, r.bottom - r.top, SWP_NOZORDER);
-    Narrower((HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0), dx, 0);
+    Smaller((HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0), dx, dy, 0);
     HWND page = (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
     if (page)
-        Narrower(page, dx, 0);
+        Smaller(page, dx, dy, 0);
     for (int id : {IDOK, IDCANCEL, IDHELP, SHEET_APPLY_BUTTON}) {
         HWND button = GetDlgItem(sheet, id);
         if (button)
-            Narrower(button, dx, 1);
+            Smaller(button, dx, dy, 1);
     }
+}
+
+// A page's procedure, the page fitted to the height the sheet leaves it.
+template <DLGPROC proc>
+static INT_PTR CALLBACK FittedPage(HWND page, UINT message, WPARAM wp, LPARAM lp) {
+    INT_PTR handled = proc(page, message, wp, lp);
+    if (message == WM_SIZE)
+        FitDialogControls(page);
+    return handled;
 }
 
 void PageInit(HWND page) {
@@ -117,7 +134,8 @@ static void ShowSheet(void) {
     static wchar_t titles[3][32];
     const int numbers[3] = {STR_PAGE_THEMES, STR_PAGE_FONTS, STR_PAGE_SYSTEM};
     const int templates[3] = {IDD_THEMES, IDD_FONTS, IDD_SYSTEM};
-    const DLGPROC procs[3] = {ThemesPageProc, FontsPageProc, SystemPageProc};
+    const DLGPROC procs[3] = {FittedPage<ThemesPageProc>, FittedPage<FontsPageProc>,
+                              FittedPage<SystemPageProc>};
     PROPSHEETPAGEW pages[3] = {};
     int help = (g_app.settings.viewerFlags & 0x0080) != 0;
     for (int i = 0; i < 3; i++) {

@@ -6,6 +6,8 @@
 #include "listtaps.h"
 #include "themerecord.h"
 #include "records.h"
+#include "../../platform/ceplatform/ceplatform.h"
+#include "../../platform/aygshell/aygshell.h"
 #include <commctrl.h>
 #include <string.h>
 #include <algorithm>
@@ -817,4 +819,63 @@ TEST_F(ThemeAppletTest, OKKeepsWhatAnotherProgramStoredMeanwhile) {
     EXPECT_EQ(0x0004, wt::Word(record, 58));
     EXPECT_EQ(0x0040, wt::Word(record, 26));
     EXPECT_EQ(kGreen, wt::Dword(record, 64)) << "the theme's desktop colour";
+}
+
+// With the platform's task bar across the top, the sheet opens below it, fitted to the rest of
+// the screen: on every page each control lies on the screen, and OK can be tapped.
+TEST_F(ThemeAppletTest, WithTheTaskBarRunningEveryPageFitsBelowIt) {
+    WriteSettings(0xFE00);
+    WriteTheme(L"Green.thm");
+    wt::Program bar;
+    ASSERT_TRUE(wt::Start(L"C:\\Windows\\taskbar.exe", L"", &bar));
+    HWND barWindow = wt::WaitForWindow(L"HHTaskBar", NULL);
+    ASSERT_NE(nullptr, barWindow);
+    RECT barRect, r;
+    GetWindowRect(barWindow, &barRect);
+    HWND sheet = Open();
+    ASSERT_NE(nullptr, sheet);
+    const RECT screen = {0, barRect.bottom, GetSystemMetrics(SM_CXSCREEN),
+                         GetSystemMetrics(SM_CYSCREEN)};
+    auto onScreen = [&](HWND w) {
+        GetWindowRect(w, &r);
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+               r.bottom <= screen.bottom;
+    };
+    // The sheet is fitted once it is made.
+    wt::WaitUntil([&] { return onScreen(sheet); });
+    EXPECT_TRUE(onScreen(sheet)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    const wchar_t *shots[3] = {L"\\themes-bar-themes.bmp", L"\\themes-bar-fonts.bmp",
+                               L"\\themes-bar-system.bmp"};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        SendMessageW(sheet, PSM_SETCURSEL, i, 0);
+        HWND page = CurrentPage(sheet);
+        ASSERT_NE(nullptr, page);
+        for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c))
+                EXPECT_TRUE(onScreen(c)) << GetDlgCtrlID(c) << " at " << r.left << "," << r.top
+                                         << " " << r.right << "," << r.bottom;
+        RedrawWindow(sheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        wt::Screenshot(shots[i]);
+    }
+    HWND ok = GetDlgItem(sheet, IDOK);
+    ASSERT_TRUE(onScreen(ok));
+    // The input panel, raised by the System page, lowered as the user would.
+    typedef BOOL(WINAPI * SipInfoProc)(UINT, UINT, PVOID, UINT);
+    HMODULE ayg = LoadLibraryW(L"C:\\Windows\\aygshell.dll");
+    SipInfoProc sipInfo = ayg ? (SipInfoProc)GetProcAddress(ayg, "SHSipInfo") : NULL;
+    ASSERT_NE(nullptr, sipInfo);
+    SIPINFO sip = {};
+    sip.cbSize = sizeof(sip);
+    sipInfo(SPI_SETSIPINFO, 0, &sip, 0);
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ASSERT_TRUE(wt::WaitUntil([&] { return WindowFromPoint(at) == ok; }))
+        << wt::ClassName(WindowFromPoint(at));
+    wt::RealTap(at.x, at.y);
+    // OK stores the pages and asks whether the shell is restarted.
+    HWND restart = WaitShown(L"#32770", L"Restart Marlin?");
+    ASSERT_NE(nullptr, restart);
+    PostMessageW(restart, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(0u, host.Wait(15000));
+    bar.Kill();
 }

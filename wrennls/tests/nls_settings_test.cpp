@@ -302,6 +302,33 @@ TEST_F(Stub, AnEditThatDeclinesStoresNothing) {
     EXPECT_EQ(Bytes(&start, sizeof(start)), Stored(L"siStubInfo"));
 }
 
+// A writer that ends between its read and its write leaves the lock abandoned: the next
+// writer takes it over at once and its update is stored.
+static int WINAPI EndInsideTheEdit(StubInfo *r, void *) {
+    r->batteryTimeMs = 99;
+    ExitThread(0);
+}
+
+static DWORD WINAPI EndingWriter(void *) {
+    Nls.UpdateStubInfo(EndInsideTheEdit, NULL);
+    return 1;
+}
+
+TEST_F(Stub, AWriterThatEndsHoldingTheLockHoldsUpNoOther) {
+    StubInfo start = {};
+    ASSERT_EQ(1, Nls.SetStubInfo(&start));
+    HANDLE writer = CreateThread(NULL, 0, EndingWriter, NULL, 0, NULL);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(writer, 10000));
+    CloseHandle(writer);
+    StubCounter counter = {0, 1};
+    DWORD before = GetTickCount();
+    EXPECT_EQ(1, Nls.UpdateStubInfo(StubCounter::Count, &counter));
+    EXPECT_LT(GetTickCount() - before, 2000u);
+    StubInfo end;
+    Nls.GetStubInfo(&end);
+    EXPECT_EQ(1u, end.batteryTimeMs);
+}
+
 using Fonts = NlsLibraryTest;
 
 TEST_F(Fonts, DefaultsWhenNothingIsStored) {
