@@ -102,9 +102,14 @@ void MakeStartMenu() {
 }
 
 // Opens the import dialog, sets its choices with taps and answers OK.
+// A run asked for while the one before still works on the button file is refused with a beep:
+// the command is given again until the dialog comes.
 void RunImportDialog(const Desktop &d, int choice, bool preserve, int expectedChoice = 0) {
-    d.Command(1730);
-    HWND dialog = wt::WaitForWindow(L"#32770", kImportTitle);
+    HWND dialog = NULL;
+    for (int tries = 0; tries < 15 && !dialog; tries++) {
+        d.Command(1730);
+        dialog = wt::WaitForWindow(L"#32770", kImportTitle, 2000);
+    }
     ASSERT_TRUE(dialog != NULL);
     for (int i = 0; i < 100 && !IsWindowVisible(dialog); i++)
         wt::Pump(20);
