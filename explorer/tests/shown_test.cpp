@@ -224,3 +224,25 @@ TEST_F(ExplorerShown, AHandOverDuringTheDeleteQuestionDeletesNothing) {
     EXPECT_TRUE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
     EXPECT_TRUE(wt::FileExists(L"C:\\Other\\victim.txt"));
 }
+
+// A letter typed in the list selects the first row whose name starts with it, and the
+// commands then act on that row: the list holds no rows of its own, so it asks Explorer.
+TEST_F(ExplorerShown, ALetterTypedInTheListSelectsTheRowTheCommandsActOn) {
+    for (const wchar_t *name : {L"alpha.txt", L"bravo.txt", L"Charlie.txt", L"cedar.txt"})
+        ASSERT_TRUE(wt::WriteFileBytes(std::wstring(L"C:\\Other\\") + name, "x"));
+    ASSERT_TRUE(e.Start(L"\\Other\\"));
+    ASSERT_TRUE(e.WaitCount(4));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    ASSERT_TRUE(lt::Settled(e.main));
+    int first = lt::RowOf(e.list, L"alpha.txt");
+    ASSERT_TRUE(ex::TapForFocus(e.list, lt::RowCentre(e.list, first)));
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(e.list) == first; }));
+    wt::RealKey('C');
+    int row = lt::RowOf(e.list, L"cedar.txt");
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(e.list) == row; }))
+        << lt::SelectedRow(e.list);
+    e.Post(1174);
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::RowOf(e.list, L"cedar.txt") < 0; }));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Other\\alpha.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Other\\Charlie.txt"));
+}
