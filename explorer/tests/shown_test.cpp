@@ -246,3 +246,34 @@ TEST_F(ExplorerShown, ALetterTypedInTheListSelectsTheRowTheCommandsActOn) {
     EXPECT_TRUE(wt::FileExists(L"C:\\Other\\alpha.txt"));
     EXPECT_TRUE(wt::FileExists(L"C:\\Other\\Charlie.txt"));
 }
+
+// A folder handed over while Paste asks whether to write over a file: the answer was given
+// looking at another folder, so the paste writes nothing more, neither into the folder it
+// started in nor into the one now shown.
+TEST_F(ExplorerShown, AHandOverDuringThePasteQuestionWritesNothing) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\A\\B\\C\\z.txt", "z")); // after victim.txt
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Other\\victim.txt", "other"));
+    ASSERT_TRUE(e.Start(L"\\A\\B\\C\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    e.Select({e.IndexOf(L"victim.txt"), e.IndexOf(L"z.txt")});
+    DWORD_PTR r;
+    ASSERT_TRUE(SendMessageTimeoutW(e.main, WM_COMMAND, 1185, 0, SMTO_NORMAL, 10000, &r)); // Copy
+    ASSERT_TRUE(e.Show(L"\\A\\B\\", 2));
+    e.Post(1186); // Paste: victim.txt is there already
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    wt::Program second;
+    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\\Other\\", &second));
+    EXPECT_EQ(0u, second.Wait(10000));
+    ASSERT_TRUE(lt::WaitUntil([] { return SavedPath() == L"\\Other\\"; }));
+    ex::Press(ask, 1040); // Yes to All
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    ASSERT_TRUE(lt::Settled(e.main));
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\A\\B\\victim.txt", &bytes));
+    EXPECT_EQ("xx", bytes);
+    EXPECT_FALSE(wt::FileExists(L"C:\\A\\B\\z.txt"));
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\Other\\victim.txt", &bytes));
+    EXPECT_EQ("other", bytes);
+    EXPECT_FALSE(wt::FileExists(L"C:\\Other\\z.txt"));
+}
