@@ -78,6 +78,13 @@ class ExplorerShown : public ::testing::Test {
         ASSERT_TRUE(e.WaitCount(1));
         ASSERT_TRUE(e.WaitWorkerEnded());
     }
+    // A second Explorer hands "\\Other\\" over and ends; the first has taken it once it saved it.
+    void HandOverOther() {
+        wt::Program second;
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\\Other\\", &second));
+        EXPECT_EQ(0u, second.Wait(10000));
+        ASSERT_TRUE(lt::WaitUntil([] { return SavedPath() == L"\\Other\\"; }));
+    }
     // Taps the list's victim.txt, deletes it with the bar's command, and waits until the list
     // no longer shows it.
     void DeleteListedVictim() {
@@ -214,10 +221,7 @@ TEST_F(ExplorerShown, AHandOverDuringTheDeleteQuestionDeletesNothing) {
     e.Post(1174);
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_NE(nullptr, ask);
-    wt::Program second;
-    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\\Other\\", &second));
-    EXPECT_EQ(0u, second.Wait(10000));
-    ASSERT_TRUE(lt::WaitUntil([] { return SavedPath() == L"\\Other\\"; }));
+    HandOverOther();
     ex::Press(ask, 1608); // Yes
     ASSERT_TRUE(wt::WaitWindowGone(ask));
     ASSERT_TRUE(lt::Settled(e.main));
@@ -262,10 +266,7 @@ TEST_F(ExplorerShown, AHandOverDuringThePasteQuestionWritesNothing) {
     e.Post(1186); // Paste: victim.txt is there already
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_NE(nullptr, ask);
-    wt::Program second;
-    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\\Other\\", &second));
-    EXPECT_EQ(0u, second.Wait(10000));
-    ASSERT_TRUE(lt::WaitUntil([] { return SavedPath() == L"\\Other\\"; }));
+    HandOverOther();
     ex::Press(ask, 1040); // Yes to All
     ASSERT_TRUE(wt::WaitWindowGone(ask));
     ASSERT_TRUE(lt::Settled(e.main));
