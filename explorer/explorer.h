@@ -291,6 +291,9 @@ void OnHoldTimer(void);
 // fileops.cpp, clipboard.cpp, dragdrop.cpp, infrared.cpp, zipem.cpp: the file operations.
 void DeleteSelection(void);
 void StartRename(void);
+// A name edited in place renames the file it was begun on: the list's folder and the row's
+// name are kept at the start, and a list refilled meanwhile takes no new name.
+void OnRenameBegin(int position);
 void OnRenameEnd(NMLVDISPINFOW *info);
 void NewFolder(void);
 void CutOrCopy(int move);

@@ -278,3 +278,29 @@ TEST_F(ExplorerShown, AHandOverDuringThePasteQuestionWritesNothing) {
     EXPECT_EQ("other", bytes);
     EXPECT_FALSE(wt::FileExists(L"C:\\Other\\z.txt"));
 }
+
+// A folder handed over while a name is being edited in place refills the list under the edit:
+// the name typed then renames nothing, neither the file it was typed for nor the new list's
+// file in that row.
+TEST_F(ExplorerShown, AHandOverDuringARenameInPlaceRenamesNothing) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Other\\keep.txt", "other"));
+    StartOnC();
+    e.Select({e.IndexOf(L"victim.txt")});
+    e.Post(1656); // Rename
+    HWND edit = NULL;
+    ASSERT_TRUE(lt::WaitUntil([&] {
+        edit = (HWND)SendMessageW(e.list, LVM_GETEDITCONTROL, 0, 0);
+        return edit != NULL;
+    }));
+    SendMessageW(edit, WM_SETTEXT, 0, (LPARAM)L"renamed.txt");
+    HandOverOther();
+    ASSERT_TRUE(e.WaitCount(1));
+    if (IsWindow(edit))
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(edit));
+    ASSERT_TRUE(lt::Settled(e.main));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Other\\keep.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\Other\\renamed.txt"));
+    EXPECT_FALSE(wt::FileExists(L"C:\\A\\B\\C\\renamed.txt"));
+}

@@ -176,6 +176,7 @@ LRESULT OnListNotify(NMHDR *hdr) {
         break;
     case LVN_BEGINLABELEDITW: {
         DWORD sip = 0;
+        OnRenameBegin(((NMLVDISPINFOW *)hdr)->item.iItem);
         Nls.SetSipD(1, &sip);
         ListView_EnsureVisible(g_exp.list, ((NMLVDISPINFOW *)hdr)->item.iItem, FALSE);
         return FALSE;
