@@ -304,3 +304,22 @@ TEST_F(ExplorerShown, AHandOverDuringARenameInPlaceRenamesNothing) {
     EXPECT_FALSE(wt::FileExists(L"C:\\Other\\renamed.txt"));
     EXPECT_FALSE(wt::FileExists(L"C:\\A\\B\\C\\renamed.txt"));
 }
+
+// Properties names the file it was opened on; a hand-over that refills the list while it is
+// open leaves OK setting that file's boxes, built from that file's own attributes.
+TEST_F(ExplorerShown, PropertiesAfterAHandOverSetsTheFileItNames) {
+    StartOnC();
+    e.Select({e.IndexOf(L"victim.txt")});
+    e.Post(1173);
+    HWND dialog = e.WaitDialog(L"victim.txt");
+    ASSERT_NE(nullptr, dialog);
+    SendMessageW(GetDlgItem(dialog, 1049), BM_SETCHECK, BST_CHECKED, 0); // Read Only
+    HandOverOther();
+    ASSERT_TRUE(e.WaitCount(0));
+    PostMessageW(dialog, WM_COMMAND, 1606, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+    ASSERT_TRUE(lt::Settled(e.main));
+    DWORD a = GetFileAttributesW(L"C:\\A\\B\\C\\victim.txt");
+    SetFileAttributesW(L"C:\\A\\B\\C\\victim.txt", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY));
+}
