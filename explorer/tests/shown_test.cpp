@@ -78,12 +78,20 @@ class ExplorerShown : public ::testing::Test {
         ASSERT_TRUE(e.WaitCount(1));
         ASSERT_TRUE(e.WaitWorkerEnded());
     }
-    // A second Explorer hands "\\Other\\" over and ends; the first has taken it once it saved it.
-    void HandOverOther() {
+    // A second Explorer hands a folder over and ends; the first has taken it once it saved it.
+    void HandOver(const std::wstring &folder = L"\\Other\\") {
         wt::Program second;
-        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\\Other\\", &second));
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), folder, &second));
         EXPECT_EQ(0u, second.Wait(10000));
-        ASSERT_TRUE(lt::WaitUntil([] { return SavedPath() == L"\\Other\\"; }));
+        ASSERT_TRUE(lt::WaitUntil([&] { return SavedPath() == folder; }));
+    }
+    // Once Explorer has settled, the first paths are there and the others are not.
+    void ExpectFiles(const Names &there, const Names &gone) {
+        ASSERT_TRUE(lt::Settled(e.main));
+        for (const std::wstring &p : there)
+            EXPECT_TRUE(wt::FileExists(p)) << std::string(p.begin(), p.end());
+        for (const std::wstring &p : gone)
+            EXPECT_FALSE(wt::FileExists(p)) << std::string(p.begin(), p.end());
     }
     // Taps the list's victim.txt, deletes it with the bar's command, and waits until the list
     // no longer shows it.
@@ -221,7 +229,7 @@ TEST_F(ExplorerShown, AHandOverDuringTheDeleteQuestionDeletesNothing) {
     e.Post(1174);
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_NE(nullptr, ask);
-    HandOverOther();
+    HandOver();
     ex::Press(ask, 1608); // Yes
     ASSERT_TRUE(wt::WaitWindowGone(ask));
     ASSERT_TRUE(lt::Settled(e.main));
@@ -266,7 +274,7 @@ TEST_F(ExplorerShown, AHandOverDuringThePasteQuestionWritesNothing) {
     e.Post(1186); // Paste: victim.txt is there already
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_NE(nullptr, ask);
-    HandOverOther();
+    HandOver();
     ex::Press(ask, 1040); // Yes to All
     ASSERT_TRUE(wt::WaitWindowGone(ask));
     ASSERT_TRUE(lt::Settled(e.main));
@@ -293,16 +301,13 @@ TEST_F(ExplorerShown, AHandOverDuringARenameInPlaceRenamesNothing) {
         return edit != NULL;
     }));
     SendMessageW(edit, WM_SETTEXT, 0, (LPARAM)L"renamed.txt");
-    HandOverOther();
+    HandOver();
     ASSERT_TRUE(e.WaitCount(1));
     if (IsWindow(edit))
         PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_TRUE(wt::WaitWindowGone(edit));
-    ASSERT_TRUE(lt::Settled(e.main));
-    EXPECT_TRUE(wt::FileExists(L"C:\\Other\\keep.txt"));
-    EXPECT_TRUE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
-    EXPECT_FALSE(wt::FileExists(L"C:\\Other\\renamed.txt"));
-    EXPECT_FALSE(wt::FileExists(L"C:\\A\\B\\C\\renamed.txt"));
+    ExpectFiles({L"C:\\Other\\keep.txt", L"C:\\A\\B\\C\\victim.txt"},
+                {L"C:\\Other\\renamed.txt", L"C:\\A\\B\\C\\renamed.txt"});
 }
 
 // Properties names the file it was opened on; a hand-over that refills the list while it is
@@ -314,7 +319,7 @@ TEST_F(ExplorerShown, PropertiesAfterAHandOverSetsTheFileItNames) {
     HWND dialog = e.WaitDialog(L"victim.txt");
     ASSERT_NE(nullptr, dialog);
     SendMessageW(GetDlgItem(dialog, 1049), BM_SETCHECK, BST_CHECKED, 0); // Read Only
-    HandOverOther();
+    HandOver();
     ASSERT_TRUE(e.WaitCount(0));
     PostMessageW(dialog, WM_COMMAND, 1606, 0);
     ASSERT_TRUE(wt::WaitWindowGone(dialog));
@@ -322,4 +327,25 @@ TEST_F(ExplorerShown, PropertiesAfterAHandOverSetsTheFileItNames) {
     DWORD a = GetFileAttributesW(L"C:\\A\\B\\C\\victim.txt");
     SetFileAttributesW(L"C:\\A\\B\\C\\victim.txt", FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY));
+}
+
+// A tree folder dropped on a folder of the list while the drop asks first: a hand-over that
+// refills the list under the question leaves the row dropped on meaning another folder, so the
+// drop moves nothing.
+TEST_F(ExplorerShown, AHandOverDuringTheDropQuestionMovesNothing) {
+    ex::MakeTree(L"C:\\Third\\", {{L"T\\", 0, 0}});
+    ex::WriteViewRecord(0, 0x0020); // ask before a drop
+    ASSERT_TRUE(e.Start(L"\\A\\B\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    HTREEITEM other = NodeOf(e.tree, {L"Other"});
+    ASSERT_NE(nullptr, other);
+    ASSERT_TRUE(
+        ex::DragOn(e.tree, NodePoint(e.tree, other), ex::ItemPoint(e.list, e.IndexOf(L"C"))));
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    HandOver(L"\\Third\\");
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    ExpectFiles({L"C:\\Other"}, {L"C:\\Third\\T\\Other", L"C:\\A\\B\\C\\Other"});
 }
