@@ -170,7 +170,9 @@ struct ExplorerState {
     HWND sipButton;
     int sipButtonShow; // -1: not remembered
     int restartAfterClose;
-    int busy; // an operation that must not be interrupted (a zip) is running
+    int busy;         // an operation that must not be interrupted (a zip) is running
+    int closeWaiting; // a close was asked for while a question or dialog held the window
+    unsigned fills;   // counts the list's refills: a row number means a row only within one
 };
 
 extern ExplorerState g_exp;

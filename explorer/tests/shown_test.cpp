@@ -349,3 +349,37 @@ TEST_F(ExplorerShown, AHandOverDuringTheDropQuestionMovesNothing) {
     ASSERT_TRUE(wt::WaitWindowGone(ask));
     ExpectFiles({L"C:\\Other"}, {L"C:\\Third\\T\\Other", L"C:\\A\\B\\C\\Other"});
 }
+
+// A close asked for (Close Task) while Delete asks leaves the question up until it is
+// answered; the answer is carried out and Explorer then closes.
+TEST_F(ExplorerShown, ACloseDuringTheDeleteQuestionWaitsForTheAnswer) {
+    ex::WriteViewRecord(0, 0); // Delete asks
+    StartOnC();
+    e.Select({e.IndexOf(L"victim.txt")});
+    e.Post(1174);
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    PostMessageW(e.main, WM_CLOSE, 0, 0);
+    DWORD_PTR r;
+    ASSERT_TRUE(SendMessageTimeoutW(e.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r));
+    ASSERT_TRUE(SendMessageTimeoutW(ask, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r));
+    ASSERT_TRUE(IsWindowVisible(ask));
+    EXPECT_TRUE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
+    ex::Press(ask, 1608); // Yes
+    EXPECT_EQ(0u, e.program.Wait(10000));
+    EXPECT_FALSE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
+}
+
+// Copy walks a selected folder letting messages through: a close asked for meanwhile ends
+// Explorer (the walk stops taking from a list that is gone), without hanging.
+TEST_F(ExplorerShown, ACloseDuringCopysWalkEndsExplorer) {
+    ASSERT_EQ(0u, ex::RunHost("cd '" + ex::DeviceUnixPath("A/B/C") +
+                              "' && for i in $(seq 3000); do : > f$i; done"));
+    ASSERT_TRUE(e.Start(L"\\A\\B\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    e.Select({e.IndexOf(L"C")});
+    e.Post(1185); // Copy: walks C's 3,000 files
+    PostMessageW(e.main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, e.program.Wait(20000));
+}

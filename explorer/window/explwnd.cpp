@@ -149,9 +149,16 @@ static void OnActivate(WPARAM wp) {
     }
 }
 
+// A question or dialog of Explorer's disables the window while it is up: a close asked for
+// then (Close Task) waits until it has been answered and the command has gone on with the
+// answer, so no question ends without its answer.
 static LRESULT OnClose(HWND window) {
     if (g_exp.busy)
         return 0;
+    if (!IsWindowEnabled(window)) {
+        g_exp.closeWaiting = 1;
+        return 0;
+    }
     if (!(g_exp.settings.viewFlags & VIEW_CLOSE_AFTER))
         Nls.CheckMessages();
     WriteSettings();
@@ -194,6 +201,12 @@ LRESULT CALLBACK ExplorerProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
         break;
     case WM_ACTIVATE:
         OnActivate(wp);
+        break;
+    case WM_ENABLE:
+        if (wp && g_exp.closeWaiting) {
+            g_exp.closeWaiting = 0;
+            PostMessageW(window, WM_CLOSE, 0, 0); // taken once the command has ended
+        }
         break;
     case WM_CLOSE:
         return OnClose(window);
