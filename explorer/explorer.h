@@ -296,6 +296,8 @@ void StartRename(void);
 // A name edited in place renames the file it was begun on: the list's folder and the row's
 // name are kept at the start, and a list refilled meanwhile takes no new name.
 void OnRenameBegin(int position);
+// Posts the close that waited for a question or an archive, if one did.
+void TakeWaitingClose(void);
 void OnRenameEnd(NMLVDISPINFOW *info);
 void NewFolder(void);
 void CutOrCopy(int move);

@@ -136,6 +136,7 @@ void ZipSelection(void) {
         DestroyWindow(progress);
     FreeSelection(&s);
     g_exp.busy = 0;
+    TakeWaitingClose();
     RefreshAll();
     if (!ok)
         Nls.ShowMessageD(MESSAGE_OK, L"I'm afraid there was a problem writing to the Zip file",

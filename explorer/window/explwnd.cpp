@@ -151,11 +151,10 @@ static void OnActivate(WPARAM wp) {
 
 // A question or dialog of Explorer's disables the window while it is up: a close asked for
 // then (Close Task) waits until it has been answered and the command has gone on with the
-// answer, so no question ends without its answer.
+// answer, so no question ends without its answer. One asked for while an archive is written
+// waits for the archive to be whole (TakeWaitingClose).
 static LRESULT OnClose(HWND window) {
-    if (g_exp.busy)
-        return 0;
-    if (!IsWindowEnabled(window)) {
+    if (g_exp.busy || !IsWindowEnabled(window)) {
         g_exp.closeWaiting = 1;
         return 0;
     }
@@ -164,6 +163,13 @@ static LRESULT OnClose(HWND window) {
     WriteSettings();
     DestroyWindow(window);
     return 0;
+}
+
+void TakeWaitingClose(void) {
+    if (g_exp.closeWaiting) {
+        g_exp.closeWaiting = 0;
+        PostMessageW(g_exp.main, WM_CLOSE, 0, 0); // taken once the command has ended
+    }
 }
 
 static LRESULT OnDestroy(void) {
@@ -203,10 +209,8 @@ LRESULT CALLBACK ExplorerProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
         OnActivate(wp);
         break;
     case WM_ENABLE:
-        if (wp && g_exp.closeWaiting) {
-            g_exp.closeWaiting = 0;
-            PostMessageW(window, WM_CLOSE, 0, 0); // taken once the command has ended
-        }
+        if (wp)
+            TakeWaitingClose();
         break;
     case WM_CLOSE:
         return OnClose(window);
