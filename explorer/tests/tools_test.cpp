@@ -102,6 +102,46 @@ TEST(ExplorerZip, ACloseDuringTheZipEndsExplorerOnceTheArchiveIsWhole) {
     EXPECT_EQ(0u, RunHost("unzip -l '" + zip + "' | grep -q zlast.txt"));
 }
 
+// An archive written over an existing one goes beside it first: when a member cannot be
+// packed (its path is too long to name from the folder), the old archive is still whole.
+TEST(ExplorerZip, AFailedZipOverAnArchiveKeepsTheOldOne) {
+    const std::string dir = std::string(120, 'a') + "/" + std::string(120, 'b');
+    const std::string name = std::string(11, 'c') + ".txt"; // 256 with the folders below \ZipOld
+    ASSERT_EQ(0u, RunHost("mkdir -p '" + DeviceUnixPath("ZipOld/" + dir) + "' && echo x > '" +
+                          DeviceUnixPath("ZipOld/" + dir + "/" + name) + "'"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\old.zip", "the old archive"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipOld\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    ZipEverythingAs(e, L"old");
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    HWND said = e.WaitDialog(L"I Don't Think So!", 30000);
+    ASSERT_NE(nullptr, said);
+    PostMessageW(said, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(said));
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\old.zip", &bytes));
+    EXPECT_EQ("the old archive", bytes);
+    // Without the member that cannot be packed, the new archive takes the old one's place.
+    ASSERT_EQ(0u, RunHost("rm '" + DeviceUnixPath("ZipOld/" + dir + "/" + name) + "'"));
+    ZipEverythingAs(e, L"old");
+    ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        return !wt::FindProcessWindow(e.program.pi.dwProcessId, L"#32770", L"Processing") &&
+               RunHost("unzip -t '" + DeviceUnixPath("old.zip") + "' >/dev/null 2>&1") == 0;
+    }));
+    EXPECT_EQ(nullptr, e.WaitDialog(L"I Don't Think So!", 500));
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW(L"C:\\~ld*", &f); // no temporary archive is left
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+}
+
 // A long translation of the archive extension makes a name too long for an archive: nothing
 // is written, and Explorer goes on.
 TEST(ExplorerZip, ALongTranslatedExtensionNeverOverrunsTheArchiveName) {
