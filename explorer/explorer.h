@@ -170,7 +170,9 @@ struct ExplorerState {
     HWND sipButton;
     int sipButtonShow; // -1: not remembered
     int restartAfterClose;
-    int busy; // an operation that must not be interrupted (a zip) is running
+    int busy;         // an operation that must not be interrupted (a zip) is running
+    int closeWaiting; // a close was asked for while a question or dialog held the window
+    unsigned fills;   // counts the list's refills: a row number means a row only within one
 };
 
 extern ExplorerState g_exp;
@@ -291,6 +293,11 @@ void OnHoldTimer(void);
 // fileops.cpp, clipboard.cpp, dragdrop.cpp, infrared.cpp, zipem.cpp: the file operations.
 void DeleteSelection(void);
 void StartRename(void);
+// A name edited in place renames the file it was begun on: the list's folder and the row's
+// name are kept at the start, and a list refilled meanwhile takes no new name.
+void OnRenameBegin(int position);
+// Posts the close that waited for a question or an archive, if one did.
+void TakeWaitingClose(void);
 void OnRenameEnd(NMLVDISPINFOW *info);
 void NewFolder(void);
 void CutOrCopy(int move);

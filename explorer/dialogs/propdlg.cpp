@@ -34,6 +34,7 @@ struct PropertiesTarget {
     int position; // the list entry, or -1 for the current folder
     wchar_t path[PATH_CHARS];
     wchar_t title[MAX_PATH];
+    DWORD attributes; // the entry's, when the dialog opened
 };
 
 static PropertiesTarget g_target;
@@ -105,19 +106,24 @@ static void OnInit(HWND dialog) {
 }
 
 // The five boxes set or clear their bits of the entry's attributes.
+// The dialog lets messages through: a hand-over may refill the list while it is open, so the
+// file it names and its attributes are the ones taken when it opened, and the list's entry
+// follows only while it still lists that file.
 static void ApplyAttributes(HWND dialog) {
-    FolderEntry *e = (FolderEntry *)EntryAt(g_target.position);
-    if (!e)
-        return;
-    DWORD attributes = e->attributes;
+    DWORD attributes = g_target.attributes;
     for (const AttributeBox &b : kBoxes) {
         if (IsDlgButtonChecked(dialog, b.id) == BST_CHECKED)
             attributes |= b.bit;
         else
             attributes &= ~b.bit;
     }
-    e->attributes = attributes;
-    SetFileAttributesW(g_target.path, attributes);
+    if (!SetFileAttributesW(g_target.path, attributes))
+        return;
+    wchar_t listed[PATH_CHARS];
+    FolderEntry *e = (FolderEntry *)EntryAt(g_target.position);
+    if (e && EntryPath(g_target.position, listed, PATH_CHARS) &&
+        lstrcmpW(listed, g_target.path) == 0)
+        e->attributes = attributes;
 }
 
 static INT_PTR CALLBACK PropertiesProc(HWND dialog, UINT message, WPARAM wp, LPARAM) {
@@ -142,6 +148,7 @@ static int ChooseTarget(void) {
     g_target.position = -1;
     if (g_exp.focusPane == PANE_LIST && EntryAt(g_exp.selected)) {
         g_target.position = g_exp.selected;
+        g_target.attributes = EntryAt(g_exp.selected)->attributes;
         lstrcpynW(g_target.title, EntryNameAt(g_exp.selected), MAX_PATH);
         return EntryPath(g_exp.selected, g_target.path, PATH_CHARS);
     }

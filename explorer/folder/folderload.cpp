@@ -204,6 +204,7 @@ void LoadFolder(const wchar_t *path) {
 // shows it (RowText, RowImage); every refill starts without a selection or marks.
 void FillList(void) {
     ListView_DeleteAllItems(g_exp.list);
+    g_exp.fills++;
     g_exp.selected = -1;
     g_exp.cutMark = g_exp.dropMark = -1;
     ListView_SetItemCountEx(g_exp.list, g_exp.model.count, 0);

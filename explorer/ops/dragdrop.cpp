@@ -182,9 +182,15 @@ int DragEnd(LPARAM lp) {
     EndDragImage();
     if (!pane)
         return 1;
-    if ((g_exp.settings.filterFlags & FILTER_WARN_DROP) &&
-        Nls.ShowMessageD(MESSAGE_YES_NO, Nls.GetNLS(STR_DROP_QUESTION), g_exp.main) != IDYES)
-        return 1;
+    if (g_exp.settings.filterFlags & FILTER_WARN_DROP) {
+        // The question lets messages through: a hand-over that refilled the list meanwhile
+        // leaves the item and the selection taken at the drop meaning other entries.
+        wchar_t shown[PATH_CHARS];
+        lstrcpynW(shown, g_exp.shown, PATH_CHARS);
+        if (Nls.ShowMessageD(MESSAGE_YES_NO, Nls.GetNLS(STR_DROP_QUESTION), g_exp.main) != IDYES ||
+            lstrcmpW(shown, g_exp.shown) != 0)
+            return 1;
+    }
     wchar_t folder[PATH_CHARS];
     if (pane == g_exp.list && item >= 0) {
         if (!EntryPath(item, folder, PATH_CHARS))

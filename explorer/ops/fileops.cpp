@@ -91,14 +91,23 @@ void StartRename(void) {
 }
 
 // A new name with "\" or ":" would move the file elsewhere: it is refused.
+static wchar_t g_renaming[PATH_CHARS]; // the path of the row being renamed; "" when none
+
+void OnRenameBegin(int position) {
+    if (!EntryPath(position, g_renaming, PATH_CHARS))
+        g_renaming[0] = 0;
+}
+
 void OnRenameEnd(NMLVDISPINFOW *info) {
     const wchar_t *text = info->item.pszText;
     const FolderEntry *e = EntryAt(info->item.iItem);
+    wchar_t from[PATH_CHARS], to[PATH_CHARS], begun[PATH_CHARS];
+    lstrcpynW(begun, g_renaming, PATH_CHARS);
+    g_renaming[0] = 0;
     if (!text || !text[0] || !e || wcschr(text, L'\\') || wcschr(text, L':') || wcschr(text, L'/'))
         return;
-    wchar_t from[PATH_CHARS], to[PATH_CHARS];
     if (!CurrentFolder(to, PATH_CHARS) || !EntryPath(info->item.iItem, from, PATH_CHARS) ||
-        lstrlenW(to) + lstrlenW(text) >= PATH_CHARS)
+        lstrcmpW(from, begun) != 0 || lstrlenW(to) + lstrlenW(text) >= PATH_CHARS)
         return;
     lstrcatW(to, text);
     MoveFileW(from, to);

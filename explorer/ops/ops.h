@@ -9,6 +9,7 @@
 #define ANSWER_NO 1609
 #define ANSWER_YES_ALL 1040
 #define ANSWER_NO_ALL 1728
+#define ANSWER_STOPPED -1 // the list showed another folder once the question was answered
 #define MESSAGE_OK 0
 #define MESSAGE_YES_NO 7
 

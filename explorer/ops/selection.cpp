@@ -16,8 +16,21 @@ struct SelectionBuild {
     DWORD used;
     DWORD needed;
     int counting;
-    int baseLength; // characters of the selection's folder path, without its backslash
+    int baseLength;  // characters of the selection's folder path, without its backslash
+    const int *rows; // the selected rows, taken before any walk
+    int rowCount;
+    unsigned fills; // the list's refill count when they were taken
+    int stopped;
 };
+
+// The walks below selected folders let messages through: a list refilled meanwhile (a
+// hand-over, a collapse) or gone (a close) no longer holds the rows the command was given on,
+// and then nothing is taken.
+static int ListUnchanged(SelectionBuild *b) {
+    if (g_exp.fills != b->fills || !IsWindow(g_exp.list))
+        b->stopped = 1;
+    return !b->stopped;
+}
 
 static void PutRecord(SelectionBuild *b, const wchar_t *name, int folder) {
     DWORD size = RecordBytes(name);
@@ -54,8 +67,8 @@ static void OnBelow(void *context, const wchar_t *folder, const WIN32_FIND_DATAW
 }
 
 static void Gather(SelectionBuild *b, const wchar_t *folder) {
-    for (int i = ListView_GetNextItem(g_exp.list, -1, LVNI_SELECTED); i >= 0;
-         i = ListView_GetNextItem(g_exp.list, i, LVNI_SELECTED)) {
+    for (int k = 0; k < b->rowCount && ListUnchanged(b); k++) {
+        int i = b->rows[k];
         const FolderEntry *e = EntryAt(i);
         if (!e)
             continue;
@@ -81,24 +94,52 @@ static void Gather(SelectionBuild *b, const wchar_t *folder) {
     }
 }
 
-int TakeSelection(Selection *s, const wchar_t *folder) {
-    FreeSelection(s);
-    SelectionBuild b = {};
-    b.s = s;
-    b.baseLength = lstrlenW(folder) - 1;
-    b.counting = 1;
-    Gather(&b, folder);
-    if (!b.needed)
+// The selected rows at once, before anything lets messages through: taps during the walks
+// change nothing of what is taken. NULL when none is selected.
+static int *SelectedRows(int *count) {
+    *count = 0;
+    int n = ListView_GetSelectedCount(g_exp.list);
+    int *rows = n > 0 ? (int *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)n * sizeof(int)) : NULL;
+    if (!rows)
+        return NULL;
+    for (int i = ListView_GetNextItem(g_exp.list, -1, LVNI_SELECTED); i >= 0 && *count < n;
+         i = ListView_GetNextItem(g_exp.list, i, LVNI_SELECTED))
+        rows[(*count)++] = i;
+    return rows;
+}
+
+static int Build(SelectionBuild *b, const wchar_t *folder) {
+    Selection *s = b->s;
+    b->counting = 1;
+    Gather(b, folder);
+    if (!b->needed || b->stopped)
         return 0;
-    s->bytes = b.needed + 32;
+    s->bytes = b->needed + 32;
     s->block = (BYTE *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, s->bytes);
     if (!s->block) {
         s->bytes = 0;
         return 0;
     }
-    b.counting = 0;
-    Gather(&b, folder);
-    return 1;
+    b->counting = 0;
+    Gather(b, folder);
+    return !b->stopped;
+}
+
+int TakeSelection(Selection *s, const wchar_t *folder) {
+    FreeSelection(s);
+    SelectionBuild b = {};
+    b.s = s;
+    b.baseLength = lstrlenW(folder) - 1;
+    b.fills = g_exp.fills;
+    int *rows = SelectedRows(&b.rowCount);
+    if (!rows)
+        return 0;
+    b.rows = rows;
+    int ok = Build(&b, folder);
+    HeapFree(GetProcessHeap(), 0, rows);
+    if (!ok)
+        FreeSelection(s);
+    return ok;
 }
 
 void FreeSelection(Selection *s) {

@@ -20,6 +20,8 @@ static int StartsWithFolder(const wchar_t *path, const wchar_t *folder) {
 // Asks before writing over an existing destination; 1 to go on. The answers for all speak
 // of files to be written over: an item that replaces nothing always goes.
 static int MayReplace(const wchar_t *dest, int *answer) {
+    if (*answer == ANSWER_STOPPED)
+        return 0;
     if (GetFileAttributesW(dest) == INVALID_FILE_ATTRIBUTES)
         return 1;
     if (*answer == ANSWER_NO_ALL)
@@ -29,7 +31,13 @@ static int MayReplace(const wchar_t *dest, int *answer) {
     wchar_t text[PATH_CHARS + 128];
     const wchar_t *slash = wcsrchr(dest, L'\\');
     FillNameText(Nls.GetNLS(STR_EXISTS), slash ? slash + 1 : dest, text, PATH_CHARS + 128);
+    wchar_t shown[PATH_CHARS];
+    lstrcpynW(shown, g_exp.shown, PATH_CHARS);
     *answer = AskAreYouSure(text);
+    // The question lets messages through: when a hand-over refilled the list with another
+    // folder meanwhile, the answer was given looking at that folder, so nothing more is written.
+    if (lstrcmpW(shown, g_exp.shown) != 0)
+        *answer = ANSWER_STOPPED;
     return *answer == ANSWER_YES || *answer == ANSWER_YES_ALL;
 }
 
@@ -63,6 +71,8 @@ static int MoveReplacing(const wchar_t *source, const wchar_t *dest) {
 }
 
 int TransferItem(const wchar_t *source, const wchar_t *destFolder, int copy, int *answer) {
+    if (*answer == ANSWER_STOPPED)
+        return 0;
     wchar_t dest[PATH_CHARS + MAX_PATH];
     const wchar_t *slash = wcsrchr(source, L'\\');
     const wchar_t *name = slash ? slash + 1 : source;

@@ -1,9 +1,11 @@
 // "Zip 'Em!": the list's selection, with everything below its folders, packed into a zip
 // archive with member names relative to the current folder. Every zip call is checked; the
-// window takes no other file command while the archive is written.
+// window takes no other file command while the archive is written; an existing archive is
+// replaced only by a whole new one.
 #include "ops.h"
 #include "browse.h"
 #include "nametext.h"
+#include "tempbeside.h"
 #include "zipbind.h"
 
 #define DLG_PROCESSING 1657
@@ -115,6 +117,23 @@ static int WriteArchive(HWND progress, const wchar_t *archivePath, const Selecti
     return ok;
 }
 
+// An existing archive is replaced only by a whole new one: the new archive is written beside
+// it (under a name no longer than its own) and takes its place once written; after a failure
+// it is removed and the old archive stays as it was.
+static int WriteReplacing(HWND progress, const wchar_t *archivePath, const Selection *s,
+                          const wchar_t *folder) {
+    if (GetFileAttributesW(archivePath) == INVALID_FILE_ATTRIBUTES)
+        return WriteArchive(progress, archivePath, s, folder);
+    wchar_t temp[BROWSE_PATH_CHARS + MAX_PATH];
+    if (!CreateTempBeside(archivePath, temp, BROWSE_PATH_CHARS + MAX_PATH))
+        return 0;
+    int ok = WriteArchive(progress, temp, s, folder) &&
+             MoveFileExW(temp, archivePath, MOVEFILE_REPLACE_EXISTING);
+    if (!ok)
+        DeleteFileW(temp);
+    return ok;
+}
+
 void ZipSelection(void) {
     Selection s = {};
     wchar_t folder[PATH_CHARS], archive[BROWSE_PATH_CHARS];
@@ -129,13 +148,14 @@ void ZipSelection(void) {
     HWND progress = CreateDialogParamW(g_exp.instance, MAKEINTRESOURCEW(DLG_PROCESSING), g_exp.main,
                                        ProcessingProc, 0);
     HCURSOR old = SetCursor(LoadCursorW(NULL, (LPCWSTR)IDC_WAIT));
-    int ok = WriteArchive(progress, archive, &s, folder);
+    int ok = WriteReplacing(progress, archive, &s, folder);
     int cut = s.cut, links = s.links;
     SetCursor(old);
     if (progress)
         DestroyWindow(progress);
     FreeSelection(&s);
     g_exp.busy = 0;
+    TakeWaitingClose();
     RefreshAll();
     if (!ok)
         Nls.ShowMessageD(MESSAGE_OK, L"I'm afraid there was a problem writing to the Zip file",

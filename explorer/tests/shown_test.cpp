@@ -78,6 +78,21 @@ class ExplorerShown : public ::testing::Test {
         ASSERT_TRUE(e.WaitCount(1));
         ASSERT_TRUE(e.WaitWorkerEnded());
     }
+    // A second Explorer hands a folder over and ends; the first has taken it once it saved it.
+    void HandOver(const std::wstring &folder = L"\\Other\\") {
+        wt::Program second;
+        ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), folder, &second));
+        EXPECT_EQ(0u, second.Wait(10000));
+        ASSERT_TRUE(lt::WaitUntil([&] { return SavedPath() == folder; }));
+    }
+    // Once Explorer has settled, the first paths are there and the others are not.
+    void ExpectFiles(const Names &there, const Names &gone) {
+        ASSERT_TRUE(lt::Settled(e.main));
+        for (const std::wstring &p : there)
+            EXPECT_TRUE(wt::FileExists(p)) << std::string(p.begin(), p.end());
+        for (const std::wstring &p : gone)
+            EXPECT_FALSE(wt::FileExists(p)) << std::string(p.begin(), p.end());
+    }
     // Taps the list's victim.txt, deletes it with the bar's command, and waits until the list
     // no longer shows it.
     void DeleteListedVictim() {
@@ -214,13 +229,157 @@ TEST_F(ExplorerShown, AHandOverDuringTheDeleteQuestionDeletesNothing) {
     e.Post(1174);
     HWND ask = e.WaitDialog(L"Are You Sure?");
     ASSERT_NE(nullptr, ask);
-    wt::Program second;
-    ASSERT_TRUE(wt::Start(wt::SuitePath(L"Explorer.exe"), L"\\Other\\", &second));
-    EXPECT_EQ(0u, second.Wait(10000));
-    ASSERT_TRUE(lt::WaitUntil([] { return SavedPath() == L"\\Other\\"; }));
+    HandOver();
     ex::Press(ask, 1608); // Yes
     ASSERT_TRUE(wt::WaitWindowGone(ask));
     ASSERT_TRUE(lt::Settled(e.main));
     EXPECT_TRUE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
     EXPECT_TRUE(wt::FileExists(L"C:\\Other\\victim.txt"));
+}
+
+// A letter typed in the list selects the first row whose name starts with it, and the
+// commands then act on that row: the list holds no rows of its own, so it asks Explorer.
+TEST_F(ExplorerShown, ALetterTypedInTheListSelectsTheRowTheCommandsActOn) {
+    for (const wchar_t *name : {L"alpha.txt", L"bravo.txt", L"Charlie.txt", L"cedar.txt"})
+        ASSERT_TRUE(wt::WriteFileBytes(std::wstring(L"C:\\Other\\") + name, "x"));
+    ASSERT_TRUE(e.Start(L"\\Other\\"));
+    ASSERT_TRUE(e.WaitCount(4));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    ASSERT_TRUE(lt::Settled(e.main));
+    int first = lt::RowOf(e.list, L"alpha.txt");
+    ASSERT_TRUE(ex::TapForFocus(e.list, lt::RowCentre(e.list, first)));
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(e.list) == first; }));
+    wt::RealKey('C');
+    int row = lt::RowOf(e.list, L"cedar.txt");
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::SelectedRow(e.list) == row; }))
+        << lt::SelectedRow(e.list);
+    e.Post(1174);
+    ASSERT_TRUE(lt::WaitUntil([&] { return lt::RowOf(e.list, L"cedar.txt") < 0; }));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Other\\alpha.txt"));
+    EXPECT_TRUE(wt::FileExists(L"C:\\Other\\Charlie.txt"));
+}
+
+// A folder handed over while Paste asks whether to write over a file: the answer was given
+// looking at another folder, so the paste writes nothing more, neither into the folder it
+// started in nor into the one now shown.
+TEST_F(ExplorerShown, AHandOverDuringThePasteQuestionWritesNothing) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\A\\B\\C\\z.txt", "z")); // after victim.txt
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Other\\victim.txt", "other"));
+    ASSERT_TRUE(e.Start(L"\\A\\B\\C\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    e.Select({e.IndexOf(L"victim.txt"), e.IndexOf(L"z.txt")});
+    DWORD_PTR r;
+    ASSERT_TRUE(SendMessageTimeoutW(e.main, WM_COMMAND, 1185, 0, SMTO_NORMAL, 10000, &r)); // Copy
+    ASSERT_TRUE(e.Show(L"\\A\\B\\", 2));
+    e.Post(1186); // Paste: victim.txt is there already
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    HandOver();
+    ex::Press(ask, 1040); // Yes to All
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    ASSERT_TRUE(lt::Settled(e.main));
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\A\\B\\victim.txt", &bytes));
+    EXPECT_EQ("xx", bytes);
+    EXPECT_FALSE(wt::FileExists(L"C:\\A\\B\\z.txt"));
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\Other\\victim.txt", &bytes));
+    EXPECT_EQ("other", bytes);
+    EXPECT_FALSE(wt::FileExists(L"C:\\Other\\z.txt"));
+}
+
+// A folder handed over while a name is being edited in place refills the list under the edit:
+// the name typed then renames nothing, neither the file it was typed for nor the new list's
+// file in that row.
+TEST_F(ExplorerShown, AHandOverDuringARenameInPlaceRenamesNothing) {
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Other\\keep.txt", "other"));
+    StartOnC();
+    e.Select({e.IndexOf(L"victim.txt")});
+    e.Post(1656); // Rename
+    HWND edit = NULL;
+    ASSERT_TRUE(lt::WaitUntil([&] {
+        edit = (HWND)SendMessageW(e.list, LVM_GETEDITCONTROL, 0, 0);
+        return edit != NULL;
+    }));
+    SendMessageW(edit, WM_SETTEXT, 0, (LPARAM)L"renamed.txt");
+    HandOver();
+    ASSERT_TRUE(e.WaitCount(1));
+    if (IsWindow(edit))
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(edit));
+    ExpectFiles({L"C:\\Other\\keep.txt", L"C:\\A\\B\\C\\victim.txt"},
+                {L"C:\\Other\\renamed.txt", L"C:\\A\\B\\C\\renamed.txt"});
+}
+
+// Properties names the file it was opened on; a hand-over that refills the list while it is
+// open leaves OK setting that file's boxes, built from that file's own attributes.
+TEST_F(ExplorerShown, PropertiesAfterAHandOverSetsTheFileItNames) {
+    StartOnC();
+    e.Select({e.IndexOf(L"victim.txt")});
+    e.Post(1173);
+    HWND dialog = e.WaitDialog(L"victim.txt");
+    ASSERT_NE(nullptr, dialog);
+    SendMessageW(GetDlgItem(dialog, 1049), BM_SETCHECK, BST_CHECKED, 0); // Read Only
+    HandOver();
+    ASSERT_TRUE(e.WaitCount(0));
+    PostMessageW(dialog, WM_COMMAND, 1606, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(dialog));
+    ASSERT_TRUE(lt::Settled(e.main));
+    DWORD a = GetFileAttributesW(L"C:\\A\\B\\C\\victim.txt");
+    SetFileAttributesW(L"C:\\A\\B\\C\\victim.txt", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY));
+}
+
+// A tree folder dropped on a folder of the list while the drop asks first: a hand-over that
+// refills the list under the question leaves the row dropped on meaning another folder, so the
+// drop moves nothing.
+TEST_F(ExplorerShown, AHandOverDuringTheDropQuestionMovesNothing) {
+    ex::MakeTree(L"C:\\Third\\", {{L"T\\", 0, 0}});
+    ex::WriteViewRecord(0, 0x0020); // ask before a drop
+    ASSERT_TRUE(e.Start(L"\\A\\B\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    HTREEITEM other = NodeOf(e.tree, {L"Other"});
+    ASSERT_NE(nullptr, other);
+    ASSERT_TRUE(
+        ex::DragOn(e.tree, NodePoint(e.tree, other), ex::ItemPoint(e.list, e.IndexOf(L"C"))));
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    HandOver(L"\\Third\\");
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(ask));
+    ExpectFiles({L"C:\\Other"}, {L"C:\\Third\\T\\Other", L"C:\\A\\B\\C\\Other"});
+}
+
+// A close asked for (Close Task) while Delete asks leaves the question up until it is
+// answered; the answer is carried out and Explorer then closes.
+TEST_F(ExplorerShown, ACloseDuringTheDeleteQuestionWaitsForTheAnswer) {
+    ex::WriteViewRecord(0, 0); // Delete asks
+    StartOnC();
+    e.Select({e.IndexOf(L"victim.txt")});
+    e.Post(1174);
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    PostMessageW(e.main, WM_CLOSE, 0, 0);
+    DWORD_PTR r;
+    ASSERT_TRUE(SendMessageTimeoutW(e.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r));
+    ASSERT_TRUE(SendMessageTimeoutW(ask, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r));
+    ASSERT_TRUE(IsWindowVisible(ask));
+    EXPECT_TRUE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
+    ex::Press(ask, 1608); // Yes
+    EXPECT_EQ(0u, e.program.Wait(10000));
+    EXPECT_FALSE(wt::FileExists(L"C:\\A\\B\\C\\victim.txt"));
+}
+
+// Copy walks a selected folder letting messages through: a close asked for meanwhile ends
+// Explorer (the walk stops taking from a list that is gone), without hanging.
+TEST_F(ExplorerShown, ACloseDuringCopysWalkEndsExplorer) {
+    ASSERT_EQ(0u, ex::RunHost("cd '" + ex::DeviceUnixPath("A/B/C") +
+                              "' && for i in $(seq 3000); do : > f$i; done"));
+    ASSERT_TRUE(e.Start(L"\\A\\B\\"));
+    ASSERT_TRUE(e.WaitCount(2));
+    ASSERT_TRUE(e.WaitWorkerEnded());
+    e.Select({e.IndexOf(L"C")});
+    e.Post(1185); // Copy: walks C's 3,000 files
+    PostMessageW(e.main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, e.program.Wait(20000));
 }

@@ -55,19 +55,31 @@ TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
     EXPECT_EQ("sub/\nsub/deep/\nsub/deep/.low\nsub/mid.txt\ntop.txt\n", names);
 }
 
+namespace {
+
+const unsigned kBig = 32u << 20;
+
+// Zip 'Em! of a folder holding a 32 MB file and a small one after it, into "\\archive.zip";
+// the Processing dialog once it shows.
+HWND ZipBigFolder(Explorer &e, const std::string &folder, const wchar_t *archive) {
+    std::wstring device = L"C:\\" + std::wstring(folder.begin(), folder.end());
+    CreateDirectoryW(device.c_str(), NULL);
+    if (RunHost("head -c " + std::to_string(kBig) + " /dev/urandom > '" +
+                DeviceUnixPath(folder + "/big.bin") + "'") != 0 ||
+        !wt::WriteFileBytes(device + L"\\zlast.txt", "last") ||
+        !e.Start(L"\\" + std::wstring(folder.begin(), folder.end()) + L"\\") || !e.WaitCount(2))
+        return NULL;
+    ZipEverythingAs(e, archive);
+    return e.WaitDialog(L"Processing");
+}
+
+} // namespace
+
 // Cancel in the Processing dialog takes effect at the next file: the file being packed when
 // it is pressed goes into the archive whole.
 TEST(ExplorerZip, CancelLetsTheFileBeingPackedEndWhole) {
-    const unsigned kBig = 32u << 20;
-    CreateDirectoryW(L"C:\\ZipCancel", NULL);
-    ASSERT_EQ(0u, RunHost("head -c " + std::to_string(kBig) + " /dev/urandom > '" +
-                          DeviceUnixPath("ZipCancel/big.bin") + "'"));
-    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\ZipCancel\\zlast.txt", "last"));
     Explorer e;
-    ASSERT_TRUE(e.Start(L"\\ZipCancel\\"));
-    ASSERT_TRUE(e.WaitCount(2));
-    ZipEverythingAs(e, L"cut");
-    HWND progress = e.WaitDialog(L"Processing");
+    HWND progress = ZipBigFolder(e, "ZipCancel", L"cut");
     ASSERT_NE(nullptr, progress);
     PostMessageW(progress, WM_COMMAND, 1607, 0);
     ASSERT_TRUE(wt::WaitWindowGone(progress, 30000));
@@ -77,6 +89,57 @@ TEST(ExplorerZip, CancelLetsTheFileBeingPackedEndWhole) {
     ASSERT_NE(0u, RunHost("unzip -l '" + zip + "' | grep -q zlast.txt")); // cancelled before it
     EXPECT_EQ(0u, RunHost("unzip -l '" + zip + "' | grep -q '^ *" + std::to_string(kBig) +
                           " .*big.bin'"));
+}
+
+// A close asked for while an archive is written (Close Task) is taken once it is whole.
+TEST(ExplorerZip, ACloseDuringTheZipEndsExplorerOnceTheArchiveIsWhole) {
+    Explorer e;
+    ASSERT_NE(nullptr, ZipBigFolder(e, "ZipClose", L"closed"));
+    PostMessageW(e.main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, e.program.Wait(60000));
+    std::string zip = DeviceUnixPath("closed.zip");
+    EXPECT_EQ(0u, RunHost("unzip -t '" + zip + "'"));
+    EXPECT_EQ(0u, RunHost("unzip -l '" + zip + "' | grep -q zlast.txt"));
+}
+
+// An archive written over an existing one goes beside it first: when a member cannot be
+// packed (its path is too long to name from the folder), the old archive is still whole.
+TEST(ExplorerZip, AFailedZipOverAnArchiveKeepsTheOldOne) {
+    const std::string dir = std::string(120, 'a') + "/" + std::string(120, 'b');
+    const std::string name = std::string(11, 'c') + ".txt"; // 256 with the folders below \ZipOld
+    ASSERT_EQ(0u, RunHost("mkdir -p '" + DeviceUnixPath("ZipOld/" + dir) + "' && echo x > '" +
+                          DeviceUnixPath("ZipOld/" + dir + "/" + name) + "'"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\old.zip", "the old archive"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipOld\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    ZipEverythingAs(e, L"old");
+    HWND ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    HWND said = e.WaitDialog(L"I Don't Think So!", 30000);
+    ASSERT_NE(nullptr, said);
+    PostMessageW(said, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(said));
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\old.zip", &bytes));
+    EXPECT_EQ("the old archive", bytes);
+    // Without the member that cannot be packed, the new archive takes the old one's place.
+    ASSERT_EQ(0u, RunHost("rm '" + DeviceUnixPath("ZipOld/" + dir + "/" + name) + "'"));
+    ZipEverythingAs(e, L"old");
+    ask = e.WaitDialog(L"Are You Sure?");
+    ASSERT_NE(nullptr, ask);
+    PostMessageW(ask, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        return !wt::FindProcessWindow(e.program.pi.dwProcessId, L"#32770", L"Processing") &&
+               RunHost("unzip -t '" + DeviceUnixPath("old.zip") + "' >/dev/null 2>&1") == 0;
+    }));
+    EXPECT_EQ(nullptr, e.WaitDialog(L"I Don't Think So!", 500));
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW(L"C:\\~ld*", &f); // no temporary archive is left
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
 }
 
 // A long translation of the archive extension makes a name too long for an archive: nothing

@@ -117,6 +117,34 @@ static void OnRangeChanged(void) {
     UpdateMenuForSelection();
 }
 
+// A name that starts with the text, letter case aside.
+static int StartsWith(const wchar_t *name, const wchar_t *text) {
+    int n = lstrlenW(text);
+    return n > 0 && lstrlenW(name) >= n &&
+           CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name, n, text, n) == CSTR_EQUAL;
+}
+
+// The list holds no rows, so it asks where a name is (type-ahead by letter, LVM_FINDITEM):
+// the first row from the start position whose name is the text (or starts with it), going
+// round to the top when asked to; -1 when none.
+static LRESULT OnFindItem(NMLVFINDITEMW *find) {
+    const LVFINDINFOW *f = &find->lvfi;
+    int count = (int)g_exp.model.count;
+    if (!(f->flags & (LVFI_STRING | LVFI_PARTIAL)) || !f->psz || count <= 0)
+        return -1;
+    int start = find->iStart >= 0 && find->iStart < count ? find->iStart : 0;
+    int rounds = (f->flags & LVFI_WRAP) ? count : count - start;
+    for (int i = 0; i < rounds; i++) {
+        int at = (start + i) % count;
+        const wchar_t *name = EntryNameAt(at);
+        if (!name)
+            continue;
+        if ((f->flags & LVFI_PARTIAL) ? StartsWith(name, f->psz) : !lstrcmpiW(name, f->psz))
+            return at;
+    }
+    return -1;
+}
+
 LRESULT OnListNotify(NMHDR *hdr) {
     switch (hdr->code) {
     case LVN_GETDISPINFOW:
@@ -125,6 +153,8 @@ LRESULT OnListNotify(NMHDR *hdr) {
     case LVN_ODSTATECHANGED:
         OnRangeChanged();
         break;
+    case LVN_ODFINDITEMW:
+        return OnFindItem((NMLVFINDITEMW *)hdr);
     case LVN_ITEMCHANGED:
         OnItemChanged((NMLISTVIEW *)hdr);
         break;
@@ -146,6 +176,7 @@ LRESULT OnListNotify(NMHDR *hdr) {
         break;
     case LVN_BEGINLABELEDITW: {
         DWORD sip = 0;
+        OnRenameBegin(((NMLVDISPINFOW *)hdr)->item.iItem);
         Nls.SetSipD(1, &sip);
         ListView_EnsureVisible(g_exp.list, ((NMLVDISPINFOW *)hdr)->item.iItem, FALSE);
         return FALSE;

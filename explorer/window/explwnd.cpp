@@ -149,14 +149,27 @@ static void OnActivate(WPARAM wp) {
     }
 }
 
+// A question or dialog of Explorer's disables the window while it is up: a close asked for
+// then (Close Task) waits until it has been answered and the command has gone on with the
+// answer, so no question ends without its answer. One asked for while an archive is written
+// waits for the archive to be whole (TakeWaitingClose).
 static LRESULT OnClose(HWND window) {
-    if (g_exp.busy)
+    if (g_exp.busy || !IsWindowEnabled(window)) {
+        g_exp.closeWaiting = 1;
         return 0;
+    }
     if (!(g_exp.settings.viewFlags & VIEW_CLOSE_AFTER))
         Nls.CheckMessages();
     WriteSettings();
     DestroyWindow(window);
     return 0;
+}
+
+void TakeWaitingClose(void) {
+    if (g_exp.closeWaiting) {
+        g_exp.closeWaiting = 0;
+        PostMessageW(g_exp.main, WM_CLOSE, 0, 0); // taken once the command has ended
+    }
 }
 
 static LRESULT OnDestroy(void) {
@@ -194,6 +207,10 @@ LRESULT CALLBACK ExplorerProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
         break;
     case WM_ACTIVATE:
         OnActivate(wp);
+        break;
+    case WM_ENABLE:
+        if (wp)
+            TakeWaitingClose();
         break;
     case WM_CLOSE:
         return OnClose(window);

@@ -38,9 +38,10 @@ void SetWriteTime(const std::wstring &relative, WORD year) {
     CloseHandle(h);
 }
 
-// Every item below the root as "Folder/Sub/Name" with its string 1 (folders: "/").
+// Every item below the root as "Folder/Sub/Name" with its string 1 (folders: "/"), and with
+// params a blank and its string 3.
 void ReadFolder(ButtonFile *bf, uint32_t folder, const std::wstring &prefix,
-                std::multimap<std::wstring, std::wstring> *items, int depth) {
+                std::multimap<std::wstring, std::wstring> *items, int depth, bool params) {
     ButtonNode node;
     BtnWalk w;
     if (depth > 8 || !BtnReadNode(bf, folder, &node) || !BtnWalkFirst(&w, bf, &node))
@@ -56,21 +57,21 @@ void ReadFolder(ButtonFile *bf, uint32_t folder, const std::wstring &prefix,
             continue;
         std::wstring name = prefix + s[3];
         if (!BtnIsFolder(&w.node)) {
-            items->insert({name, s[0]});
+            items->insert({name, params ? s[0] + std::wstring(L" ") + s[2] : s[0]});
             continue;
         }
         items->insert({name, L"/"});
-        ReadFolder(bf, w.node.self, name + L"/", items, depth + 1);
+        ReadFolder(bf, w.node.self, name + L"/", items, depth + 1, params);
     } while (BtnWalkNext(&w));
 }
 
-std::multimap<std::wstring, std::wstring> ReadButtons() {
+std::multimap<std::wstring, std::wstring> ReadButtons(bool params = false) {
     static ButtonFile bf;
     BtnHost host = {};
     BtnInit(&bf, &host, 1);
     std::multimap<std::wstring, std::wstring> items;
     if (BtnOpenFile(&bf, wt::SuiteDir().c_str())) {
-        ReadFolder(&bf, BTN_ROOT_OFFSET, L"", &items, 0);
+        ReadFolder(&bf, BTN_ROOT_OFFSET, L"", &items, 0, params);
         BtnCloseFile(&bf);
         BtnPosFree(&bf);
     }
@@ -78,8 +79,8 @@ std::multimap<std::wstring, std::wstring> ReadButtons() {
 }
 
 // The items the import made: everything inside the root's "Start Menu" folder.
-std::multimap<std::wstring, std::wstring> Imported() {
-    std::multimap<std::wstring, std::wstring> all = ReadButtons(), imported;
+std::multimap<std::wstring, std::wstring> Imported(bool params = false) {
+    std::multimap<std::wstring, std::wstring> all = ReadButtons(params), imported;
     for (const auto &item : all)
         if (item.first.compare(0, 10, L"Start Menu") == 0)
             imported.insert(item);
@@ -256,6 +257,34 @@ TEST(DeskImport, AClosingAskedForDuringTheImportWaitsForItsEnd) {
     PostMessageW(d.main, WM_CLOSE, 0, 0);
     ASSERT_EQ(0u, d.program.Wait(60000));
     ExpectAllOfMany();
+}
+
+// A shortcut of 300 characters as Explorer's Edit Lnk writes a typed command (the count of its
+// quoted program, "#", the command) becomes a button with its program and parameters whole;
+// one whose parameters could not be held whole makes no button rather than a cut one.
+TEST(DeskImport, AShortcutOf300CharactersImportsWholeAndALongerOneIsNotCut) {
+    MakeStartMenu();
+    const std::string program = "\\Program Files\\" + std::string(130, 'p') + "\\tool.exe";
+    const std::string params(143, 'a');
+    const std::string command = "\"" + program + "\" " + params;
+    ASSERT_EQ(300u, command.size());
+    const std::string count = std::to_string(program.size() + 2) + "#";
+    ASSERT_TRUE(wt::WriteFileBytes(kStartMenu + std::wstring(L"Long.lnk"), count + command));
+    // A short program and 280 characters of parameters: 300 too, but the parameters do not fit
+    // a button.
+    ASSERT_TRUE(wt::WriteFileBytes(kStartMenu + std::wstring(L"Cut.lnk"),
+                                   "19#\"\\Windows\\tool.exe\" " + std::string(280, 'b')));
+    Desktop d;
+    ASSERT_TRUE(d.Start());
+    RunImportDialog(d, kEverything, false, kEverything);
+    ASSERT_EQ(0u, d.Close());
+    std::multimap<std::wstring, std::wstring> imported = Imported(true);
+    auto found = imported.find(L"Start Menu/Long");
+    ASSERT_TRUE(found != imported.end());
+    EXPECT_EQ(std::wstring(program.begin(), program.end()) + L" " +
+                  std::wstring(params.begin(), params.end()),
+              found->second);
+    EXPECT_EQ(0u, imported.count(L"Start Menu/Cut"));
 }
 
 // A fresh device's Start Menu holds the suite's programs and the platform's own.

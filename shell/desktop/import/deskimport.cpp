@@ -11,6 +11,7 @@
 #include "deskwalk.h"
 #include "dlginit.h"
 #include "btnwalk.h"
+#include "shortcut.h"
 #include "shortcutfile.h"
 #include <stdlib.h>
 #include <wchar.h>
@@ -145,13 +146,16 @@ static int TargetFolder(const ImportRun *run, const WCHAR *relative, uint32_t *f
 
 // A program button made of a shortcut file.
 static int MakeButton(const WCHAR *file, const WCHAR *name, uint32_t folder) {
-    WCHAR target[MAX_PATH], params[MAX_PATH];
-    if (!ReadShortcutCommand(file, target, MAX_PATH))
+    WCHAR target[SHORTCUT_COMMAND_CHARS], params[MAX_PATH];
+    if (!ReadShortcutCommand(file, target, SHORTCUT_COMMAND_CHARS))
         return 0;
     ButtonDescriptor *d = (ButtonDescriptor *)calloc(1, sizeof(ButtonDescriptor));
     if (!d)
         return 0;
-    SplitShortcutTarget(target, d->path, params);
+    if (!SplitShortcutTarget(target, d->path, params)) { // a button never holds a cut command
+        free(d);
+        return 0;
+    }
     lstrcpynW(d->params, params, BTN_PARAMS_CHARS + 1);
     if (d->path[0] && !HasExtension(d->path, IMPORT_EXE_EXT)) {
         WCHAR program[MAX_PATH], document[MAX_PATH];

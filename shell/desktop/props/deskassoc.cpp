@@ -22,7 +22,7 @@ static int CountQuotes(const WCHAR *text) {
     return n;
 }
 
-void SplitShortcutTarget(const WCHAR *target, WCHAR *path, WCHAR *params) {
+int SplitShortcutTarget(const WCHAR *target, WCHAR *path, WCHAR *params) {
     const WCHAR *end = target;
     if (*end == L'"') {
         end++;
@@ -32,11 +32,13 @@ void SplitShortcutTarget(const WCHAR *target, WCHAR *path, WCHAR *params) {
     while (*end && *end != L' ')
         end++;
     size_t length = (size_t)(end - target);
+    const WCHAR *rest = *end ? end + 1 : L"";
+    int whole = length < MAX_PATH && wcslen(rest) < MAX_PATH;
     if (length >= MAX_PATH)
         length = MAX_PATH - 1;
     wmemcpy(path, target, length);
     path[length] = 0;
-    lstrcpynW(params, *end ? end + 1 : L"", MAX_PATH);
+    lstrcpynW(params, rest, MAX_PATH);
     if (CountQuotes(path) == 2) {
         WCHAR *open = wcschr(path, L'"'), *close = wcschr(open + 1, L'"');
         size_t inner = (size_t)(close - open - 1);
@@ -44,6 +46,7 @@ void SplitShortcutTarget(const WCHAR *target, WCHAR *path, WCHAR *params) {
         path[inner] = 0;
     }
     RemoveQuotes(path);
+    return whole;
 }
 
 // The default value of a key of HKEY_CLASSES_ROOT, at most bytes long.

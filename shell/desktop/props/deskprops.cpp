@@ -15,6 +15,7 @@
 #include "launch.h"
 #include "listicon.h"
 #include "picture.h"
+#include "shortcut.h"
 #include "shortcutfile.h"
 #include <stdlib.h>
 #include <wchar.h>
@@ -286,11 +287,13 @@ static void OnShortcutChosen(int sequence, const WCHAR *comboText) {
     }
     p.d->path[0] = 0;
     p.d->params[0] = 0;
-    WCHAR target[MAX_PATH], params[MAX_PATH];
+    WCHAR target[SHORTCUT_COMMAND_CHARS], params[MAX_PATH];
     if (ExtensionIs(w.found, STR_LNK, 1)) {
-        if (ReadShortcutCommand(w.found, target, MAX_PATH)) {
-            SplitShortcutTarget(target, p.d->path, params);
-            lstrcpynW(p.d->params, params, BTN_PARAMS_CHARS + 1);
+        if (ReadShortcutCommand(w.found, target, SHORTCUT_COMMAND_CHARS)) {
+            if (SplitShortcutTarget(target, p.d->path, params))
+                lstrcpynW(p.d->params, params, BTN_PARAMS_CHARS + 1);
+            else
+                p.d->path[0] = 0; // a cut command is never taken
         }
     } else {
         lstrcpynW(p.d->path, w.found, BTN_PATH_CHARS + 1);
