@@ -5,6 +5,7 @@
 
 static int WINAPI ApplyEdit(StubInfo *record, void *context) {
     SiStubEdit *edit = (SiStubEdit *)context;
+    edit->made = 1;
     edit->before = record->flags;
     StubInfo was = *record;
     record->flags = (uint16_t)((record->flags & ~edit->mask) | (edit->flags & edit->mask));
@@ -16,6 +17,10 @@ static int WINAPI ApplyEdit(StubInfo *record, void *context) {
     return memcmp(&was, record, sizeof(was)) != 0;
 }
 
-void SiEditStub(SiStubEdit *edit) {
+// The library answers 0 both for an edit that changed nothing and for a lock it could not
+// get; only the second leaves the edit unmade.
+int SiEditStub(SiStubEdit *edit) {
+    edit->made = 0;
     Nls.UpdateStubInfo(ApplyEdit, edit);
+    return edit->made;
 }
