@@ -131,12 +131,21 @@ static void OnTabChange(HWND dialog) {
     SiShowPage(dialog, tab);
 }
 
+// An edit of the stub record; when the record's lock cannot be had the user is told that the
+// change was not stored. 0 then.
+static int EditOrTell(HWND dialog, SiStubEdit *edit) {
+    if (SiEditStub(edit))
+        return 1;
+    Nls.ShowMessageD(SI_MESSAGE_SORRY, Nls.GetNLS(SI_STUB_REFUSED), dialog);
+    return 0;
+}
+
 static void OnUsedTime(HWND dialog) {
     if (Nls.ShowMessageD(SI_MESSAGE_SURE, Nls.GetNLS(SI_RESET_QUESTION), dialog) != IDYES)
         return;
     SiStubEdit edit = {};
     edit.resetUsed = 1;
-    SiEditStub(&edit);
+    EditOrTell(dialog, &edit);
     SiShowPage(dialog, SI_TAB_BATTERY);
 }
 
@@ -176,7 +185,10 @@ static void OnShow(HWND dialog) {
     SiStubEdit edit = {};
     edit.mask = STUB_FLAG_SHOW;
     edit.flags = ChecksInto(dialog, 0);
-    SiEditStub(&edit);
+    // Not stored: the box goes back to what the record holds.
+    if (!EditOrTell(dialog, &edit))
+        CheckDlgButton(dialog, IDC_SI_SHOW,
+                       (edit.flags & STUB_FLAG_SHOW) ? BST_UNCHECKED : BST_CHECKED);
     SiShowPage(dialog, SI_TAB_BATTERY);
 }
 
@@ -214,11 +226,14 @@ static void SwitchWatch(const SiStubEdit *edit) {
 static int StoreStub(HWND dialog, int id) {
     if (id == IDCANCEL && g_si.stubRefused)
         return 1;
+    // The fresh record for a watch switched on is made before the record is locked.
+    StubInfo fresh;
+    Nls.InitStubInfo(&fresh);
     SiStubEdit edit = {};
+    edit.fresh = &fresh;
     ClosingEdit(dialog, &edit);
-    if (!SiEditStub(&edit)) {
+    if (!EditOrTell(dialog, &edit)) {
         g_si.stubRefused = 1;
-        Nls.ShowMessageD(SI_MESSAGE_SORRY, Nls.GetNLS(SI_STUB_REFUSED), dialog);
         return 0;
     }
     SwitchWatch(&edit);

@@ -8,7 +8,14 @@ static int WINAPI ApplyEdit(StubInfo *record, void *context) {
     edit->made = 1;
     edit->before = record->flags;
     StubInfo was = *record;
-    record->flags = (uint16_t)((record->flags & ~edit->mask) | (edit->flags & edit->mask));
+    uint16_t flags = (uint16_t)((record->flags & ~edit->mask) | (edit->flags & edit->mask));
+    // Switched on: the watch counts from a fresh record, the capture counter kept.
+    if (edit->fresh && !(record->flags & STUB_FLAG_ENABLED) && (flags & STUB_FLAG_ENABLED)) {
+        int16_t capture = record->captureNumber;
+        *record = *edit->fresh;
+        record->captureNumber = capture;
+    }
+    record->flags = flags;
     if (edit->resetUsed)
         record->batteryTimeMs = 0;
     if (edit->setRecharge)

@@ -78,19 +78,22 @@ void SiSuiteFolder(const wchar_t *value, UINT fallback, wchar_t *out, int size);
 
 // The applet's changes of the stub record, each read, changed and stored under the record's
 // lock (sistub.cpp): the flag bits under mask take those of flags; the used time is reset;
-// the recharge factor is set. Stored only when something changed; before and after are the
-// flags word around the change. Answers 0 when the record's lock could not be had, so
-// nothing of the edit was made (an edit that changes nothing still answers 1).
+// the recharge factor is set; when fresh is given and Enable goes on, the record starts
+// again from it (flags and capture counter kept). Stored only when something changed; before
+// and after are the flags word around the change. Answers 0 when the record's lock could not be
+// had, so nothing of the edit was made (an edit that changes nothing still answers 1).
 struct SiStubEdit {
     uint16_t mask, flags;
     int resetUsed;
     int setRecharge;
     int16_t recharge;
+    const StubInfo *fresh;
     uint16_t before, after;
     int made; // the edit ran under the lock
 };
 int SiEditStub(SiStubEdit *edit);
 
-// The battery watch (siwatch.cpp): its start-up shortcut, start and stop.
+// The battery watch (siwatch.cpp): its start-up shortcut, start and stop; the fresh stub
+// record it counts from is stored by the closing's edit before the start.
 void SiSwitchWatchOn(void);
 void SiSwitchWatchOff(void);
