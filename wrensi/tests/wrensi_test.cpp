@@ -699,6 +699,28 @@ TEST_F(WrensiTest, DoneWhileTheStubRecordIsHeldTellsAndStaysOpen) {
     }
 }
 
+// Show takes effect at once; while the record is held the user is told it was not stored and
+// the box goes back to what the record holds.
+TEST_F(WrensiTest, ShowWhileTheStubRecordIsHeldTellsAndGoesBack) {
+    WriteStub(0, STUB_FLAG_ENABLED);
+    WriteRecord(0, 8, 120, kBattery);
+    ASSERT_NE(nullptr, Open());
+    HANDLE lock = CreateMutexW(NULL, FALSE, STUB_LOCK_NAME);
+    ASSERT_NE(nullptr, lock);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(lock, 10000));
+    TapControl(1131);
+    HWND sorry = WaitShownWindow(host.pi.dwProcessId, L"I'm Sorry.", 16000);
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    ASSERT_NE(nullptr, sorry);
+    PostMessageW(sorry, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(sorry));
+    EXPECT_TRUE(WaitFor([&] { return IsDlgButtonChecked(dialog, 1131) == BST_UNCHECKED; }));
+    EXPECT_EQ(0, ReadStub().flags & STUB_FLAG_SHOW);
+    Done();
+    EXPECT_EQ(STUB_FLAG_ENABLED, ReadStub().flags & (STUB_FLAG_ENABLED | STUB_FLAG_SHOW));
+}
+
 // The whole round: the watch switched on in the applet counts while the simulated battery is
 // unplugged, and the Battery page, refreshing itself, shows the time used and what remains.
 TEST_F(WrensiTest, TheSwitchedOnWatchCountsWhatTheBatteryPageShows) {
