@@ -56,6 +56,8 @@ static int WINAPI EditOnTick(StubInfo *record, void *context) {
 void VoltTick(void) {
     VoltTickEdit tick = {};
     ReadNow(&tick.reading);
+    // A tick whose update cannot be made is left out: the next one counts from the stored
+    // tick, so the time it would have added is added then and nothing is lost.
     if (!Nls.UpdateStubInfo(EditOnTick, &tick))
         return;
     if (tick.hours)

@@ -71,6 +71,9 @@ int WINAPI CaptureScreen(void) {
             break;
         number = (number + 1) % kCaptureNumbers;
     }
+    // The stored counter is only where the next capture starts looking: a number is handed out
+    // by creating its file new, never over an existing one, so a skipped update (or another
+    // capture's store) at most makes the next one pass over names already taken.
     UpdateStubInfo(StoreCaptureNumber, &number);
     if (written)
         PlayCaptureSound();

@@ -1,6 +1,6 @@
 // Dialog 1122: its start (tabs, check boxes, edits, timer), its commands, and its closing,
 // where the check boxes, the hours, the idle time-out and the recharge factor are stored and
-// the battery watch is switched on or off.
+// the battery watch is switched on or off; a stub update that cannot be made keeps it open.
 #include "wrensi.h"
 #include "sires.h"
 #include "dlginit.h"
@@ -12,6 +12,8 @@
 #define SI_RESET_QUESTION 1329
 #define SI_AC_TIME_TEXT 1309
 #define SI_CHARGE_TIME_TEXT 1310
+#define SI_STUB_REFUSED 1262
+#define SI_MESSAGE_SORRY 2
 #define SI_MESSAGE_SURE 7
 #define SI_MESSAGE_FYI 12
 #define SI_COMPACT_TABLE_BYTES 4096
@@ -105,6 +107,8 @@ static void ShowInputPanelButton(void) {
 static INT_PTR OnInitDialog(HWND dialog) {
     g_si.dialog = dialog;
     g_si.enableTold = 0;
+    g_si.stubRefused = 0;
+    g_si.closing = 0;
     InitSuiteDialog(dialog, DLGINIT_SUITE_FLAGS);
     Nls.SetNLSDlgText(dialog, SI_CAPTION);
     MeasureLines(dialog);
@@ -127,12 +131,21 @@ static void OnTabChange(HWND dialog) {
     SiShowPage(dialog, tab);
 }
 
+// An edit of the stub record; when the record's lock cannot be had the user is told that the
+// change was not stored. 0 then.
+static int EditOrTell(HWND dialog, SiStubEdit *edit) {
+    if (SiEditStub(edit))
+        return 1;
+    Nls.ShowMessageD(SI_MESSAGE_SORRY, Nls.GetNLS(SI_STUB_REFUSED), dialog);
+    return 0;
+}
+
 static void OnUsedTime(HWND dialog) {
     if (Nls.ShowMessageD(SI_MESSAGE_SURE, Nls.GetNLS(SI_RESET_QUESTION), dialog) != IDYES)
         return;
     SiStubEdit edit = {};
     edit.resetUsed = 1;
-    SiEditStub(&edit);
+    EditOrTell(dialog, &edit);
     SiShowPage(dialog, SI_TAB_BATTERY);
 }
 
@@ -172,27 +185,59 @@ static void OnShow(HWND dialog) {
     SiStubEdit edit = {};
     edit.mask = STUB_FLAG_SHOW;
     edit.flags = ChecksInto(dialog, 0);
-    SiEditStub(&edit);
+    // Not stored: the box goes back to what the record holds.
+    if (!EditOrTell(dialog, &edit))
+        CheckDlgButton(dialog, IDC_SI_SHOW,
+                       (edit.flags & STUB_FLAG_SHOW) ? BST_UNCHECKED : BST_CHECKED);
     SiShowPage(dialog, SI_TAB_BATTERY);
 }
 
-// The check boxes into the stub record; the watch switched as Enable changed.
-static void StoreChecks(HWND dialog) {
-    SiStubEdit edit = {};
+// The check boxes and the recharge factor, as the one edit of the stub record at the close.
+static void ClosingEdit(HWND dialog, SiStubEdit *edit) {
     for (const SiCheck &c : kChecks)
-        edit.mask |= c.bit;
-    edit.flags = ChecksInto(dialog, 0);
-    SiEditStub(&edit);
-    uint16_t changed = edit.before ^ edit.after;
+        edit->mask |= c.bit;
+    edit->flags = ChecksInto(dialog, 0);
+    wchar_t text[SI_EDIT_CHARS];
+    GetDlgItemTextW(dialog, IDC_SI_RECHARGE, text, SI_EDIT_CHARS);
+    int16_t tenths;
+    if (SiReadRecharge(text, &tenths)) {
+        edit->setRecharge = 1;
+        edit->recharge = tenths;
+    }
+}
+
+// The watch switched as the stored Enable changed.
+static void SwitchWatch(const SiStubEdit *edit) {
+    uint16_t changed = edit->before ^ edit->after;
     if (!(changed & STUB_FLAG_ENABLED))
         return;
-    if (edit.after & STUB_FLAG_ENABLED) {
+    if (edit->after & STUB_FLAG_ENABLED) {
         SiSwitchWatchOn();
     } else {
         if (!(g_si.record.flags2 & SI_FLAG2_KEEP_WATCH))
             SiSwitchWatchOff();
         g_si.record.flags2 &= ~SI_FLAG2_CLEARED_OFF;
     }
+}
+
+// The stub record's changes in one locked update. When the lock cannot be had the user is
+// told and the dialog stays, to be closed again; a Cancel after that leaves the record as it
+// is. 0 when the dialog is to stay.
+static int StoreStub(HWND dialog, int id) {
+    if (id == IDCANCEL && g_si.stubRefused)
+        return 1;
+    // The fresh record for a watch switched on is made before the record is locked.
+    StubInfo fresh;
+    Nls.InitStubInfo(&fresh);
+    SiStubEdit edit = {};
+    edit.fresh = &fresh;
+    ClosingEdit(dialog, &edit);
+    if (!EditOrTell(dialog, &edit)) {
+        g_si.stubRefused = 1;
+        return 0;
+    }
+    SwitchWatch(&edit);
+    return 1;
 }
 
 static void StoreEdits(HWND dialog) {
@@ -205,18 +250,18 @@ static void StoreEdits(HWND dialog) {
         g_si.record.idleMinutes = minutes;
         SystemParametersInfoW(SPI_SETBATTERYIDLETIMEOUT, (UINT)minutes * 60, NULL, 0);
     }
-    GetDlgItemTextW(dialog, IDC_SI_RECHARGE, text, SI_EDIT_CHARS);
-    int16_t tenths;
-    if (SiReadRecharge(text, &tenths)) {
-        SiStubEdit edit = {};
-        edit.setRecharge = 1;
-        edit.recharge = tenths;
-        SiEditStub(&edit);
-    }
 }
 
-static void CloseDialog(HWND dialog) {
-    StoreChecks(dialog);
+// Done, Cancel and a close request; a close that comes while one is under way (from another
+// program, during the wait or the message) is left to that one.
+static void CloseDialog(HWND dialog, int id) {
+    if (g_si.closing)
+        return;
+    g_si.closing = 1;
+    int stored = StoreStub(dialog, id);
+    g_si.closing = 0;
+    if (!stored)
+        return;
     KillTimer(dialog, SI_TIMER_ID);
     StoreEdits(dialog);
     DWORD size = sizeof(g_si.record);
@@ -238,7 +283,7 @@ static INT_PTR OnCommand(HWND dialog, int id, int code) {
     switch (id) {
     case IDOK:
     case IDCANCEL:
-        CloseDialog(dialog);
+        CloseDialog(dialog, id);
         return TRUE;
     case IDC_SI_USED_TIME:
         OnUsedTime(dialog);
@@ -285,7 +330,7 @@ INT_PTR CALLBACK SiDialogProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp) {
         Nls.ContextHelpD(g_si.module, SI_HELP_TOPIC_BASE + g_si.tab);
         return TRUE;
     case WM_CLOSE:
-        CloseDialog(dialog);
+        CloseDialog(dialog, IDOK);
         return TRUE;
     }
     return FALSE;

@@ -5,9 +5,17 @@
 
 static int WINAPI ApplyEdit(StubInfo *record, void *context) {
     SiStubEdit *edit = (SiStubEdit *)context;
+    edit->made = 1;
     edit->before = record->flags;
     StubInfo was = *record;
-    record->flags = (uint16_t)((record->flags & ~edit->mask) | (edit->flags & edit->mask));
+    uint16_t flags = (uint16_t)((record->flags & ~edit->mask) | (edit->flags & edit->mask));
+    // Switched on: the watch counts from a fresh record, the capture counter kept.
+    if (edit->fresh && !(record->flags & STUB_FLAG_ENABLED) && (flags & STUB_FLAG_ENABLED)) {
+        int16_t capture = record->captureNumber;
+        *record = *edit->fresh;
+        record->captureNumber = capture;
+    }
+    record->flags = flags;
     if (edit->resetUsed)
         record->batteryTimeMs = 0;
     if (edit->setRecharge)
@@ -16,6 +24,10 @@ static int WINAPI ApplyEdit(StubInfo *record, void *context) {
     return memcmp(&was, record, sizeof(was)) != 0;
 }
 
-void SiEditStub(SiStubEdit *edit) {
+// The library answers 0 both for an edit that changed nothing and for a lock it could not
+// get; only the second leaves the edit unmade.
+int SiEditStub(SiStubEdit *edit) {
+    edit->made = 0;
     Nls.UpdateStubInfo(ApplyEdit, edit);
+    return edit->made;
 }

@@ -1,5 +1,5 @@
-// Switching the battery watch: its start-up shortcut in the StartUp folder, a fresh stub
-// record, its start with "/b"; and its stop, waiting a bounded time for its window to go.
+// Switching the battery watch: its start-up shortcut in the StartUp folder and its start
+// with "/b"; and its stop, waiting a bounded time for its window to go.
 #include "wrensi.h"
 #include "shortcutfile.h"
 #include <shellapi.h>
@@ -25,22 +25,6 @@ static int ShortcutPath(wchar_t *path, int size) {
     return 1;
 }
 
-// A fresh record for the watch to count from, keeping the flags and the fields of others
-// (the capture counter); the fresh one is made before the record is locked.
-static int WINAPI TakeFresh(StubInfo *record, void *fresh) {
-    StubInfo next = *(const StubInfo *)fresh;
-    next.flags = record->flags;
-    next.captureNumber = record->captureNumber;
-    *record = next;
-    return 1;
-}
-
-static void FreshStub(void) {
-    StubInfo fresh;
-    Nls.InitStubInfo(&fresh);
-    Nls.UpdateStubInfo(TakeFresh, &fresh);
-}
-
 static void StartWatch(void) {
     wchar_t args[16];
     lstrcpynW(args, Nls.GetNLS(SI_WATCH_ARGS), 16);
@@ -57,7 +41,6 @@ void SiSwitchWatchOn(void) {
     wchar_t path[MAX_PATH];
     if (ShortcutPath(path, MAX_PATH))
         WriteShortcutQuoted(path, kWatchProgram, NULL);
-    FreshStub();
     StartWatch();
 }
 

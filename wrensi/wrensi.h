@@ -31,11 +31,13 @@ struct SiState {
     HINSTANCE module;
     HWND dialog;
     SiRecord record;
-    int tab;        // the tab shown
-    int lineHeight; // pixels per line of the page texts
-    HFONT tabFont;  // the tabs' small font
-    int enableTold; // the Enable notice was shown in this opening
-    int leftToTask; // the front went to another task once in this process
+    int tab;         // the tab shown
+    int lineHeight;  // pixels per line of the page texts
+    HFONT tabFont;   // the tabs' small font
+    int enableTold;  // the Enable notice was shown in this opening
+    int leftToTask;  // the front went to another task once in this process
+    int stubRefused; // the closing's stub update could not be made and the user was told
+    int closing;     // a close is storing the stub record or telling of its refusal
     int handles[SI_HANDLE_KINDS];
     int handlesShown[SI_HANDLE_KINDS];
 };
@@ -76,17 +78,22 @@ void SiSuiteFolder(const wchar_t *value, UINT fallback, wchar_t *out, int size);
 
 // The applet's changes of the stub record, each read, changed and stored under the record's
 // lock (sistub.cpp): the flag bits under mask take those of flags; the used time is reset;
-// the recharge factor is set. Stored only when something changed; before and after are the
-// flags word around the change.
+// the recharge factor is set; when fresh is given and Enable goes on, the record starts
+// again from it (flags and capture counter kept). Stored only when something changed; before
+// and after are the flags word around the change. Answers 0 when the record's lock could not be
+// had, so nothing of the edit was made (an edit that changes nothing still answers 1).
 struct SiStubEdit {
     uint16_t mask, flags;
     int resetUsed;
     int setRecharge;
     int16_t recharge;
+    const StubInfo *fresh;
     uint16_t before, after;
+    int made; // the edit ran under the lock
 };
-void SiEditStub(SiStubEdit *edit);
+int SiEditStub(SiStubEdit *edit);
 
-// The battery watch (siwatch.cpp): its start-up shortcut, start and stop.
+// The battery watch (siwatch.cpp): its start-up shortcut, start and stop; the fresh stub
+// record it counts from is stored by the closing's edit before the start.
 void SiSwitchWatchOn(void);
 void SiSwitchWatchOff(void);

@@ -130,6 +130,20 @@ class WrensiTest : public ::testing::Test {
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(0u, host.Wait(15000));
     }
+    // A real tap on the caption's close box (the Done of the dialog): the point of the caption,
+    // from the right, that the dialog answers as one.
+    void TapCloseBox() {
+        RECT r;
+        GetWindowRect(dialog, &r);
+        POINT at = {-1, -1};
+        int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        for (int x = r.right - 1; x > r.left && at.x < 0; x--)
+            if (SendMessageW(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                at = {x - GetSystemMetrics(SM_CXSIZE) / 3, y};
+        ASSERT_GE(at.x, 0) << "no close box on the caption";
+        ASSERT_EQ(dialog, WindowFromPoint(at));
+        wt::RealTap(at.x, at.y);
+    }
     HWND Tabs() { return GetDlgItem(dialog, 2128); }
     int CurrentTab() { return (int)SendMessageW(Tabs(), TCM_GETCURSEL, 0, 0); }
     // A real tap on the tab's header.
@@ -627,18 +641,84 @@ TEST_F(WrensiTest, TheCloseBoxCanBeTappedWithTheTaskBarRunning) {
     ASSERT_NE(nullptr, Open());
     GetWindowRect(dialog, &r);
     EXPECT_GE(r.top, barRect.bottom);
-    // The close box: the point of the caption, from the right, that the dialog answers as one.
-    POINT at = {-1, -1};
-    int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-    for (int x = r.right - 1; x > r.left && at.x < 0; x--)
-        if (SendMessageW(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
-            at = {x - GetSystemMetrics(SM_CXSIZE) / 3, y};
-    ASSERT_GE(at.x, 0) << "no close box on the caption";
     Shot(L"wrensi-taskbar");
-    EXPECT_EQ(dialog, WindowFromPoint(at));
-    wt::RealTap(at.x, at.y);
+    ASSERT_NO_FATAL_FAILURE(TapCloseBox());
     EXPECT_EQ(0u, host.Wait(15000));
     bar.Kill();
+}
+
+// While another program holds the stub record's lock, Done tells the user, after one bounded
+// wait, that the changes could not be stored, and the dialog stays. Done again, once the lock
+// is free, stores the check boxes and the recharge factor together; Cancel instead leaves the
+// record as it was.
+TEST_F(WrensiTest, DoneWhileTheStubRecordIsHeldTellsAndStaysOpen) {
+    const struct {
+        const char *name;
+        int retry; // Done again after the lock is free; else Cancel while it is held
+    } cases[] = {{"done again", 1}, {"cancel", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteStub(0, STUB_FLAG_ENABLED);
+        WriteRecord(0, 8, 120, kBattery);
+        ASSERT_NE(nullptr, Open());
+        ASSERT_NO_FATAL_FAILURE(TapEnable());
+        SetDlgItemTextW(dialog, 2090, L"2.5");
+        HANDLE lock = CreateMutexW(NULL, FALSE, STUB_LOCK_NAME);
+        ASSERT_NE(nullptr, lock);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(lock, 10000));
+        ASSERT_NO_FATAL_FAILURE(TapCloseBox());
+        // One wait of the lock's bound (10 s), not one for each field.
+        HWND sorry = WaitShownWindow(host.pi.dwProcessId, L"I'm Sorry.", 16000);
+        ASSERT_NE(nullptr, sorry);
+        Shot(L"wrensi-stub-held");
+        EXPECT_NE(std::wstring::npos,
+                  wt::WindowText(GetDlgItem(sorry, 0xFFFF)).find(L"could not be stored"));
+        PostMessageW(sorry, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(wt::WaitWindowGone(sorry));
+        EXPECT_TRUE(host.Running());
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(dialog, 1129));
+        EXPECT_EQ(STUB_FLAG_ENABLED, ReadStub().flags & STUB_FLAG_ENABLED);
+        if (c.retry) {
+            ReleaseMutex(lock);
+            ASSERT_NO_FATAL_FAILURE(TapCloseBox());
+            EXPECT_EQ(0u, host.Wait(15000));
+            EXPECT_EQ(0, ReadStub().flags & STUB_FLAG_ENABLED);
+            EXPECT_EQ(25, ReadStub().rechargeFactor);
+        } else {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_EQ(0u, host.Wait(5000));
+            ReleaseMutex(lock);
+            EXPECT_EQ(STUB_FLAG_ENABLED, ReadStub().flags & STUB_FLAG_ENABLED);
+            EXPECT_EQ(10, ReadStub().rechargeFactor);
+        }
+        EXPECT_EQ(kCaptureNumber, ReadStub().captureNumber);
+        CloseHandle(lock);
+        if (host.Running())
+            host.Kill();
+    }
+}
+
+// Show takes effect at once; while the record is held the user is told it was not stored and
+// the box goes back to what the record holds.
+TEST_F(WrensiTest, ShowWhileTheStubRecordIsHeldTellsAndGoesBack) {
+    WriteStub(0, STUB_FLAG_ENABLED);
+    WriteRecord(0, 8, 120, kBattery);
+    ASSERT_NE(nullptr, Open());
+    HANDLE lock = CreateMutexW(NULL, FALSE, STUB_LOCK_NAME);
+    ASSERT_NE(nullptr, lock);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(lock, 10000));
+    TapControl(1131);
+    HWND sorry = WaitShownWindow(host.pi.dwProcessId, L"I'm Sorry.", 16000);
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    ASSERT_NE(nullptr, sorry);
+    PostMessageW(sorry, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(wt::WaitWindowGone(sorry));
+    EXPECT_TRUE(WaitFor([&] { return IsDlgButtonChecked(dialog, 1131) == BST_UNCHECKED; }));
+    EXPECT_EQ(0, ReadStub().flags & STUB_FLAG_SHOW);
+    Done();
+    EXPECT_EQ(STUB_FLAG_ENABLED, ReadStub().flags & (STUB_FLAG_ENABLED | STUB_FLAG_SHOW));
 }
 
 // The whole round: the watch switched on in the applet counts while the simulated battery is
