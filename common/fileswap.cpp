@@ -36,13 +36,21 @@ int FileSwapWrite(FileSwap *s, const void *bytes, DWORD n) {
            (n == 0 || WriteFile(s->file, bytes, n, &put, NULL)) && put == n;
 }
 
+// A read-only target is one the user keeps from being changed: it is never replaced (the
+// move alone would replace it).
+static int Replaceable(const wchar_t *target) {
+    DWORD a = GetFileAttributesW(target);
+    return a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_READONLY);
+}
+
 int FileSwapCommit(FileSwap *s, int ok) {
     if (s->file == INVALID_HANDLE_VALUE)
         return 0;
     ok = ok && FlushFileBuffers(s->file);
     ok = CloseHandle(s->file) && ok;
     s->file = INVALID_HANDLE_VALUE;
-    ok = ok && MoveFileExW(s->temp, s->target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && Replaceable(s->target) &&
+         MoveFileExW(s->temp, s->target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileW(s->temp);
     s->temp[0] = 0;

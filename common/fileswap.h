@@ -17,6 +17,6 @@ int FileSwapBegin(FileSwap *s, const wchar_t *target);
 // Writes all n bytes at the temporary file's current place; 0 when any did not arrive.
 int FileSwapWrite(FileSwap *s, const void *bytes, DWORD n);
 // With ok: flushes and closes the temporary file and moves it over the target in one step
-// (the old file kept when anything fails); without ok: removes it. 1 when the target holds
-// the new bytes.
+// (the old file kept when anything fails, and a read-only target never replaced); without
+// ok: removes it. 1 when the target holds the new bytes.
 int FileSwapCommit(FileSwap *s, int ok);

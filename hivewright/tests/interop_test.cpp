@@ -264,3 +264,36 @@ TEST(HiveInterop, AnExportedLinkReadBackWritesNothingOutsideTheTree) {
     EXPECT_NE(std::string::npos, exported.find("\\Link]\r\n"));
     EXPECT_EQ(std::string::npos, exported.find("kept")) << exported;
 }
+
+// An export over a read-only file, or over a file another program holds open, leaves that
+// file as it was and says it failed; no temporary file is left beside it.
+TEST(HiveInterop, AnExportOverAFileThatCannotBeReplacedKeepsIt) {
+    WriteSample();
+    HKEY k;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &k));
+    CreateDirectoryW(L"C:\\Kept", NULL);
+    const wchar_t *file = L"C:\\Kept\\kept.reg";
+    for (int held = 0; held < 2; held++) {
+        SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(wt::WriteFileBytes(file, "keep this"));
+        HANDLE other = INVALID_HANDLE_VALUE;
+        if (held)
+            other = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        else
+            ASSERT_TRUE(SetFileAttributesW(file, FILE_ATTRIBUTE_READONLY));
+        EXPECT_FALSE(ExportRegFile(file, k, L"HKEY_CURRENT_USER\\Software\\HiveInterop", 3, NULL))
+            << held;
+        if (other != INVALID_HANDLE_VALUE)
+            CloseHandle(other);
+        std::string b;
+        EXPECT_TRUE(wt::ReadFileBytes(file, &b));
+        EXPECT_EQ("keep this", b) << held;
+        WIN32_FIND_DATAW fd;
+        HANDLE find = FindFirstFileW(L"C:\\Kept\\wrn*.tmp", &fd);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, find) << held;
+        if (find != INVALID_HANDLE_VALUE)
+            FindClose(find);
+    }
+    RegCloseKey(k);
+    SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL);
+}

@@ -5,16 +5,20 @@
 #include "btndisk.h"
 #include <string.h>
 
-#define BTN_JOURNAL_MAGIC 0x314A5442u // "BTJ1"
-#define BTN_JOURNAL_HEAD 8            // magic, bytes of records
+#define BTN_JOURNAL_MAGIC 0x324A5442u // "BTJ2"
+#define BTN_JOURNAL_HEAD 12           // magic, bytes of records, the file's size it was made for
 #define BTN_JOURNAL_MAX (16u << 20)
 #define BTN_SECTOR 512
 
-static uint32_t Checksum(const uint8_t *p, uint32_t n) {
-    uint32_t h = 2166136261u;
+// FNV-1a over everything after the magic: the head's counts and the records.
+static uint32_t Extend(uint32_t h, const uint8_t *p, uint32_t n) {
     for (uint32_t i = 0; i < n; i++)
         h = (h ^ p[i]) * 16777619u;
     return h;
+}
+
+static uint32_t Checksum(const uint8_t *p, uint32_t n) {
+    return Extend(2166136261u, p, n);
 }
 
 static int RawWrite(HANDLE f, uint32_t at, const void *buf, uint32_t n) {
@@ -87,13 +91,19 @@ static void Overlay(const BtnWinIo *io, uint32_t at, uint8_t *buf, uint32_t got)
     }
 }
 
+// The journal is always a file of its own making: whatever stands under its name (a link to
+// another file shares that file's bytes) is removed, never written through.
 static int WriteJournal(const BtnWinIo *io) {
-    HANDLE j = CreateFileW(io->journal, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, NULL);
+    DeleteFileW(io->journal);
+    HANDLE j =
+        CreateFileW(io->journal, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
     if (j == INVALID_HANDLE_VALUE)
         return 0;
-    uint32_t head[2] = {BTN_JOURNAL_MAGIC, io->heldBytes};
-    uint32_t sum = Checksum(io->held, io->heldBytes);
+    // The file's size once the change's records are appended: a journal is replayed only over
+    // a file of that size, never over one the user put in its place since.
+    uint32_t head[3] = {BTN_JOURNAL_MAGIC, io->heldBytes, GetFileSize(io->file, NULL)};
+    uint32_t sum = Checksum((const uint8_t *)(head + 1), sizeof head - 4);
+    sum = Extend(sum, io->held, io->heldBytes);
     DWORD put = 0;
     int ok = WriteFile(j, head, sizeof head, &put, NULL) && put == sizeof head &&
              WriteFile(j, io->held, io->heldBytes, &put, NULL) && put == io->heldBytes &&
@@ -102,6 +112,20 @@ static int WriteJournal(const BtnWinIo *io) {
     if (!ok)
         DeleteFileW(io->journal);
     return ok;
+}
+
+// Removes a journal whose writes are in place; one that cannot be removed is emptied, so
+// that no later open puts its writes over later changes.
+static void Retire(const wchar_t *journal) {
+    if (DeleteFileW(journal))
+        return;
+    HANDLE j = CreateFileW(journal, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (j == INVALID_HANDLE_VALUE)
+        return;
+    SetEndOfFile(j);
+    FlushFileBuffers(j);
+    CloseHandle(j);
 }
 
 static int OneSector(const BtnWinIo *io) {
@@ -121,7 +145,7 @@ static int Commit(BtnWinIo *io) {
     } else {
         ok = PutRecords(io->file, io->held, io->heldBytes, io->heldFrom) &&
              FlushFileBuffers(io->file);
-        DeleteFileW(io->journal);
+        Retire(io->journal);
     }
     io->heldBytes = 0;
     return ok;
@@ -180,8 +204,10 @@ int BtnWinIo::Truncate(uint32_t size) {
     return SetEndOfFile(file) != 0;
 }
 
+// Only a journal this program can empty afterwards is replayed (opened for writing, shared
+// with no one): one that could not be retired would be put again over every later change.
 int BtnReplayJournal(HANDLE file, const wchar_t *journal) {
-    HANDLE j = CreateFileW(journal, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+    HANDLE j = CreateFileW(journal, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (j == INVALID_HANDLE_VALUE)
         return 1;
@@ -191,18 +217,18 @@ int BtnReplayJournal(HANDLE file, const wchar_t *journal) {
             ? (uint8_t *)HeapAlloc(GetProcessHeap(), 0, size)
             : NULL;
     int whole = bytes && ReadFile(j, bytes, size, &got, NULL) && got == size;
-    CloseHandle(j);
     int ok = 1;
     if (whole) {
-        uint32_t magic, records, sum;
+        uint32_t magic, records, madeFor, sum;
         memcpy(&magic, bytes, 4);
         memcpy(&records, bytes + 4, 4);
+        memcpy(&madeFor, bytes + 8, 4);
         memcpy(&sum, bytes + size - 4, 4);
         whole = magic == BTN_JOURNAL_MAGIC && records == size - BTN_JOURNAL_HEAD - 4 &&
-                Checksum(bytes + BTN_JOURNAL_HEAD, records) == sum;
+                Checksum(bytes + 4, records + BTN_JOURNAL_HEAD - 4) == sum;
         DWORD fileSize = GetFileSize(file, NULL);
         // A journal that would write outside the file is none of this file's.
-        whole = whole && fileSize != INVALID_FILE_SIZE &&
+        whole = whole && fileSize != INVALID_FILE_SIZE && fileSize == madeFor &&
                 RecordsFit(bytes + BTN_JOURNAL_HEAD, records, fileSize);
         if (whole)
             ok = PutRecords(file, bytes + BTN_JOURNAL_HEAD, records, fileSize) &&
@@ -210,7 +236,14 @@ int BtnReplayJournal(HANDLE file, const wchar_t *journal) {
     }
     if (bytes)
         HeapFree(GetProcessHeap(), 0, bytes);
-    // Kept when its writes could not all be put in place, so that the next open tries again.
+    // Kept when its writes could not all be put in place, so that the next open tries again;
+    // one that was put in place is emptied first, so that it is gone for good even when it
+    // cannot be deleted (anything else under its name is only unlinked, never written).
+    if (whole && ok && SetFilePointer(j, 0, NULL, FILE_BEGIN) == 0) {
+        SetEndOfFile(j);
+        FlushFileBuffers(j);
+    }
+    CloseHandle(j);
     if (ok)
         DeleteFileW(journal);
     return ok;

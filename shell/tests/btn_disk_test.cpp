@@ -23,6 +23,19 @@ std::string OnDisk(const std::wstring &path) {
     wt::ReadFileBytes(path, &b);
     return b;
 }
+// A journal "Marlin.btj" holding records, made for a file of size madeFor; spoil is added to
+// its checksum.
+std::string Journal(const std::string &records, uint32_t madeFor, uint32_t spoil = 0) {
+    uint32_t head[3] = {0x324A5442u, (uint32_t)records.size(), madeFor};
+    std::string j((const char *)head, 12);
+    j += records;
+    uint32_t h = 2166136261u;
+    for (size_t i = 4; i < j.size(); i++)
+        h = (h ^ (unsigned char)j[i]) * 16777619u;
+    h += spoil;
+    return j.append((const char *)&h, 4);
+}
+
 bool PositionsStored() {
     std::string b;
     return wt::RegReadBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"spShortPos", &b);
@@ -350,30 +363,25 @@ TEST(BtnDisk, TheNextOpenCompletesAWholeJournalAndDropsATornOne) {
         }
         return r;
     };
-    auto checksum = [](const std::string &b) {
-        uint32_t h = 2166136261u;
-        for (unsigned char c : b)
-            h = (h ^ c) * 16777619u;
-        return h;
-    };
     struct Case {
         const char *what;
         uint32_t second; // the second record's place
         uint32_t spoil;  // added to the checksum
+        int grown;       // added to the size the journal was made for
         bool applied;
-    } cases[] = {{"whole", 100, 0, true}, {"torn", 100, 1, false}, {"outside", 1u << 24, 0, false}};
+    } cases[] = {{"whole", 100, 0, 0, true},
+                 {"torn", 100, 1, 0, false},
+                 {"outside", 1u << 24, 0, 0, false},
+                 {"for a file since replaced", 100, 0, 20, false}};
     for (const Case &c : cases) {
         DeleteFileW(Btn().c_str());
         {
             DiskFile d;
             ASSERT_TRUE(d.Open());
         }
-        std::string before = OnDisk(Btn()), r = records(c.second);
-        uint32_t head[2] = {0x314A5442u, (uint32_t)r.size()}, sum = checksum(r) + c.spoil;
-        std::string j((const char *)head, 8);
-        j += r;
-        j.append((const char *)&sum, 4);
-        ASSERT_TRUE(wt::WriteFileBytes(journal, j));
+        std::string before = OnDisk(Btn());
+        ASSERT_TRUE(wt::WriteFileBytes(
+            journal, Journal(records(c.second), (uint32_t)before.size() + c.grown, c.spoil)));
         {
             DiskFile d;
             ASSERT_TRUE(d.Open());
@@ -384,4 +392,57 @@ TEST(BtnDisk, TheNextOpenCompletesAWholeJournalAndDropsATornOne) {
         EXPECT_EQ(c.applied ? "WXYZ" : before.substr(100, 4), after.substr(100, 4)) << c.what;
         EXPECT_FALSE(wt::FileExists(journal)) << c.what;
     }
+}
+
+// A journal is written only into a file of its own making, and one put in place is never put
+// again: a hard link under its name to another file keeps that file's bytes, and a read-only
+// whole journal, which could not be removed after a replay, is not replayed over later
+// changes.
+TEST(BtnDisk, AJournalNeverWritesThroughALinkNorReplaysOverLaterChanges) {
+    const std::wstring journal = wt::SuitePath(L"Marlin.btj"),
+                       letter = wt::SuitePath(L"Letter.txt");
+    const std::string words = "Dear reader, this letter stays as it is.";
+    DeleteFileW(Btn().c_str());
+    DeleteFileW(journal.c_str());
+    ASSERT_TRUE(wt::WriteFileBytes(letter, words));
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+        ASSERT_TRUE(CreateHardLinkW(journal.c_str(), letter.c_str(), NULL));
+        d.bf.io->Begin();
+        EXPECT_TRUE(d.bf.io->Write(60, "AB", 2));
+        EXPECT_TRUE(d.bf.io->Write(100, "CD", 2));
+        EXPECT_TRUE(d.bf.io->End());
+    }
+    EXPECT_EQ(words, OnDisk(letter));
+    std::string b = OnDisk(Btn());
+    ASSERT_GE(b.size(), 104u);
+    EXPECT_EQ("AB", b.substr(60, 2));
+    EXPECT_EQ("CD", b.substr(100, 2));
+    EXPECT_FALSE(wt::FileExists(journal));
+
+    // A whole journal of this file, made read-only.
+    std::string r;
+    uint32_t at = 60, n = 4;
+    r.append((const char *)&at, 4).append((const char *)&n, 4).append("WXYZ");
+    at = 100;
+    r.append((const char *)&at, 4).append((const char *)&n, 4).append("WXYZ");
+    ASSERT_TRUE(wt::WriteFileBytes(journal, Journal(r, (uint32_t)b.size())));
+    ASSERT_TRUE(SetFileAttributesW(journal.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+    }
+    // A later change, then the next open.
+    b = OnDisk(Btn());
+    b.replace(60, 4, "QQQQ");
+    ASSERT_TRUE(wt::WriteFileBytes(Btn(), b));
+    {
+        DiskFile d;
+        ASSERT_TRUE(d.Open());
+    }
+    EXPECT_EQ("QQQQ", OnDisk(Btn()).substr(60, 4));
+    SetFileAttributesW(journal.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(journal.c_str());
+    DeleteFileW(letter.c_str());
 }
