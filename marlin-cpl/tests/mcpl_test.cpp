@@ -699,14 +699,18 @@ TEST_F(McplTest, WithTheTaskBarRunningEveryPageFitsBelowIt) {
             SCOPED_TRACE(page);
             SendMessageW(sheet, PSM_SETCURSEL, page, 0);
             ASSERT_TRUE(WaitFor([&] { return PageIndex() == page && IsWindowVisible(Page()); }));
+            // The page as laid out for the lowered input panel: a page that raises the panel
+            // has the task bar move the sheet up to its field until the panel goes down.
+            LowerInputPanel();
+            ASSERT_TRUE(WaitFor([&] { return onScreen(sheet); }))
+                << r.left << "," << r.top << " " << r.right << "," << r.bottom;
             for (HWND c = GetWindow(Page(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
                 if (IsWindowVisible(c))
                     EXPECT_TRUE(onScreen(c))
                         << GetDlgCtrlID(c) << " " << wt::WindowText(c) << " at " << r.left << ","
                         << r.top << " " << r.right << "," << r.bottom;
             EXPECT_EQ(L"", OverlappingControls(Page()));
-            // The input panel lowered and the page painted, to look at the whole page.
-            LowerInputPanel();
+            // The page painted, to look at the whole of it.
             RedrawWindow(sheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             Shot((std::wstring(L"mcpl-bar-") + (longTitles ? L"long-" : L"") + pageNames[page])
                      .c_str());

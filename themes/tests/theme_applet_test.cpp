@@ -844,6 +844,10 @@ TEST_F(ThemeAppletTest, WithTheTaskBarRunningEveryPageFitsBelowIt) {
     // The sheet is fitted once it is made.
     wt::WaitUntil([&] { return onScreen(sheet); });
     EXPECT_TRUE(onScreen(sheet)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    typedef BOOL(WINAPI * SipInfoProc)(UINT, UINT, PVOID, UINT);
+    HMODULE ayg = LoadLibraryW(L"C:\\Windows\\aygshell.dll");
+    SipInfoProc sipInfo = ayg ? (SipInfoProc)GetProcAddress(ayg, "SHSipInfo") : NULL;
+    ASSERT_NE(nullptr, sipInfo);
     const wchar_t *shots[3] = {L"\\themes-bar-themes.bmp", L"\\themes-bar-fonts.bmp",
                                L"\\themes-bar-system.bmp"};
     for (int i = 0; i < 3; i++) {
@@ -851,6 +855,14 @@ TEST_F(ThemeAppletTest, WithTheTaskBarRunningEveryPageFitsBelowIt) {
         SendMessageW(sheet, PSM_SETCURSEL, i, 0);
         HWND page = CurrentPage(sheet);
         ASSERT_NE(nullptr, page);
+        // The input panel, raised by the System page, lowered as the user would to see the
+        // whole page: the task bar, which moved the sheet up to the field meanwhile, puts it
+        // back below itself.
+        SIPINFO sip = {};
+        sip.cbSize = sizeof(sip);
+        sipInfo(SPI_SETSIPINFO, 0, &sip, 0);
+        ASSERT_TRUE(wt::WaitUntil([&] { return onScreen(sheet); }))
+            << r.left << "," << r.top << " " << r.right << "," << r.bottom;
         for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
             if (IsWindowVisible(c))
                 EXPECT_TRUE(onScreen(c)) << GetDlgCtrlID(c) << " at " << r.left << "," << r.top
@@ -860,14 +872,6 @@ TEST_F(ThemeAppletTest, WithTheTaskBarRunningEveryPageFitsBelowIt) {
     }
     HWND ok = GetDlgItem(sheet, IDOK);
     ASSERT_TRUE(onScreen(ok));
-    // The input panel, raised by the System page, lowered as the user would.
-    typedef BOOL(WINAPI * SipInfoProc)(UINT, UINT, PVOID, UINT);
-    HMODULE ayg = LoadLibraryW(L"C:\\Windows\\aygshell.dll");
-    SipInfoProc sipInfo = ayg ? (SipInfoProc)GetProcAddress(ayg, "SHSipInfo") : NULL;
-    ASSERT_NE(nullptr, sipInfo);
-    SIPINFO sip = {};
-    sip.cbSize = sizeof(sip);
-    sipInfo(SPI_SETSIPINFO, 0, &sip, 0);
     POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ASSERT_TRUE(wt::WaitUntil([&] { return WindowFromPoint(at) == ok; }))
         << wt::ClassName(WindowFromPoint(at));
