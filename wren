@@ -86,7 +86,7 @@ user_device() {
     user_display
     # What ./wren stop ends is noted before anything starts in the device, so that it is ended
     # also after an installation that failed.
-    [ -n "${WREN_XVFB_PID:-}" ] && echo "$WREN_XVFB_PID" > "$(run_state)/xvfb.pid"
+    [ -n "${WREN_XVFB_PID:-}" ] && note_pid "$WREN_XVFB_PID" "$(run_state)/xvfb.pid"
     echo "$USER_DEVICE" > "$(run_state)/prefix"
     echo "$DISPLAY" > "$(run_state)/display"
     (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE/drive_c" && start_platform_bar)
@@ -253,8 +253,8 @@ web_view_start() {
     vnc="$(first_free_port 127.0.0.1 "${WREN_VNC_PORT:-5910}")"
     nohup x11vnc -display "$DISPLAY" -localhost -rfbport "$vnc" -passwdfile "$state/vnc.pass" \
         -forever -shared -quiet -o "$state/x11vnc.log" >/dev/null 2>&1 &
-    echo $! > "$state/x11vnc.pid"
-    wait_listening "$(cat "$state/x11vnc.pid")" 127.0.0.1 "$vnc" || {
+    note_pid $! "$state/x11vnc.pid"
+    wait_listening "$(noted_pid "$state/x11vnc.pid")" 127.0.0.1 "$vnc" || {
         echo "wren: the VNC server did not start (see $state/x11vnc.log)" >&2; exit 1; }
     echo "$vnc" > "$state/vnc.port"
     dial="$(dial_address "$WEB_LISTEN")"
@@ -269,8 +269,8 @@ web_view_start() {
     nohup websockify --web /usr/share/novnc "${tls[@]}" --auth-plugin ExpectOrigin \
         --auth-source "$origins" "$WEB_LISTEN:$web" "127.0.0.1:$vnc" \
         >"$state/websockify.log" 2>&1 &
-    echo $! > "$state/websockify.pid"
-    wait_listening "$(cat "$state/websockify.pid")" "$dial" "$web" || {
+    note_pid $! "$state/websockify.pid"
+    wait_listening "$(noted_pid "$state/websockify.pid")" "$dial" "$web" || {
         echo "wren: the web server did not start (see $state/websockify.log)" >&2; exit 1; }
     echo "$web" > "$state/web.port"
     host="$(url_host "$WEB_LISTEN")"
@@ -298,11 +298,36 @@ wait_listening() {
     return 1
 }
 
+# process_start PID: when the process started (in clock ticks after boot), empty when it is
+# gone; with the number it tells a process from a later one that was given the same number.
+process_start() {
+    local stat
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+    # The name in parentheses may hold blanks and parentheses: the fields after its last ")".
+    stat="${stat##*) }"
+    set -- $stat
+    echo "${20:-}"
+}
+
+# note_pid PID FILE: the process noted for ./wren stop, with its start.
+note_pid() {
+    echo "$1 $(process_start "$1")" > "$2"
+}
+
+noted_pid() {
+    local pid start
+    read -r pid start < "$1" 2>/dev/null || true
+    echo "${pid:-}"
+}
+
+# stop_pid_file FILE: the process noted there ended, when it is still the one noted (a note
+# left behind by a run that ended otherwise may name a process that has its number since).
 stop_pid_file() {
-    local file="$1" pid
+    local file="$1" pid="" start=""
     [ -f "$file" ] || return 0
-    pid="$(cat "$file")"
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    read -r pid start < "$file" 2>/dev/null || true
+    case "$pid" in '' | *[!0-9]*) pid="" ;; esac
+    if [ -n "$pid" ] && [ -n "$start" ] && [ "$(process_start "$pid")" = "$start" ]; then
         kill "$pid" 2>/dev/null || true
     fi
     rm -f "$file"
