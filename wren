@@ -96,11 +96,14 @@ user_device() {
 # The display the device draws on: the user's, or an Xvfb kept for later shots.
 user_display() {
     if [ -n "${DISPLAY:-}" ]; then return 0; fi
-    local state; state="$(run_state)/xvfb-display"
-    if [ -f "$state" ] && xdpyinfo -display "$(cat "$state")" >/dev/null 2>&1; then
-        DISPLAY="$(cat "$state")"; export DISPLAY; return 0
+    local state auth
+    state="$(run_state)/xvfb-display" auth="$(run_state)/xvfb.auth"
+    if [ -f "$state" ] && [ -f "$auth" ] \
+        && XAUTHORITY="$auth" xdpyinfo -display "$(cat "$state")" >/dev/null 2>&1; then
+        DISPLAY="$(cat "$state")" XAUTHORITY="$auth"; export DISPLAY XAUTHORITY; return 0
     fi
-    wren_start_xvfb
+    # The device's own screen is the user's alone: its server asks for the cookie in the state.
+    wren_start_xvfb "$auth"
     echo "$DISPLAY" > "$state"
     echo "wren: no DISPLAY; the device draws on Xvfb $DISPLAY (see ./wren shot)" >&2
 }
@@ -355,7 +358,7 @@ stop_all() {
     # The X server, when ./wren run started one for the device.
     if [ -f "$state/xvfb.pid" ]; then
         stop_pid_file "$state/xvfb.pid"
-        rm -f "$state/xvfb-display"
+        rm -f "$state/xvfb-display" "$state/xvfb.auth"
     fi
     echo "wren: stopped" >&2
 }
@@ -367,6 +370,10 @@ device_display() {
     state="$(run_state)"
     if [ -f "$state/prefix" ] && [ -f "$state/display" ]; then
         noted="$(cat "$state/display")"
+        # The Xvfb that ./wren run started lets in only holders of its cookie.
+        if [ -f "$state/xvfb.auth" ] && [ "$noted" = "$(cat "$state/xvfb-display" 2>/dev/null)" ]; then
+            XAUTHORITY="$state/xvfb.auth"; export XAUTHORITY
+        fi
         if xdpyinfo -display "$noted" >/dev/null 2>&1; then
             DISPLAY="$noted"; export DISPLAY; return 0
         fi

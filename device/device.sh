@@ -353,11 +353,20 @@ wren_remove_card() {
     rm -f "$link"
 }
 
-# wren_start_xvfb: start an X server with a 240 x 320 screen; sets DISPLAY and WREN_XVFB_PID.
+# wren_start_xvfb [AUTHORITY]: start an X server with a 240 x 320 screen; sets DISPLAY and
+# WREN_XVFB_PID. With AUTHORITY (a file of the user's own), the server lets in only clients
+# that show the cookie made for it there (another user of the machine then can neither watch
+# the screen nor type into it), and XAUTHORITY names the file.
 wren_start_xvfb() {
-    local fdfile
+    local fdfile auth=() cookie=""
     fdfile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 240x320x16 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+    if [ -n "${1:-}" ]; then
+        cookie="$(mcookie)"
+        (umask 077; rm -f "$1"; xauth -q -f "$1" add :0 MIT-MAGIC-COOKIE-1 "$cookie")
+        auth=(-auth "$1")
+    fi
+    Xvfb -displayfd 3 -screen 0 240x320x16 -nolisten tcp -noreset "${auth[@]}" 3>"$fdfile" \
+        >/dev/null 2>&1 &
     WREN_XVFB_PID=$!
     local i
     # A loaded machine can take seconds to start the server: wait up to 30 s for it.
@@ -368,4 +377,9 @@ wren_start_xvfb() {
     DISPLAY=":$(head -n1 "$fdfile")"
     export DISPLAY
     rm -f "$fdfile"
+    if [ -n "$cookie" ]; then
+        xauth -q -f "$1" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
+        XAUTHORITY="$1"
+        export XAUTHORITY
+    fi
 }
