@@ -362,7 +362,9 @@ wren_start_xvfb() {
     fdfile="$(mktemp)"
     if [ -n "${1:-}" ]; then
         cookie="$(mcookie)"
-        (umask 077; rm -f "$1"; xauth -q -f "$1" add :0 MIT-MAGIC-COOKIE-1 "$cookie")
+        # The cookie goes to xauth on its input: a command line is there for all to read.
+        (umask 077; rm -f "$1"; : > "$1"
+            echo "add :0 MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$1" source -)
         auth=(-auth "$1")
     fi
     Xvfb -displayfd 3 -screen 0 240x320x16 -nolisten tcp -noreset "${auth[@]}" 3>"$fdfile" \
@@ -378,7 +380,7 @@ wren_start_xvfb() {
     export DISPLAY
     rm -f "$fdfile"
     if [ -n "$cookie" ]; then
-        xauth -q -f "$1" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
+        echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$1" source -
         XAUTHORITY="$1"
         export XAUTHORITY
     fi
