@@ -89,8 +89,37 @@ user_device() {
     [ -n "${WREN_XVFB_PID:-}" ] && note_pid "$WREN_XVFB_PID" "$(run_state)/xvfb.pid"
     echo "$USER_DEVICE" > "$(run_state)/prefix"
     echo "$DISPLAY" > "$(run_state)/display"
+    user_box_start
     (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE/drive_c" && start_platform_bar)
     wren_install_package "$USER_DEVICE" "$BUILD/stage/Marlin.pkg"
+}
+
+# The box that every program of the user's device runs in (the device's programs see only
+# their own processes: a host process's /proc entry would lead to the host's root). Its first
+# process only keeps it; every command on the device joins it (wren_boxed), and ./wren stop
+# ends it, and with it everything in it. A running box of the device is kept.
+user_box_start() {
+    local state box="" sub i
+    state="$(run_state)"
+    [ -n "$(wren_keeper_of "$USER_DEVICE")" ] && return 0
+    (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE" \
+        && WREN_BOX_PROCESSES=1 exec_boxed_keeper) </dev/null >/dev/null 2>&1 &
+    sub=$!
+    for i in $(seq 1 100); do
+        box="$(wren_namespace_first_below "$sub")"
+        [ -n "$box" ] && break
+        kill -0 "$sub" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$box" ]; then
+        echo "wren: the device's box did not start: its programs run in boxes of their own" >&2
+        return 0
+    fi
+    note_pid "$box" "$state/keeper"
+}
+
+exec_boxed_keeper() {
+    wren_boxed "$USER_DEVICE" sleep infinity
 }
 
 # The display the device draws on: the user's, or an Xvfb kept for later shots.
@@ -301,20 +330,9 @@ wait_listening() {
     return 1
 }
 
-# process_start PID: when the process started (in clock ticks after boot), empty when it is
-# gone; with the number it tells a process from a later one that was given the same number.
-process_start() {
-    local stat
-    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
-    # The name in parentheses may hold blanks and parentheses: the fields after its last ")".
-    stat="${stat##*) }"
-    set -- $stat
-    echo "${20:-}"
-}
-
 # note_pid PID FILE: the process noted for ./wren stop, with its start.
 note_pid() {
-    echo "$1 $(process_start "$1")" > "$2"
+    echo "$1 $(wren_process_start "$1")" > "$2"
 }
 
 noted_pid() {
@@ -323,15 +341,15 @@ noted_pid() {
     echo "${pid:-}"
 }
 
-# stop_pid_file FILE: the process noted there ended, when it is still the one noted (a note
+# stop_pid_file FILE [SIGNAL]: the process noted there ended, when it is still the one noted (a note
 # left behind by a run that ended otherwise may name a process that has its number since).
 stop_pid_file() {
     local file="$1" pid="" start=""
     [ -f "$file" ] || return 0
     read -r pid start < "$file" 2>/dev/null || true
     case "$pid" in '' | *[!0-9]*) pid="" ;; esac
-    if [ -n "$pid" ] && [ -n "$start" ] && [ "$(process_start "$pid")" = "$start" ]; then
-        kill "$pid" 2>/dev/null || true
+    if [ -n "$pid" ] && [ -n "$start" ] && [ "$(wren_process_start "$pid")" = "$start" ]; then
+        kill -"${2:-TERM}" "$pid" 2>/dev/null || true
     fi
     rm -f "$file"
 }
@@ -353,6 +371,8 @@ stop_all() {
         local dev
         dev="$(cat "$state/prefix")"
         (export WINEPREFIX="$dev"; cd "$dev" && wren_boxed "$dev" wineserver -k 2>/dev/null) || true
+        # The box's first process heeds no other signal from outside the box.
+        stop_pid_file "$state/keeper" KILL
         rm -f "$state/prefix" "$state/display"
     fi
     # The X server, when ./wren run started one for the device.

@@ -43,6 +43,12 @@ SCREEN="$(cat "$STATE/display" 2>/dev/null)"
 if [ -z "$SCREEN" ] || XAUTHORITY=/dev/null xdpyinfo -display "$SCREEN" >/dev/null 2>&1; then
     echo "the device's screen ${SCREEN:-(not noted)} lets in a client without its cookie"; rc=1
 fi
+# A program of the device sees no host process: a host process's /proc entry would lead to
+# the host's root (here this script's own).
+(cd "$WREN_USER_DEVICE/drive_c" && export WINEPREFIX="$WREN_USER_DEVICE" && timeout 60 \
+    bash -c 'source "$1/device/device.sh"; wren_boxed "$2" wine cmd /c type "$3"' _ "$ROOT" \
+    "$WREN_USER_DEVICE" '\\?\unix\proc\'"$$"'\root\etc\hostname') >"$TMP/hole.log" 2>/dev/null \
+    && grep -q . "$TMP/hole.log" && { echo "a device program read the host's root through /proc"; rc=1; }
 # What the run notes (its password and cookie among it) is the user's alone.
 for f in "$STATE" "$STATE/vnc.pass" "$STATE/url" "$STATE/x11vnc.log" "$STATE/websockify.log" \
     "$STATE/xvfb.auth"; do
