@@ -102,6 +102,10 @@ user_box_start() {
     local state box="" sub i
     state="$(run_state)"
     [ -n "$(wren_keeper_of "$USER_DEVICE")" ] && return 0
+    # A wine server of the device that runs outside the box (of an earlier run without one, or
+    # of the device's preparation) would take the box's programs for others: it ends first.
+    (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE" && wren_boxed "$USER_DEVICE" wineserver -k) \
+        >/dev/null 2>&1 || true
     (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE" \
         && WREN_BOX_PROCESSES=1 exec_boxed_keeper) </dev/null >/dev/null 2>&1 &
     sub=$!
@@ -371,10 +375,10 @@ stop_all() {
         local dev
         dev="$(cat "$state/prefix")"
         (export WINEPREFIX="$dev"; cd "$dev" && wren_boxed "$dev" wineserver -k 2>/dev/null) || true
-        # The box's first process heeds no other signal from outside the box.
-        stop_pid_file "$state/keeper" KILL
         rm -f "$state/prefix" "$state/display"
     fi
+    # The device's box; its first process heeds no other signal from outside the box.
+    stop_pid_file "$state/keeper" KILL
     # The X server, when ./wren run started one for the device.
     if [ -f "$state/xvfb.pid" ]; then
         stop_pid_file "$state/xvfb.pid"
