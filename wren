@@ -86,21 +86,57 @@ user_device() {
     user_display
     # What ./wren stop ends is noted before anything starts in the device, so that it is ended
     # also after an installation that failed.
-    [ -n "${WREN_XVFB_PID:-}" ] && echo "$WREN_XVFB_PID" > "$(run_state)/xvfb.pid"
+    [ -n "${WREN_XVFB_PID:-}" ] && note_pid "$WREN_XVFB_PID" "$(run_state)/xvfb.pid"
     echo "$USER_DEVICE" > "$(run_state)/prefix"
     echo "$DISPLAY" > "$(run_state)/display"
+    user_box_start
     (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE/drive_c" && start_platform_bar)
     wren_install_package "$USER_DEVICE" "$BUILD/stage/Marlin.pkg"
+}
+
+# The box that every program of the user's device runs in (the device's programs see only
+# their own processes: a host process's /proc entry would lead to the host's root). Its first
+# process only keeps it; every command on the device joins it (wren_boxed), and ./wren stop
+# ends it, and with it everything in it. A running box of the device is kept.
+user_box_start() {
+    local state box="" sub i
+    state="$(run_state)"
+    [ -n "$(wren_keeper_of "$USER_DEVICE")" ] && return 0
+    # A wine server of the device that runs outside the box (of an earlier run without one, or
+    # of the device's preparation) would take the box's programs for others: it ends first.
+    (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE" && wren_boxed "$USER_DEVICE" wineserver -k) \
+        >/dev/null 2>&1 || true
+    (export WINEPREFIX="$USER_DEVICE"; cd "$USER_DEVICE" \
+        && WREN_BOX_PROCESSES=1 exec_boxed_keeper) </dev/null >/dev/null 2>&1 &
+    sub=$!
+    for i in $(seq 1 100); do
+        box="$(wren_namespace_first_below "$sub")"
+        [ -n "$box" ] && break
+        kill -0 "$sub" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$box" ]; then
+        echo "wren: the device's box did not start: its programs run in boxes of their own" >&2
+        return 0
+    fi
+    note_pid "$box" "$state/keeper"
+}
+
+exec_boxed_keeper() {
+    wren_boxed "$USER_DEVICE" sleep infinity
 }
 
 # The display the device draws on: the user's, or an Xvfb kept for later shots.
 user_display() {
     if [ -n "${DISPLAY:-}" ]; then return 0; fi
-    local state; state="$(run_state)/xvfb-display"
-    if [ -f "$state" ] && xdpyinfo -display "$(cat "$state")" >/dev/null 2>&1; then
-        DISPLAY="$(cat "$state")"; export DISPLAY; return 0
+    local state auth
+    state="$(run_state)/xvfb-display" auth="$(run_state)/xvfb.auth"
+    if [ -f "$state" ] && [ -f "$auth" ] \
+        && XAUTHORITY="$auth" xdpyinfo -display "$(cat "$state")" >/dev/null 2>&1; then
+        DISPLAY="$(cat "$state")" XAUTHORITY="$auth"; export DISPLAY XAUTHORITY; return 0
     fi
-    wren_start_xvfb
+    # The device's own screen is the user's alone: its server asks for the cookie in the state.
+    wren_start_xvfb "$auth"
     echo "$DISPLAY" > "$state"
     echo "wren: no DISPLAY; the device draws on Xvfb $DISPLAY (see ./wren shot)" >&2
 }
@@ -253,8 +289,8 @@ web_view_start() {
     vnc="$(first_free_port 127.0.0.1 "${WREN_VNC_PORT:-5910}")"
     nohup x11vnc -display "$DISPLAY" -localhost -rfbport "$vnc" -passwdfile "$state/vnc.pass" \
         -forever -shared -quiet -o "$state/x11vnc.log" >/dev/null 2>&1 &
-    echo $! > "$state/x11vnc.pid"
-    wait_listening "$(cat "$state/x11vnc.pid")" 127.0.0.1 "$vnc" || {
+    note_pid $! "$state/x11vnc.pid"
+    wait_listening "$(noted_pid "$state/x11vnc.pid")" 127.0.0.1 "$vnc" || {
         echo "wren: the VNC server did not start (see $state/x11vnc.log)" >&2; exit 1; }
     echo "$vnc" > "$state/vnc.port"
     dial="$(dial_address "$WEB_LISTEN")"
@@ -269,8 +305,8 @@ web_view_start() {
     nohup websockify --web /usr/share/novnc "${tls[@]}" --auth-plugin ExpectOrigin \
         --auth-source "$origins" "$WEB_LISTEN:$web" "127.0.0.1:$vnc" \
         >"$state/websockify.log" 2>&1 &
-    echo $! > "$state/websockify.pid"
-    wait_listening "$(cat "$state/websockify.pid")" "$dial" "$web" || {
+    note_pid $! "$state/websockify.pid"
+    wait_listening "$(noted_pid "$state/websockify.pid")" "$dial" "$web" || {
         echo "wren: the web server did not start (see $state/websockify.log)" >&2; exit 1; }
     echo "$web" > "$state/web.port"
     host="$(url_host "$WEB_LISTEN")"
@@ -298,12 +334,26 @@ wait_listening() {
     return 1
 }
 
+# note_pid PID FILE: the process noted for ./wren stop, with its start.
+note_pid() {
+    echo "$1 $(wren_process_start "$1")" > "$2"
+}
+
+noted_pid() {
+    local pid start
+    read -r pid start < "$1" 2>/dev/null || true
+    echo "${pid:-}"
+}
+
+# stop_pid_file FILE [SIGNAL]: the process noted there ended, when it is still the one noted (a note
+# left behind by a run that ended otherwise may name a process that has its number since).
 stop_pid_file() {
-    local file="$1" pid
+    local file="$1" pid="" start=""
     [ -f "$file" ] || return 0
-    pid="$(cat "$file")"
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
+    read -r pid start < "$file" 2>/dev/null || true
+    case "$pid" in '' | *[!0-9]*) pid="" ;; esac
+    if [ -n "$pid" ] && [ -n "$start" ] && [ "$(wren_process_start "$pid")" = "$start" ]; then
+        kill -"${2:-TERM}" "$pid" 2>/dev/null || true
     fi
     rm -f "$file"
 }
@@ -327,10 +377,12 @@ stop_all() {
         (export WINEPREFIX="$dev"; cd "$dev" && wren_boxed "$dev" wineserver -k 2>/dev/null) || true
         rm -f "$state/prefix" "$state/display"
     fi
+    # The device's box; its first process heeds no other signal from outside the box.
+    stop_pid_file "$state/keeper" KILL
     # The X server, when ./wren run started one for the device.
     if [ -f "$state/xvfb.pid" ]; then
         stop_pid_file "$state/xvfb.pid"
-        rm -f "$state/xvfb-display"
+        rm -f "$state/xvfb-display" "$state/xvfb.auth"
     fi
     echo "wren: stopped" >&2
 }
@@ -342,6 +394,10 @@ device_display() {
     state="$(run_state)"
     if [ -f "$state/prefix" ] && [ -f "$state/display" ]; then
         noted="$(cat "$state/display")"
+        # The Xvfb that ./wren run started lets in only holders of its cookie.
+        if [ -f "$state/xvfb.auth" ] && [ "$noted" = "$(cat "$state/xvfb-display" 2>/dev/null)" ]; then
+            XAUTHORITY="$state/xvfb.auth"; export XAUTHORITY
+        fi
         if xdpyinfo -display "$noted" >/dev/null 2>&1; then
             DISPLAY="$noted"; export DISPLAY; return 0
         fi

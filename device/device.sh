@@ -202,9 +202,53 @@ wren_copy_device() {
 # system gives no such name space, COMMAND runs in the open, with a warning. With
 # WREN_BOX_PROCESSES set, the box also has processes of its own, and everything started in it
 # ends with COMMAND.
+# wren_process_start PID: when the process started (in clock ticks after boot), empty when it is
+# gone; with the number it tells a process from a later one that was given the same number.
+wren_process_start() {
+    local stat
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+    # The name in parentheses may hold blanks and parentheses: the fields after its last ")".
+    stat="${stat##*) }"
+    set -- $stat
+    echo "${20:-}"
+}
+
+# wren_namespace_first_below PID: the first process of a process name space begun below
+# PID (empty while there is none).
+wren_namespace_first_below() {
+    local queue=("$1") p kids
+    while [ ${#queue[@]} -gt 0 ]; do
+        p="${queue[0]}" queue=("${queue[@]:1}")
+        if [ "$p" != "$1" ] && [ "$(awk '/^NSpid:/ { print NF " " $NF }' "/proc/$p/status" \
+            2>/dev/null)" = "3 1" ]; then
+            echo "$p"; return 0
+        fi
+        kids="$(cat /proc/"$p"/task/*/children 2>/dev/null)"
+        for k in $kids; do queue+=("$k"); done
+    done
+}
+
+# wren_keeper_of DEVICE: the first process of the lasting box that ./wren run started for the
+# user's device, while it runs (empty otherwise: test devices have none).
+wren_keeper_of() {
+    local state="${WREN_RUN_STATE:-$WREN_CACHE/run}" pid="" start=""
+    [ -f "$state/keeper" ] && [ "$(cat "$state/prefix" 2>/dev/null)" = "$1" ] || return 0
+    read -r pid start < "$state/keeper" 2>/dev/null || true
+    case "$pid" in '' | *[!0-9]*) return 0 ;; esac
+    [ -n "$start" ] && [ "$(wren_process_start "$pid")" = "$start" ] && echo "$pid"
+}
+
 wren_boxed() {
-    local dev="$1" box="$WREN_CACHE/box" how=(--mount)
+    local dev="$1" box="$WREN_CACHE/box" how=(--mount) keeper
     shift
+    keeper="$(wren_keeper_of "$dev")"
+    if [ -n "$keeper" ]; then
+        local join=(-t "$keeper" -m -p -r -w)
+        [ "$(id -u)" = 0 ] || join+=(-U --preserve-credentials)
+        nsenter "${join[@]}" /bin/sh -c 'cd "$1" 2>/dev/null || cd "$2" || exit 1; shift 2; exec "$@"' \
+            box "$PWD" "$dev" "$@"
+        return
+    fi
     [ "$(id -u)" = 0 ] || how=(--map-root-user --mount)
     # A box of processes of its own: its /proc shows them alone (a host process's /proc entry
     # leads to the host's root), and they all end with the box's first process.
@@ -353,11 +397,22 @@ wren_remove_card() {
     rm -f "$link"
 }
 
-# wren_start_xvfb: start an X server with a 240 x 320 screen; sets DISPLAY and WREN_XVFB_PID.
+# wren_start_xvfb [AUTHORITY]: start an X server with a 240 x 320 screen; sets DISPLAY and
+# WREN_XVFB_PID. With AUTHORITY (a file of the user's own), the server lets in only clients
+# that show the cookie made for it there (another user of the machine then can neither watch
+# the screen nor type into it), and XAUTHORITY names the file.
 wren_start_xvfb() {
-    local fdfile
+    local fdfile auth=() cookie=""
     fdfile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 240x320x16 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+    if [ -n "${1:-}" ]; then
+        cookie="$(mcookie)"
+        # The cookie goes to xauth on its input: a command line is there for all to read.
+        (umask 077; rm -f "$1"; : > "$1"
+            echo "add :0 MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$1" source -)
+        auth=(-auth "$1")
+    fi
+    Xvfb -displayfd 3 -screen 0 240x320x16 -nolisten tcp -noreset "${auth[@]}" 3>"$fdfile" \
+        >/dev/null 2>&1 &
     WREN_XVFB_PID=$!
     local i
     # A loaded machine can take seconds to start the server: wait up to 30 s for it.
@@ -368,4 +423,9 @@ wren_start_xvfb() {
     DISPLAY=":$(head -n1 "$fdfile")"
     export DISPLAY
     rm -f "$fdfile"
+    if [ -n "$cookie" ]; then
+        echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$1" source -
+        XAUTHORITY="$1"
+        export XAUTHORITY
+    fi
 }

@@ -33,7 +33,7 @@ mkdir -p "$WREN_CACHE"
 if "$ROOT/wren" run >"$TMP/run.log" 2>&1; then
     echo "a refused package was reported as installed"; cat "$TMP/run.log"; exit 1
 fi
-xvfb="$(cat "$TMP/run/xvfb.pid" 2>/dev/null)"
+xvfb="$(cut -d" " -f1 "$TMP/run/xvfb.pid" 2>/dev/null)"
 "$ROOT/wren" stop 2>/dev/null
 # Ended processes take a moment to go.
 for i in $(seq 1 50); do

@@ -128,7 +128,21 @@ def check_rfb(stream, where):
         failures.append("%s: a wrong answer to the password challenge was accepted" % where)
 
 
-for origin in ("http://evil.example", "null", None, own_origin.replace(str(parts.port), str(parts.port + 1))):
+# Pages of other sites, among them names that begin with the view's own address, the view's
+# address on a neighbouring port, and the other scheme.
+host = parts.netloc.rsplit(":", 1)[0]
+other_scheme = "https" if parts.scheme == "http" else "http"
+foreign = ("http://evil.example", "null", None,
+           "%s://%s.evil.example" % (parts.scheme, host),
+           "%s://%s:%d.evil.example" % (parts.scheme, host, parts.port),
+           "%s://%s:%d" % (parts.scheme, host, parts.port + 1),
+           "%s://%s:%d" % (parts.scheme, host, parts.port - 1),
+           "%s://%s" % (parts.scheme, host),
+           "%s://%s" % (other_scheme, parts.netloc),
+           own_origin + "/",
+           own_origin + " " + own_origin,
+           "%s://evil.example %s" % (parts.scheme, own_origin))
+for origin in foreign:
     sock, code = handshake(origin)
     if code == 101:
         failures.append("a handshake with Origin %r was accepted" % origin)

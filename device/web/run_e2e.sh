@@ -37,8 +37,21 @@ esac
 STATE="$WREN_CACHE/run"
 rc=0
 python3 "$ROOT/device/web/doors.py" "$URL" "$(cat "$STATE/vnc.port")" || rc=1
-# What the run notes (its password among it) is the user's alone.
-for f in "$STATE" "$STATE/vnc.pass" "$STATE/url" "$STATE/x11vnc.log" "$STATE/websockify.log"; do
+# The device's own X screen lets in no client without its cookie (or anyone could watch the
+# screen and type into it, past the password).
+SCREEN="$(cat "$STATE/display" 2>/dev/null)"
+if [ -z "$SCREEN" ] || XAUTHORITY=/dev/null xdpyinfo -display "$SCREEN" >/dev/null 2>&1; then
+    echo "the device's screen ${SCREEN:-(not noted)} lets in a client without its cookie"; rc=1
+fi
+# A program of the device sees no host process: a host process's /proc entry would lead to
+# the host's root (here this script's own).
+(cd "$WREN_USER_DEVICE/drive_c" && export WINEPREFIX="$WREN_USER_DEVICE" && timeout 60 \
+    bash -c 'source "$1/device/device.sh"; wren_boxed "$2" wine cmd /c type "$3"' _ "$ROOT" \
+    "$WREN_USER_DEVICE" '\\?\unix\proc\'"$$"'\root\etc\hostname') >"$TMP/hole.log" 2>/dev/null \
+    && grep -q . "$TMP/hole.log" && { echo "a device program read the host's root through /proc"; rc=1; }
+# What the run notes (its password and cookie among it) is the user's alone.
+for f in "$STATE" "$STATE/vnc.pass" "$STATE/url" "$STATE/x11vnc.log" "$STATE/websockify.log" \
+    "$STATE/xvfb.auth"; do
     [ -e "$f" ] && [ -z "$(find "$f" -maxdepth 0 -perm /077)" ] \
         || { echo "others may read $f ($(stat -c %a "$f" 2>/dev/null))"; rc=1; }
 done
