@@ -318,6 +318,8 @@ int CheckZip(int finished, std::string *why) {
 }
 
 int CheckPaste(int finished, std::string *why) {
+    if (!Holds(std::wstring(kDst) + L"keep.txt", "kept", NULL, 0, why))
+        return 0;
     for (int i = 0; i < kFiles; i++) {
         std::string old = OldBytes(i);
         if (!Holds(kSrc + Name(i), NewBytes(i), NULL, 0, why) ||
