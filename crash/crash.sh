@@ -35,7 +35,7 @@ program_pid() {
     local name="$1" p
     for p in /proc/[0-9]*; do
         { tr '\0' '\n' < "$p/environ" | grep -qx "WINEPREFIX=$DEV"; } 2>/dev/null || continue
-        { tr '\0' ' ' < "$p/cmdline" | grep -qi -- "$name"; } 2>/dev/null || continue
+        { tr '\0' ' ' < "$p/cmdline" | grep -qiF -- "$name"; } 2>/dev/null || continue
         echo "${p#/proc/}"
         return 0
     done 2>/dev/null

@@ -16,7 +16,8 @@
 #define CRASH_RUN_MS 180000
 
 const CrashOp *CrashFindOp(const char *name) {
-    for (const CrashOp *table : {kCrashDeskOps, kCrashSnippetOps, kCrashHiveOps, kCrashUnzipOps})
+    for (const CrashOp *table : {kCrashDeskOps, kCrashSnippetOps, kCrashHiveOps, kCrashUnzipOps,
+                                 kCrashExplorerOps, kCrashThemesOps})
         for (const CrashOp *op = table; op->name; op++)
             if (strcmp(op->name, name) == 0)
                 return op;
@@ -96,8 +97,8 @@ static int RunTo(const CrashOp *op, long target, const char *how) {
     printf("held before %s, call %ld\n", stop.heldCall, target);
     fflush(stdout);
     if (strcmp(how, "hold") == 0) {
-        const wchar_t *exe = wcsrchr(op->exe, L'\\');
-        std::string name = CrashNarrow(exe ? exe + 1 : op->exe);
+        // The whole path: a bare "Explorer.exe" would also name the device's own desktop.
+        std::string name = CrashNarrow(op->exe);
         HANDLE f = CreateFileW(CRASH_HELD_FILE, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
         DWORD put = 0;
         WriteFile(f, name.data(), (DWORD)name.size(), &put, NULL);

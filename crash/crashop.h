@@ -39,6 +39,8 @@ extern const CrashOp kCrashDeskOps[];
 extern const CrashOp kCrashSnippetOps[];
 extern const CrashOp kCrashHiveOps[];
 extern const CrashOp kCrashUnzipOps[];
+extern const CrashOp kCrashExplorerOps[];
+extern const CrashOp kCrashThemesOps[];
 
 // Helpers for the operations.
 // Arms the count: the operation begins with the next call.
