@@ -51,9 +51,22 @@ DWORD RunInstaller(const std::wstring &args) {
     return installer.Wait(60000);
 }
 
+// Deletes the installer's own names an ended run left in the package's folder.
+void ClearAside() {
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &f);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+        DeleteFileW((std::wstring(kFolder) + L"\\" + f.cFileName).c_str());
+    while (FindNextFileW(find, &f));
+    FindClose(find);
+}
+
 // Version 1 installed afresh, version 2 laid out in the package's folder.
 int Lay() {
     RunInstaller(L"/remove WrenCheck");
+    ClearAside();
     for (int v = 1; v <= 2; v++)
         for (const std::wstring &f : FilesOf(v))
             DeleteFileW((std::wstring(kFolder) + L"\\" + f).c_str());
