@@ -98,9 +98,13 @@ remove_device() {
     cd / && rm -rf "$DEV"
 }
 
-# Data an operation needs that the host makes best: UnZip's archive.
+# Data an operation needs that the host makes best: UnZip's archive; the installer's
+# package takes the suite's setup library from the staged suite.
 host_data() {
     case "$1" in
+    installer-*)
+        cp "$STAGE/setup/wrenset.dll" "$DEV/drive_c/crash-wrenset.dll"
+        ;;
     unzip-*)
         python3 - "$DEV/drive_c/crash.zip" <<'PY'
 import sys, zipfile

@@ -17,7 +17,7 @@
 
 const CrashOp *CrashFindOp(const char *name) {
     for (const CrashOp *table : {kCrashDeskOps, kCrashSnippetOps, kCrashHiveOps, kCrashUnzipOps,
-                                 kCrashExplorerOps, kCrashThemesOps})
+                                 kCrashExplorerOps, kCrashThemesOps, kCrashInstallOps})
         for (const CrashOp *op = table; op->name; op++)
             if (strcmp(op->name, name) == 0)
                 return op;

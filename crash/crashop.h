@@ -41,6 +41,7 @@ extern const CrashOp kCrashHiveOps[];
 extern const CrashOp kCrashUnzipOps[];
 extern const CrashOp kCrashExplorerOps[];
 extern const CrashOp kCrashThemesOps[];
+extern const CrashOp kCrashInstallOps[];
 
 // Helpers for the operations.
 // Arms the count: the operation begins with the next call.

@@ -1,0 +1,143 @@
+// The cabinet installer putting version 2 of a small package over version 1. The invariant:
+// the device holds one whole version (every file of version 1 with its bytes, or every file
+// of version 2 with its bytes; version 2 when the update finished), and the package record
+// names the version whose files are there.
+#include "crashop.h"
+#include "wrentest.h"
+
+namespace {
+
+const wchar_t kInstaller[] = L"C:\\Windows\\CabInstall.exe";
+const wchar_t kPack[] = L"C:\\Pack";
+const wchar_t kFolder[] = L"C:\\Program Files\\Wren Check";
+const wchar_t kRecordKey[] = L"Software\\WrenDevice\\Packages\\WrenCheck";
+
+// The files of a version: two kept across versions (with new bytes) and one of its own.
+std::vector<std::wstring> FilesOf(int version) {
+    return {L"a.bin", L"b.bin", version == 1 ? L"only1.bin" : L"only2.bin"};
+}
+
+std::string BytesOf(int version, const std::wstring &name) {
+    std::string line = "version " + std::to_string(version) + " of " + CrashNarrow(name) + "\n";
+    std::string bytes;
+    while (bytes.size() < 40000)
+        bytes += line;
+    return bytes;
+}
+
+int LayVersion(int version) {
+    std::wstring pack = kPack;
+    for (const wchar_t *sub : {L"", L"\\setup", L"\\files"})
+        CreateDirectoryW((pack + sub).c_str(), NULL);
+    for (int v = 1; v <= 2; v++)
+        for (const std::wstring &f : FilesOf(v))
+            DeleteFileW((pack + L"\\files\\" + f).c_str());
+    if (!CopyFileW(L"C:\\crash-wrenset.dll", (pack + L"\\setup\\wrenset.dll").c_str(), FALSE))
+        return 0;
+    for (const std::wstring &f : FilesOf(version))
+        if (!wt::WriteFileBytes(pack + L"\\files\\" + f, BytesOf(version, f)))
+            return 0;
+    return wt::WriteFileBytes(pack + L"\\Check.pkg", "; a package of the crash check\r\n"
+                                                     "Name=WrenCheck\r\n"
+                                                     "InstallDir=\\Program Files\\Wren Check\r\n"
+                                                     "Setup=setup\\wrenset.dll\r\n"
+                                                     "InstallDirFiles=files\\*\r\n");
+}
+
+DWORD RunInstaller(const std::wstring &args) {
+    wt::Program installer;
+    if (!wt::Start(kInstaller, args, &installer))
+        return 255;
+    return installer.Wait(60000);
+}
+
+// Deletes the installer's own names an ended run left in the package's folder.
+void ClearAside() {
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &f);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+        DeleteFileW((std::wstring(kFolder) + L"\\" + f.cFileName).c_str());
+    while (FindNextFileW(find, &f));
+    FindClose(find);
+}
+
+// Version 1 installed afresh, version 2 laid out in the package's folder.
+int Lay() {
+    RunInstaller(L"/remove WrenCheck");
+    ClearAside();
+    for (int v = 1; v <= 2; v++)
+        for (const std::wstring &f : FilesOf(v))
+            DeleteFileW((std::wstring(kFolder) + L"\\" + f).c_str());
+    return LayVersion(1) && RunInstaller(L"/install C:\\Pack\\Check.pkg") == 0 && LayVersion(2);
+}
+
+void Drive(CrashRun *run) {
+    CrashArm(run);
+    InterlockedExchange(&run->driven, 1); // the installer needs no input and ends by itself
+    WaitForSingleObject(run->stop->pi.hProcess, 60000);
+}
+
+// The version the record's file list names (by the file only that version has), or 0.
+int RecordedVersion() {
+    std::string list;
+    if (!wt::RegReadBytes(HKEY_LOCAL_MACHINE, kRecordKey, L"Files", &list))
+        return 0;
+    std::wstring names((const wchar_t *)list.data(), list.size() / sizeof(wchar_t));
+    for (int v = 2; v >= 1; v--)
+        if (names.find(FilesOf(v)[2]) != std::wstring::npos)
+            return v;
+    return 0;
+}
+
+// The installer's own names left in the package's folder (its files moved aside), for the
+// message.
+std::string Aside() {
+    std::string names;
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &f);
+    if (find == INVALID_HANDLE_VALUE)
+        return "none";
+    do
+        names += (names.empty() ? "" : " ") + CrashNarrow(f.cFileName) + " (" +
+                 std::to_string(f.nFileSizeLow) + " bytes)";
+    while (FindNextFileW(find, &f));
+    FindClose(find);
+    return names;
+}
+
+int Whole(int version, std::string *why) {
+    for (const std::wstring &f : FilesOf(version)) {
+        std::string bytes;
+        int read = wt::ReadFileBytes(std::wstring(kFolder) + L"\\" + f, &bytes);
+        if (!read || bytes != BytesOf(version, f)) {
+            *why = "the record names version " + std::to_string(version) + " but " +
+                   CrashNarrow(f) +
+                   (read ? " holds " + std::to_string(bytes.size()) + " other bytes" : " is gone") +
+                   "; aside: " + Aside();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int Check(int finished, std::string *why) {
+    int version = RecordedVersion();
+    if (!version) {
+        *why = "no package record names a version";
+        return 0;
+    }
+    if (finished && version != 2) {
+        *why = "the finished update left version 1";
+        return 0;
+    }
+    return Whole(version, why);
+}
+
+} // namespace
+
+const CrashOp kCrashInstallOps[] = {
+    {"installer-update", kInstaller, L"/install C:\\Pack\\Check.pkg", Lay, Drive, Check},
+    {NULL, NULL, NULL, NULL, NULL, NULL},
+};
