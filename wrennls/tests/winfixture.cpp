@@ -54,7 +54,8 @@ void TapControl(HWND dialog, int id) {
     ASSERT_TRUE(control != NULL) << id;
     RECT r;
     GetWindowRect(control, &r);
-    wt::RealTap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    // Once the point shows the control's window: a box that has only just come up takes it.
+    ASSERT_TRUE(wt::RealTapOn(control, (r.left + r.right) / 2, (r.top + r.bottom) / 2)) << id;
 }
 
 void SaveScreen(const wchar_t *name) {
