@@ -1,10 +1,16 @@
 // Explorer's file operations: a paste of copied files over existing ones answered Yes To All,
-// a delete of several files answered Yes To All, a folder cut and pasted into another, and
-// Zip 'Em! of a folder (no archive that looks whole lacks a member). The invariant: every file is
-// where it was with its bytes or at its destination with its whole new bytes, never torn or lost.
+// a delete of several files answered Yes To All, a folder cut and pasted into another, a file
+// and a folder renamed in place, and Zip 'Em! of a folder (an archive is either absent or
+// whole: every member there, read whole with its CRC). The invariant: every file is where it
+// was with its bytes or at its destination with its whole new bytes, never torn or lost; and
+// Explorer started again on the folder lists it without a message.
 #include "crashop.h"
+#include "crashrestart.h"
+#include "listtaps.h"
 #include "wrentest.h"
+#include "zipstream.h"
 #include <commctrl.h>
+#include <string.h>
 
 namespace {
 
@@ -271,28 +277,89 @@ void DriveZip(CrashRun *run) {
     CrashClose(run, main);
 }
 
-unsigned Le16(const std::string &b, size_t at) {
-    return (unsigned char)b[at] | (unsigned char)b[at + 1] << 8;
-}
-unsigned Le32(const std::string &b, size_t at) {
-    return Le16(b, at) | Le16(b, at + 2) << 16;
+// Explorer started again on a folder (device path below C:) lists everything in it.
+int ExplorerStarts(const wchar_t *folder, std::string *why) {
+    std::wstring path = std::wstring(L"C:") + folder;
+    CrashRestart r;
+    r.exe = kExplorer;
+    r.args = folder;
+    r.what = "Explorer";
+    r.window = [](DWORD pid) {
+        HWND w = wt::FindProcessWindow(pid, L"MrlExplorer", L"Wren Explorer");
+        return w && IsWindowVisible(w) ? w : NULL;
+    };
+    r.read = [&](HWND main) {
+        return SendMessageW(GetDlgItem(main, kList), LVM_GETITEMCOUNT, 0, 0) ==
+               CrashFolderCount(path);
+    };
+    r.close = [](HWND main) { PostMessageW(main, WM_CLOSE, 0, 0); };
+    return CrashRestartsClean(r, why);
 }
 
-// The names of an archive's central directory when the archive looks whole (its end record
-// closes the file and points at a central directory inside it); 0 when it does not.
-int ZipNames(const std::string &zip, std::set<std::string> *names) {
-    if (zip.size() < 22 || Le32(zip, zip.size() - 22) != 0x06054b50)
+int ReadAt(void *context, uint32_t offset, void *buf, uint32_t n) {
+    const std::string *b = (const std::string *)context;
+    if (offset > b->size() || n > b->size() - offset)
         return 0;
-    size_t end = zip.size() - 22, count = Le16(zip, end + 10), at = Le32(zip, end + 16);
-    for (size_t i = 0; i < count; i++) {
-        if (at + 46 > end || Le32(zip, at) != 0x02014b50)
-            return 0;
-        size_t n = Le16(zip, at + 28), extra = Le16(zip, at + 30), note = Le16(zip, at + 32);
-        if (at + 46 + n > end)
-            return 0;
-        names->insert(zip.substr(at + 46, n));
-        at += 46 + n + extra + note;
+    memcpy(buf, b->data() + offset, n);
+    return 1;
+}
+
+// A member read whole through the archive reader, its CRC checked at the end; 0 when any read
+// fails (damaged data, a size or CRC that does not match the directory).
+int ReadMember(const ZipReader *reader, uint32_t index, std::string *bytes) {
+    ZipMemberReader member;
+    if (!ZipMemberOpen(&member, reader, index))
+        return 0;
+    char block[4096];
+    uint32_t got = 0;
+    int ok;
+    bytes->clear();
+    while ((ok = ZipMemberRead(&member, block, sizeof block, &got)) && got)
+        bytes->append(block, got);
+    ok = ok && member.finished;
+    ZipMemberClose(&member);
+    return ok;
+}
+
+// An archive at the chosen name is whole: its directory sound and every file of the folder a
+// member whose bytes read back whole and match their CRC. An ended run may leave no archive.
+int CheckArchive(int finished, std::string *why) {
+    std::string zip;
+    if (!wt::ReadFileBytes(kArchive, &zip)) {
+        if (!finished && GetFileAttributesW(kArchive) == INVALID_FILE_ATTRIBUTES)
+            return 1;
+        *why = finished ? "the finished archive is missing" : "the archive cannot be read";
+        return 0;
     }
+    ZipSource source = {&zip, ReadAt, (uint32_t)zip.size()};
+    ZipReader reader;
+    if (!ZipReaderOpen(&reader, &source)) {
+        *why = "the archive is not whole (" + std::to_string(zip.size()) + " bytes)";
+        return 0;
+    }
+    std::set<std::string> whole;
+    std::string bytes;
+    for (uint32_t i = 0; i < reader.end.entries; i++) {
+        std::string name((const char *)ZipEntryName(&reader, i), reader.entries[i].nameLength);
+        if (name.empty() || name.back() == '/')
+            continue; // a folder's entry
+        if (!ReadMember(&reader, i, &bytes)) {
+            *why = "the archive's member " + name + " does not read back whole";
+            break;
+        }
+        for (int k = 0; k < kFiles; k++)
+            if (name == "Pack/" + CrashNarrow(Name(k)) && bytes == NewBytes(k))
+                whole.insert(name);
+    }
+    ZipReaderClose(&reader);
+    if (!why->empty())
+        return 0;
+    for (int i = 0; i < kFiles; i++)
+        if (!whole.count("Pack/" + CrashNarrow(Name(i)))) {
+            *why = "the archive looks whole but lacks " + CrashNarrow(Name(i)) +
+                   " with its bytes (" + std::to_string(zip.size()) + " bytes)";
+            return 0;
+        }
     return 1;
 }
 
@@ -300,21 +367,7 @@ int CheckZip(int finished, std::string *why) {
     for (int i = 0; i < kFiles; i++)
         if (!Holds(kZipFolder + Name(i), NewBytes(i), NULL, 0, why))
             return 0;
-    std::string zip;
-    std::set<std::string> names;
-    if (!wt::ReadFileBytes(kArchive, &zip) || !ZipNames(zip, &names)) {
-        if (!finished)
-            return 1; // no archive, or one that does not look whole
-        *why = "the finished archive is missing or not whole";
-        return 0;
-    }
-    for (int i = 0; i < kFiles; i++)
-        if (!names.count("Pack/" + CrashNarrow(Name(i)))) {
-            *why = "the archive looks whole but lacks " + CrashNarrow(Name(i)) + " (" +
-                   std::to_string(zip.size()) + " bytes)";
-            return 0;
-        }
-    return 1;
+    return CheckArchive(finished, why) && ExplorerStarts(L"\\", why);
 }
 
 int CheckPaste(int finished, std::string *why) {
@@ -326,7 +379,7 @@ int CheckPaste(int finished, std::string *why) {
             !Holds(kDst + Name(i), NewBytes(i), finished ? NULL : &old, 0, why))
             return 0;
     }
-    return 1;
+    return ExplorerStarts(L"\\Dst\\", why);
 }
 
 int CheckDelete(int finished, std::string *why) {
@@ -338,7 +391,7 @@ int CheckDelete(int finished, std::string *why) {
         if (!Holds(kSrc + Name(i), NewBytes(i), NULL, 1, why))
             return 0;
     }
-    return 1;
+    return ExplorerStarts(L"\\Src\\", why);
 }
 
 // Each file of the folder is in its old place or its new one, whole (in its new one when the
@@ -360,7 +413,93 @@ int CheckMove(int finished, std::string *why) {
             (here && !Holds(to, NewBytes(i), NULL, 0, why)))
             return 0;
     }
+    return ExplorerStarts(L"\\Dst\\", why);
+}
+
+// Rename in place: the file "C:\Ren\alpha.bin" becomes "omega.bin", then the folder
+// "C:\Ren\Box\" becomes "crate", each through the list's label edit: the row tapped, Rename
+// chosen, the new name typed and Enter pressed.
+const wchar_t kRen[] = L"C:\\Ren\\";
+struct Renamed {
+    const wchar_t *from, *to;
+};
+const Renamed kRenamed[] = {{L"alpha.bin", L"omega.bin"}, {L"Box", L"crate"}};
+const UINT kRename = 1656;
+
+int LayRename() {
+    RemoveTree(kRen);
+    CreateDirectoryW(kRen, NULL);
+    return wt::WriteFileBytes(std::wstring(kRen) + L"alpha.bin", NewBytes(kFiles)) &&
+           LayFiles((std::wstring(kRen) + L"Box\\").c_str(), NewBytes);
+}
+
+int RenameRow(CrashRun *run, HWND main, HWND list, const Renamed &r) {
+    int row = -1;
+    if (!wt::WaitUntil([&] { return (row = lt::RowOf(list, r.from)) >= 0; }, 15000) ||
+        !lt::TapRow(list, row))
+        return CrashFail(run, "the row to rename could not be tapped"), 0;
+    PostMessageW(main, WM_COMMAND, kRename, 0);
+    HWND edit = NULL;
+    if (!wt::WaitUntil(
+            [&] {
+                return (edit = (HWND)SendMessageW(list, LVM_GETEDITCONTROL, 0, 0)) &&
+                       IsWindowVisible(edit) && GetForegroundWindow() == main;
+            },
+            15000))
+        return CrashFail(run, "the name did not open for editing"), 0;
+    lt::TypeText(r.to);
+    if (!lt::WaitText(edit, r.to))
+        return CrashFail(run, "the new name was not typed"), 0;
+    wt::RealKey(VK_RETURN);
+    if (!wt::WaitUntil([&] { return lt::RowOf(list, r.to) >= 0; }, 30000))
+        return CrashFail(run, "the renamed row did not show"), 0;
     return 1;
+}
+
+void DriveRename(CrashRun *run) {
+    HWND main = WaitMain(run);
+    if (!main)
+        return;
+    HWND list = GetDlgItem(main, kList);
+    if (!WaitCount(list, 2))
+        return CrashFail(run, "Explorer did not list the folder");
+    CrashArm(run);
+    for (const Renamed &r : kRenamed)
+        if (!RenameRow(run, main, list, r))
+            return;
+    CrashClose(run, main);
+}
+
+// One name of the pair holds the item whole: never both gone; when the rename finished, the new
+// one alone. (Both names present would be a copy, not a loss: the bytes are checked in each.)
+int HoldsRenamed(const Renamed &r, int folder, int finished, std::string *why) {
+    std::wstring from = kRen + std::wstring(r.from), to = kRen + std::wstring(r.to);
+    int there = GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES;
+    int here = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!there && !here) {
+        *why = CrashNarrow(r.from) + " is under neither its old name nor its new one";
+        return 0;
+    }
+    if (finished && there) {
+        *why = CrashNarrow(r.from) + " was not renamed";
+        return 0;
+    }
+    for (const std::wstring &at : {from, to}) {
+        if (GetFileAttributesW(at.c_str()) == INVALID_FILE_ATTRIBUTES)
+            continue;
+        if (!folder && !Holds(at, NewBytes(kFiles), NULL, 0, why))
+            return 0;
+        if (folder && !AllHold((at + L"\\").c_str(), NewBytes)) {
+            *why = "the folder " + CrashNarrow(at) + " does not hold its files whole";
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CheckRename(int finished, std::string *why) {
+    return HoldsRenamed(kRenamed[0], 0, finished, why) &&
+           HoldsRenamed(kRenamed[1], 1, finished, why) && ExplorerStarts(L"\\Ren\\", why);
 }
 
 } // namespace
@@ -370,5 +509,6 @@ const CrashOp kCrashExplorerOps[] = {
     {"explorer-delete", kExplorer, L"\\Src\\", LayDelete, DriveDelete, CheckDelete},
     {"explorer-move", kExplorer, L"\\Src\\", LayMove, DriveMove, CheckMove},
     {"explorer-zip", kExplorer, L"\\Zip\\", LayZip, DriveZip, CheckZip},
+    {"explorer-rename", kExplorer, L"\\Ren\\", LayRename, DriveRename, CheckRename},
     {NULL, NULL, NULL, NULL, NULL, NULL},
 };

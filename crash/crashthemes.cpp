@@ -1,7 +1,9 @@
 // The themes applet applying a package with every element chosen. The invariant: each file
 // the package puts in place holds its old bytes or its whole new ones (its new ones when the
-// apply finished), and the settings record stays whole.
+// apply finished), and the settings record stays whole; the applet started again comes up,
+// lists the package and shows no message.
 #include "crashop.h"
+#include "crashrestart.h"
 #include "wrentest.h"
 #include "themerecord.h"
 #include "records.h"
@@ -168,6 +170,26 @@ void Drive(CrashRun *run) {
     PostMessageW(fyi, WM_COMMAND, IDOK, 0); // the host ends after the note
 }
 
+// The applet started again reads the settings record (without it the sheet never comes) and
+// lists the package on its Themes page.
+int AppletStarts(std::string *why) {
+    CrashRestart r;
+    r.exe = kHost;
+    r.args = L"themes.cpl";
+    r.what = "the themes applet";
+    r.window = [](DWORD pid) {
+        HWND w = wt::FindProcessWindow(pid, L"#32770", L"Themes Properties");
+        return w && IsWindowVisible(w) ? w : NULL;
+    };
+    r.read = [](HWND sheet) {
+        HWND page = (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+        return page && SendMessageW(GetDlgItem(page, 2234), CB_FINDSTRINGEXACT, (WPARAM)-1,
+                                    (LPARAM)L"Full") >= 0;
+    };
+    r.close = [](HWND sheet) { PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0); };
+    return CrashRestartsClean(r, why);
+}
+
 int Check(int finished, std::string *why) {
     for (int i = 0; i < kPlaceCount; i++) {
         std::string bytes;
@@ -188,7 +210,7 @@ int Check(int finished, std::string *why) {
         *why = "the settings record is not whole";
         return 0;
     }
-    return 1;
+    return AppletStarts(why);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // UnZip's extraction of a whole archive over existing files, answered Yes To All. The
-// invariant: each destination holds its old bytes or its whole new ones.
+// invariant: each destination holds its old bytes or its whole new ones, and UnZip started
+// again lists the archive without a message.
 #include "crashop.h"
+#include "crashrestart.h"
 #include "wrentest.h"
 #include "listtaps.h"
 #include <commctrl.h>
@@ -85,6 +87,22 @@ void Drive(CrashRun *run) {
     CrashClose(run, frame ? frame : dialog);
 }
 
+int UnZipStarts(std::string *why) {
+    CrashRestart r;
+    r.exe = kUnZip;
+    r.args = kArchive;
+    r.what = "UnZip";
+    r.window = [](DWORD pid) {
+        HWND w = wt::FindProcessWindow(pid, L"#32770", L"crash.zip");
+        return w && IsWindowVisible(w) ? w : NULL;
+    };
+    r.read = [](HWND dialog) {
+        return SendMessageW(GetDlgItem(dialog, kList), LVM_GETITEMCOUNT, 0, 0) >= kEntries;
+    };
+    r.close = [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); };
+    return CrashRestartsClean(r, why);
+}
+
 int Check(int finished, std::string *why) {
     for (int i = 0; i < kEntries; i++) {
         std::string bytes;
@@ -99,7 +117,7 @@ int Check(int finished, std::string *why) {
                std::to_string(bytes.size()) + " bytes)";
         return 0;
     }
-    return 1;
+    return UnZipStarts(why);
 }
 
 } // namespace
