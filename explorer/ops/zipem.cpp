@@ -117,18 +117,17 @@ static int WriteArchive(HWND progress, const wchar_t *archivePath, const Selecti
     return ok;
 }
 
-// An existing archive is replaced only by a whole new one: the new archive is written beside
-// it (under a name no longer than its own) and takes its place once written; after a failure
-// it is removed and the old archive stays as it was.
+// The archive's name only ever holds a whole archive: the new one is written beside it (under
+// a name no longer than its own) and takes the name in one step once written, replacing an
+// older archive there; after a failure it is removed and an older archive stays as it was.
+// A program ended half way leaves at most the temporary file, never a torn archive.
 static int WriteReplacing(HWND progress, const wchar_t *archivePath, const Selection *s,
                           const wchar_t *folder) {
-    if (GetFileAttributesW(archivePath) == INVALID_FILE_ATTRIBUTES)
-        return WriteArchive(progress, archivePath, s, folder);
     wchar_t temp[BROWSE_PATH_CHARS + MAX_PATH];
     if (!CreateTempBeside(archivePath, temp, BROWSE_PATH_CHARS + MAX_PATH))
         return 0;
     int ok = WriteArchive(progress, temp, s, folder) &&
-             MoveFileExW(temp, archivePath, MOVEFILE_REPLACE_EXISTING);
+             MoveFileExW(temp, archivePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileW(temp);
     return ok;
