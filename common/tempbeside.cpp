@@ -25,6 +25,15 @@ int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             break;
     }
+    // Every short name taken (stray files of programs ended half way, which nothing may remove
+    // as it cannot tell them from the user's own): a name of the system's making in the same
+    // folder, which is longer but still fits wherever a path of MAX_PATH does.
+    wchar_t folder[MAX_PATH];
+    if (size >= MAX_PATH && at > 0 && at < MAX_PATH - 14) {
+        lstrcpynW(folder, path, at + 1);
+        if (GetTempFileNameW(folder, L"~", 0, temp))
+            return 1;
+    }
     temp[0] = 0;
     return 0;
 }

@@ -168,6 +168,18 @@ int AllHold(const wchar_t *folder, std::string (*bytes)(int)) {
     return 1;
 }
 
+// The files of a folder have their whole sizes, looked at without opening them: a file the
+// script held open would make Explorer's replacing of it fail.
+int SizesAre(const wchar_t *folder, std::string (*bytes)(int)) {
+    for (int i = 0; i < kFiles; i++) {
+        WIN32_FILE_ATTRIBUTE_DATA a;
+        if (!GetFileAttributesExW((folder + Name(i)).c_str(), GetFileExInfoStandard, &a) ||
+            a.nFileSizeLow != bytes(i).size())
+            return 0;
+    }
+    return 1;
+}
+
 int NoneLeft(const wchar_t *folder) {
     for (int i = 0; i < kFiles; i++)
         if (GetFileAttributesW((folder + Name(i)).c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -194,7 +206,8 @@ void DrivePaste(CrashRun *run) {
     PostMessageW(main, WM_COMMAND, kPaste, 0);
     if (!AnswerYesToAll(run))
         return CrashFail(run, "Explorer did not ask about the existing file");
-    wt::WaitUntil([&] { return AllHold(kDst, NewBytes); }, 60000);
+    wt::WaitUntil([&] { return SizesAre(kDst, NewBytes); }, 60000);
+    lt::Settled(main);
     CrashClose(run, main);
 }
 
@@ -231,7 +244,8 @@ void DriveMove(CrashRun *run) {
         return CrashFail(run, "Explorer did not show the destination folder");
     CrashArm(run);
     PostMessageW(main, WM_COMMAND, kPaste, 0);
-    wt::WaitUntil([&] { return AllHold(kBoxTo, NewBytes) && NoneLeft(kBoxFrom); }, 60000);
+    wt::WaitUntil([&] { return SizesAre(kBoxTo, NewBytes) && NoneLeft(kBoxFrom); }, 60000);
+    lt::Settled(main);
     CrashClose(run, main);
 }
 

@@ -62,8 +62,8 @@ int CrashRestartsClean(const CrashRestart &r, std::string *why) {
     }
     int ok = 0;
     if (box) {
-        *why = std::string(r.what) + " said \"" + CrashNarrow(caption) + ": " +
-               CrashNarrow(text) + "\" when started again";
+        *why = std::string(r.what) + " said \"" + CrashNarrow(caption) + ": " + CrashNarrow(text) +
+               "\" when started again";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     } else if (!main) {
         *why = std::string(r.what) + " did not come up when started again";

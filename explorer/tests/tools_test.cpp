@@ -55,6 +55,32 @@ TEST(ExplorerZip, NestedFoldersGoIntoTheArchiveWithRelativeNames) {
     EXPECT_EQ("sub/\nsub/deep/\nsub/deep/.low\nsub/mid.txt\ntop.txt\n", names);
 }
 
+// Explorer ended while zipping leaves its temporary archive beside the name; after every short
+// temporary name is taken that way (and the user's own files are never removed to make room),
+// Zip 'Em! still writes the archive whole under the chosen name.
+TEST(ExplorerZip, StrayTemporaryArchivesBesideTheNameDoNotStopTheZip) {
+    ex::MakeTree(L"C:\\ZipStray\\", {{L"one.txt", 100, 0}});
+    const wchar_t second[] = L"u0123456789abcdefghijklmnopqrstuvwxyz";
+    for (const wchar_t *c = second; *c; c++)
+        ASSERT_TRUE(wt::WriteFileBytes(std::wstring(L"C:\\~") + *c + L"t.zip", "stray"));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipStray\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    ZipEverythingAs(e, L"out");
+    ASSERT_TRUE(wt::WaitUntil([&] {
+        return wt::FileExists(L"C:\\out.zip") &&
+               !wt::FindProcessWindow(e.program.pi.dwProcessId, L"#32770", L"Processing");
+    }));
+    ASSERT_TRUE(Idle(e));
+    EXPECT_EQ(nullptr, wt::FindProcessWindow(e.program.pi.dwProcessId, NULL, L"I Don't Think So!"));
+    EXPECT_EQ(0u, RunHost("unzip -t '" + DeviceUnixPath("out.zip") + "'"));
+    for (const wchar_t *c = second; *c; c++) {
+        std::string bytes;
+        EXPECT_TRUE(wt::ReadFileBytes(std::wstring(L"C:\\~") + *c + L"t.zip", &bytes));
+        EXPECT_EQ("stray", bytes);
+    }
+}
+
 namespace {
 
 const unsigned kBig = 32u << 20;
