@@ -37,3 +37,23 @@ int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
     temp[0] = 0;
     return 0;
 }
+
+int PutTempInPlace(const wchar_t *temp, const wchar_t *path) {
+    // A copy of a read-only file carries its attribute: it is set aside while the copy is
+    // opened to be flushed.
+    DWORD attributes = GetFileAttributesW(temp);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    int readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly && !SetFileAttributesW(temp, attributes & ~FILE_ATTRIBUTE_READONLY))
+        return 0;
+    HANDLE h =
+        CreateFileW(temp, GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    int flushed = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    if (readOnly && !SetFileAttributesW(temp, attributes))
+        flushed = 0;
+    return flushed &&
+           MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}

@@ -10,3 +10,7 @@
 // the system's making in the same folder (given size of at least MAX_PATH). 1 with its path in
 // temp (size characters).
 int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size);
+// Puts a whole temporary file in path's place in one step: its bytes are flushed to the disk
+// first, then it is moved over path (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). 0
+// when either step failed; path is then as it was and the temporary file is left to the caller.
+int PutTempInPlace(const wchar_t *temp, const wchar_t *path);

@@ -55,7 +55,7 @@ static int CopyReplacing(const wchar_t *source, const wchar_t *dest) {
     wchar_t temp[PATH_CHARS + MAX_PATH];
     if (IsReadOnlyFile(dest) || !CreateTempBeside(dest, temp, PATH_CHARS + MAX_PATH))
         return 0;
-    if (!CopyFileW(source, temp, FALSE) || !MoveFileExW(temp, dest, MOVEFILE_REPLACE_EXISTING)) {
+    if (!CopyFileW(source, temp, FALSE) || !PutTempInPlace(temp, dest)) {
         DeleteFileW(temp);
         return 0;
     }

@@ -126,8 +126,7 @@ static int WriteReplacing(HWND progress, const wchar_t *archivePath, const Selec
     wchar_t temp[BROWSE_PATH_CHARS + MAX_PATH];
     if (!CreateTempBeside(archivePath, temp, BROWSE_PATH_CHARS + MAX_PATH))
         return 0;
-    int ok = WriteArchive(progress, temp, s, folder) &&
-             MoveFileExW(temp, archivePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    int ok = WriteArchive(progress, temp, s, folder) && PutTempInPlace(temp, archivePath);
     if (!ok)
         DeleteFileW(temp);
     return ok;

@@ -263,6 +263,24 @@ TEST_F(ExplorerOps, APasteReplacesInADeepFolderAndKeepsAReadOnlyFile) {
     }
 }
 
+// The copy of a read-only file takes its attribute, and is still flushed and put in place of
+// the file it replaces.
+TEST_F(ExplorerOps, APasteOfAReadOnlyFileReplacesTheOldOneWhole) {
+    Write(L"C:\\Src\\r.txt", "new r");
+    ASSERT_TRUE(SetFileAttributesW(L"C:\\Src\\r.txt", FILE_ATTRIBUTE_READONLY));
+    Write(L"C:\\Dst\\r.txt", "old r");
+    ASSERT_TRUE(e.Start(L"\\Src\\"));
+    CopyFrom(L"\\Src\\", 4, {L"r.txt"});
+    ASSERT_TRUE(e.Show(L"\\Dst\\", 1));
+    e.Post(1186);
+    EXPECT_EQ(L"The file r.txt already exists! Are you sure that you want to write over it?",
+              Answer(1608));
+    ASSERT_TRUE(lt::Settled(e.main));
+    EXPECT_EQ(nullptr, e.WaitDialog(L"I Don't Think So!", 500));
+    EXPECT_EQ("new r", Contents(L"C:\\Dst\\r.txt"));
+    EXPECT_TRUE(e.WaitCount(1)); // no temporary file is left behind
+}
+
 TEST_F(ExplorerOps, FiltersThatExcludeEachOtherSwitchEachOtherOff) {
     Write(L"C:\\Src\\tool.exe", "MZ");
     Write(L"C:\\Src\\tool.exe.txt", "t");
