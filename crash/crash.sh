@@ -47,9 +47,10 @@ run_instant() {
     local k="$1" way="$2" held="$DEV/drive_c/crash-held.txt" out="$DEV/run.out" pid
     rm -f "$held"
     if [ "$way" = 0 ]; then
-        driver run "$OPERATION_NOW" "$k" terminate > "$out"
+        local rc=0
+        driver run "$OPERATION_NOW" "$k" terminate > "$out" || rc=$?
         cat "$out"
-        return 0
+        return $rc
     fi
     driver run "$OPERATION_NOW" "$k" hold > "$out" &
     local job=$!
@@ -59,7 +60,9 @@ run_instant() {
         kill -0 "$job" 2>/dev/null || break
         sleep 0.1
     done
+    local reached=0 rc=0
     if [ -s "$held" ]; then
+        reached=1
         if [ "$way" = 1 ]; then
             pid="$(program_pid "$(cat "$held")")" && kill -9 "$pid"
             [ -n "${WREN_CRASH_TRACE:-}" ] && echo "killed [$pid] $(cat "$held")" >&2
@@ -69,8 +72,11 @@ run_instant() {
             wineserver -p 2>/dev/null
         fi
     fi
-    wait "$job" 2>/dev/null
+    wait "$job" 2>/dev/null || rc=$?
     cat "$out"
+    # Once the program was held the driver may have been ended with it: it was reached.
+    [ "$reached" = 1 ] && return 0
+    return $rc
 }
 
 make_device() {
@@ -125,7 +131,7 @@ check_operation() {
     OPERATION_NOW="$1"
     make_device
     host_data "$OPERATION_NOW"
-    local out length failures=0 runs=0 covered=""
+    local out length failures=0 runs=0 covered="" shorter=0
     out="$(driver measure "$OPERATION_NOW")"
     [ -n "${WREN_CRASH_TRACE:-}" ] && echo "$out" >&2
     length="$(sed -n 's/^length //p' <<<"$out")"
@@ -157,17 +163,31 @@ check_operation() {
     for seed in "${seeds[@]}"; do
         k=$((seed / 3))
         way=$((seed % 3))
-        said="$(run_instant "$k" "$way")"
+        local reach=0 finished=""
+        said="$(run_instant "$k" "$way")" || reach=$?
         runs=$((runs + 1))
-        covered="$covered $k"
-        if ! out="$(driver check "$OPERATION_NOW")"; then
+        if [ "$reach" = 3 ]; then
+            # The program ended on its own before the instant: the operation ran shorter
+            # than measured, so its data must hold its finished state.
+            finished=done
+            shorter=$((shorter + 1))
+        elif [ "$reach" != 0 ]; then
+            # A run that was not driven to its instant proves nothing: it is a failure.
+            failures=$((failures + 1))
+            echo "$OPERATION_NOW: FAILED seed $seed (before call $k of $length, ${WAYS[$way]}): not driven to its instant: ${said//$'\n'/; }"
+            continue
+        fi
+        [ -z "$finished" ] && covered="$covered $k"
+        if ! out="$(driver check "$OPERATION_NOW" $finished)"; then
             failures=$((failures + 1))
             echo "$OPERATION_NOW: FAILED seed $seed (before call $k of $length, ${WAYS[$way]}; ${said%%$'\n'*}): $out"
         fi
     done
     local distinct
     distinct="$(tr ' ' '\n' <<<"$covered" | sed '/^$/d' | sort -un | wc -l)"
-    echo "$OPERATION_NOW: runs $runs, instants covered $distinct of $length, failures $failures"
+    local ended=""
+    [ "$shorter" != 0 ] && ended=", ended on their own before their instant $shorter"
+    echo "$OPERATION_NOW: runs $runs, instants covered $distinct of $length$ended, failures $failures"
     remove_device
     [ "$failures" = 0 ]
 }
