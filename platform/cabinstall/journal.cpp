@@ -108,6 +108,7 @@ static int TakeText(const uint8_t *bytes, size_t end, size_t *at, wchar_t *out) 
 int CiJournalDecode(const uint8_t *bytes, size_t n, CiJournal *j) {
     j->state = 0;
     j->flags = 0;
+    memset(j->text, 0, sizeof(j->text));
     for (int l = 0; l < CIJ_LISTS; l++)
         j->list[l].clear();
     if (n < CIJ_HEAD + 4 || n > CIJ_MAX_BYTES || Get32(bytes) != CIJ_MAGIC ||
