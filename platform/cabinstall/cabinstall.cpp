@@ -422,6 +422,29 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
     return RunInstallStep(d.name, &setup, u.p);
 }
 
+// A journal of an update that had not finished copying agrees with the record as it still
+// stands: the older version's (every file it moves aside one of that version's, one the new
+// version puts down, or a kept setup library), or none when it names no older version.
+static int AgreesWithRecord(const CiJournal &j) {
+    if (j.state != CIJ_BEGUN)
+        return 1;
+    InstalledPackage record;
+    int present = ReadPackageRecord(j.text[CIJ_NAME], &record);
+    if (!(j.flags & CIJ_OLD_PRESENT))
+        return !present;
+    if (!present || lstrcmpiW(record.installDir, j.text[CIJ_OLD_INSTALL_DIR]) != 0 ||
+        lstrcmpiW(record.setup, j.text[CIJ_OLD_SETUP]) != 0)
+        return 0;
+    std::wstring newFiles = ListOfJournal(j.list[CIJ_NEW_FILES]);
+    for (size_t i = 0, n = CiJournalCount(j.list[CIJ_ORIGINALS]); i < n; i++) {
+        const wchar_t *file = CiJournalItem(j.list[CIJ_ORIGINALS], i);
+        if (!ListHas(record.files, file) && !ListHas(newFiles, file) &&
+            lstrcmpiW(file, record.setup) != 0 && lstrcmpiW(file, j.text[CIJ_SETUP]) != 0)
+            return 0;
+    }
+    return 1;
+}
+
 // An installation that was ended half way (the journal it left) is finished or undone before
 // anything else: 1 when nothing is left unfinished.
 static int Recover(void) {
@@ -429,7 +452,7 @@ static int Recover(void) {
     int found = ReadJournal(&journal);
     if (found == 0)
         return 1;
-    if (found < 0) {
+    if (found < 0 || !AgreesWithRecord(journal)) {
         Say(L"the journal of an unfinished installation is damaged or names places it may not; "
             L"it was not followed and is kept as ",
             JOURNAL_REFUSED_PATH);
