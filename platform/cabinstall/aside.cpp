@@ -1,6 +1,7 @@
 // Old files moved aside under names of the installer's making, and back, or deleted.
 #include "aside.h"
 #include "record.h"
+#include "placecheck.h"
 #include <windows.h>
 
 #define ASIDE_PREFIX L"~ci"
@@ -11,6 +12,8 @@ static std::wstring FolderOf(const std::wstring &path) {
 }
 
 int PlanAside(AsidePlan *plan, const std::wstring &file, unsigned *unique) {
+    if (!LiesWhereNamed(file.c_str()))
+        return 0;
     std::wstring folder = FolderOf(file);
     for (int tries = 0; tries < 0x10000; tries++) {
         *unique = (*unique + 1) & 0xFFFF;

@@ -14,7 +14,8 @@ struct AsidePlan {
 };
 
 // Adds file to the plan under a fresh aside name in its folder (*unique counts on, so that no
-// two files of one run get the same name); 0 when no name could be found.
+// two files of one run get the same name); 0 when no name could be found or the file's path
+// leads through a link (moving it would move what the link leads to).
 int PlanAside(AsidePlan *plan, const std::wstring &file, unsigned *unique);
 // 1 when the plan names the file (in any case).
 int PlanHas(const AsidePlan &plan, const std::wstring &file);

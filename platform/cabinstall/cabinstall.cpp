@@ -16,6 +16,7 @@
 #include "setuplib.h"
 #include "aside.h"
 #include "journalfile.h"
+#include "placecheck.h"
 
 #define KEPT_SETUP_FOLDER L"\\Windows\\Packages"
 #define WINDOWS_FOLDER L"\\Windows"
@@ -97,16 +98,19 @@ static int Remove(const wchar_t *name) {
     AsidePlan aside;
     unsigned unique = GetTickCount();
     std::wstring stuck, left;
-    int planned = 1;
-    for (size_t at = 0; at < p.files.size() && planned; at = p.files.find(L'\0', at) + 1)
-        planned = PlanAside(&aside, p.files.c_str() + at, &unique);
-    if (!planned || !MoveAside(aside, 0, aside.original.size(), &stuck)) {
+    for (size_t at = 0; at < p.files.size(); at = p.files.find(L'\0', at) + 1)
+        if (!PlanAside(&aside, p.files.c_str() + at, &unique)) {
+            stuck = p.files.c_str() + at;
+            break;
+        }
+    if (!stuck.empty() || !MoveAside(aside, 0, aside.original.size(), &stuck)) {
         MoveBack(aside);
         if (bound) {
             Reinstate(&setup, p);
             FreeLibrary(setup.module);
         }
-        Say(L"nothing was removed: a file cannot be moved (it may be in use): ", stuck.c_str());
+        Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",
+            stuck.c_str());
         return 0;
     }
     DeleteAside(aside, &left);
@@ -114,7 +118,8 @@ static int Remove(const wchar_t *name) {
         setup.uninstallExit(NULL);
         FreeLibrary(setup.module);
     }
-    DeleteFileW(p.setup);
+    if (LiesWhereNamed(p.setup))
+        DeleteFileW(p.setup);
     RemoveFolders(p.folders);
     return Forget(name, &p, left);
 }
@@ -247,7 +252,7 @@ static int RollBack(Update *u) {
     }
     for (size_t at = 0; at < u->newFiles.size(); at = u->newFiles.find(L'\0', at) + 1) {
         const wchar_t *file = u->newFiles.c_str() + at;
-        if (!PlanHas(u->aside, file))
+        if (!PlanHas(u->aside, file) && LiesWhereNamed(file))
             DeleteInstalledFile(file);
     }
     RemoveFolders(u->made);
@@ -288,8 +293,9 @@ static int RunInstallStep(const wchar_t *name, SetupLibrary *setup, const Instal
 // file under a name the new one takes, then the kept setup libraries); 0 when it cannot be
 // planned (a folder where a file must go, no aside name).
 static int PlanUpdate(const PackageDescription &d, const std::wstring &base, Update *u,
-                      CopyPlan *plan) {
+                      CopyPlan *plan, std::wstring *why) {
     CopyCounts counts = {};
+    *why = u->p.installDir;
     if (!PlanFolder(KEPT_SETUP_FOLDER, plan) || !PlanFolder(u->p.installDir, plan))
         return 0;
     for (int i = 0; i < d.sourceCount; i++) {
@@ -302,6 +308,16 @@ static int PlanUpdate(const PackageDescription &d, const std::wstring &base, Upd
         Say(L"links in the package were left out: ", d.name);
     if (counts.failedFolders)
         return 0;
+    // Nothing is put down through a link.
+    std::vector<std::wstring> places = plan->to;
+    places.push_back(u->p.setup);
+    for (size_t at = 0; at < plan->folders.size(); at = plan->folders.find(L'\0', at) + 1)
+        places.push_back(plan->folders.c_str() + at);
+    for (const std::wstring &place : places)
+        if (!LiesWhereNamed(place.c_str())) {
+            *why = place;
+            return 0;
+        }
     u->p.files = ListOf(plan->to);
     u->newFiles = u->p.files;
     AddToList(&u->newFiles, u->p.setup);
@@ -323,8 +339,10 @@ static int PlanUpdate(const PackageDescription &d, const std::wstring &base, Upd
             DWORD attributes = GetFileAttributesW(file.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || PlanHas(u->aside, file))
                 continue;
-            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !PlanAside(&u->aside, file, &unique))
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !PlanAside(&u->aside, file, &unique)) {
+                *why = file;
                 return 0;
+            }
         }
     }
     return 1;
@@ -381,9 +399,10 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
     lstrcpynW(u.p.setup, kept.c_str(), MAX_PATH);
     CopyPlan plan;
     static CiJournal journal;
-    if (!PlanUpdate(d, base, &u, &plan)) {
-        Say(L"nothing was changed: a folder of the package stands where a file must go: ",
-            d.name);
+    std::wstring why;
+    if (!PlanUpdate(d, base, &u, &plan, &why)) {
+        Say(L"nothing was changed: a folder or a link stands where the package puts a file: ",
+            why.c_str());
         return 0;
     }
     JournalOf(u, descriptionPath, CIJ_BEGUN, &journal);

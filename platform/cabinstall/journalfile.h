@@ -20,8 +20,6 @@ int ReadJournal(CiJournal *j);
 int RetireJournal(void);
 // A journal that is not followed is put out of the way under JOURNAL_REFUSED_PATH.
 int RefuseJournal(void);
-// 1 when path (existing or not) lies where it is named: no link on its way, none at it.
-int LiesWhereNamed(const wchar_t *path);
 // A list of the installer's (each item ended by a NUL) as a journal list, and back.
 std::vector<wchar_t> JournalList(const std::wstring &list);
 std::wstring ListOfJournal(const std::vector<wchar_t> &list);
