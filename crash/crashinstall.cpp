@@ -137,8 +137,8 @@ int Whole(int version, std::string *why) {
 int Restart(std::string *why) {
     DWORD code = RunInstaller(L"/recover");
     if (code != 0)
-        *why = "the installer's recovery at the device's start failed (" + std::to_string(code) +
-               ")";
+        *why =
+            "the installer's recovery at the device's start failed (" + std::to_string(code) + ")";
     return code == 0;
 }
 

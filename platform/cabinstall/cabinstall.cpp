@@ -198,8 +198,7 @@ static std::vector<std::wstring> ItemsOf(const std::vector<wchar_t> &list) {
     return items;
 }
 
-static void JournalOf(const Update &u, const wchar_t *description, uint32_t state,
-                      CiJournal *j) {
+static void JournalOf(const Update &u, const wchar_t *description, uint32_t state, CiJournal *j) {
     ZeroMemory(j->text, sizeof(j->text));
     j->state = state;
     j->flags = u.oldPresent ? CIJ_OLD_PRESENT : 0;
@@ -246,8 +245,7 @@ static void UpdateOfJournal(const CiJournal &j, Update *u) {
 // journal goes once everything is back; 1 then.
 static int RollBack(Update *u) {
     if (!MoveBack(u->aside)) {
-        Say(L"some moved files could not be put back yet (the next start tries again): ",
-            u->name);
+        Say(L"some moved files could not be put back yet (the next start tries again): ", u->name);
         return 0;
     }
     for (size_t at = 0; at < u->newFiles.size(); at = u->newFiles.find(L'\0', at) + 1) {
@@ -416,8 +414,7 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
     }
     SetupLibrary setup;
     CopyCounts counts = {};
-    if (!MakePlannedFolders(plan) ||
-        !CopyAndFlush((base + L"\\" + d.setup).c_str(), u.p.setup) ||
+    if (!MakePlannedFolders(plan) || !CopyAndFlush((base + L"\\" + d.setup).c_str(), u.p.setup) ||
         !BindSetup(u.p.setup, &setup)) {
         RollBack(&u);
         Say(L"cannot load the setup library ", d.setup);

@@ -160,8 +160,7 @@ static const wchar_t *DevicePart(const wchar_t *path) {
 }
 
 static int IsDeviceName(const wchar_t *part, size_t n) {
-    static const char *const kNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$",
-                                         "clock$"};
+    static const char *const kNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$"};
     size_t base = 0;
     while (base < n && part[base] != L'.')
         base++;

@@ -26,8 +26,8 @@ int ReadJournal(CiJournal *j) {
         return 0;
     if (!LiesWhereNamed(JOURNAL_PATH))
         return -1;
-    HANDLE f = CreateFileW(JOURNAL_PATH, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
-                           NULL);
+    HANDLE f =
+        CreateFileW(JOURNAL_PATH, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (f == INVALID_HANDLE_VALUE)
         return -1;
     DWORD size = GetFileSize(f, NULL), got = 0;

@@ -48,4 +48,3 @@ int LiesWhereNamed(const wchar_t *path) {
     return GetFileAttributesW(full) == INVALID_FILE_ATTRIBUTES ? LiesWhereNamed(full)
                                                                : FinalIsFull(full, full);
 }
-

@@ -23,10 +23,11 @@ void MakePackage() {
     ASSERT_TRUE(CopyFileW(wt::DevicePathOfHostFile(WRENSET_DLL).c_str(),
                           L"C:\\Pack\\setup\\wrenset.dll", FALSE));
     ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\files\\one.txt", "one"));
-    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\Check.pkg", "Name=WrenCheck\r\n"
-                                                           "InstallDir=\\Program Files\\Wren Check\r\n"
-                                                           "Setup=setup\\wrenset.dll\r\n"
-                                                           "InstallDirFiles=files\\*\r\n"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\Check.pkg",
+                                   "Name=WrenCheck\r\n"
+                                   "InstallDir=\\Program Files\\Wren Check\r\n"
+                                   "Setup=setup\\wrenset.dll\r\n"
+                                   "InstallDirFiles=files\\*\r\n"));
 }
 
 void SetText(CiJournal *j, int t, const wchar_t *text) {
