@@ -71,14 +71,19 @@ void ClearAside() {
     }
 }
 
-// Version 1 installed afresh, version 2 laid out in the package's folder.
-int Lay() {
+// Version 1 installed afresh (for its removal).
+int LayInstalled() {
     RunInstaller(L"/remove WrenCheck");
     ClearAside();
     for (int v = 1; v <= 2; v++)
         for (const std::wstring &f : FilesOf(v))
             DeleteFileW((std::wstring(kFolder) + L"\\" + f).c_str());
-    return LayVersion(1) && RunInstaller(L"/install C:\\Pack\\Check.pkg") == 0 && LayVersion(2);
+    return LayVersion(1) && RunInstaller(L"/install C:\\Pack\\Check.pkg") == 0;
+}
+
+// Version 1 installed afresh, version 2 laid out in the package's folder.
+int Lay() {
+    return LayInstalled() && LayVersion(2);
 }
 
 void Drive(CrashRun *run) {
@@ -166,6 +171,34 @@ int Clean(int version, std::string *why) {
     return 1;
 }
 
+// The removal of version 1: after the restart, version 1 whole and recorded, or nothing of the
+// package at all (nothing when the removal finished).
+int CheckRemoval(int finished, std::string *why) {
+    if (!Restart(why))
+        return 0;
+    if (wt::RegKeyExists(HKEY_LOCAL_MACHINE, kRecordKey)) {
+        if (finished) {
+            *why = "the finished removal left the package's record";
+            return 0;
+        }
+        return RecordedVersion() == 1 && Whole(1, why) && Clean(1, why);
+    }
+    std::string aside = Aside();
+    std::vector<std::wstring> left;
+    for (const std::wstring &f : FilesOf(1))
+        if (GetFileAttributesW((std::wstring(kFolder) + L"\\" + f).c_str()) !=
+            INVALID_FILE_ATTRIBUTES)
+            left.push_back(f);
+    if (!left.empty() || aside != "none" ||
+        GetFileAttributesW(L"C:\\Windows\\CabInstall.cij") != INVALID_FILE_ATTRIBUTES ||
+        GetFileAttributesW(L"C:\\Windows\\Packages\\WrenCheck.dll") != INVALID_FILE_ATTRIBUTES) {
+        *why = "the package's record is gone but not all of it: " +
+               (left.empty() ? std::string("aside ") + aside : CrashNarrow(left[0]) + " is left");
+        return 0;
+    }
+    return 1;
+}
+
 int Check(int finished, std::string *why) {
     if (!Restart(why))
         return 0;
@@ -185,5 +218,6 @@ int Check(int finished, std::string *why) {
 
 const CrashOp kCrashInstallOps[] = {
     {"installer-update", kInstaller, L"/install C:\\Pack\\Check.pkg", Lay, Drive, Check},
+    {"installer-remove", kInstaller, L"/remove WrenCheck", LayInstalled, Drive, CheckRemoval},
     {NULL, NULL, NULL, NULL, NULL, NULL},
 };

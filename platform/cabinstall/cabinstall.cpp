@@ -80,49 +80,7 @@ static int Forget(const wchar_t *name, InstalledPackage *p, const std::wstring &
     return 0;
 }
 
-// Every file of the package is moved aside before any is deleted: one that cannot be (a file
-// another program holds) stops the removal with the package whole and still recorded.
-static int Remove(const wchar_t *name) {
-    InstalledPackage p;
-    if (!ReadPackageRecord(name, &p)) {
-        Say(L"not installed: ", name);
-        return 0;
-    }
-    SetupLibrary setup;
-    int bound = BindSetup(p.setup, &setup);
-    if (bound && setup.uninstallInit(NULL, p.installDir) != SETUP_INIT_CONTINUE) {
-        FreeLibrary(setup.module);
-        Say(L"the setup library stopped the removal (a program may still be running): ", name);
-        return 0;
-    }
-    AsidePlan aside;
-    unsigned unique = GetTickCount();
-    std::wstring stuck, left;
-    for (size_t at = 0; at < p.files.size(); at = p.files.find(L'\0', at) + 1)
-        if (!PlanAside(&aside, p.files.c_str() + at, &unique)) {
-            stuck = p.files.c_str() + at;
-            break;
-        }
-    if (!stuck.empty() || !MoveAside(aside, 0, aside.original.size(), &stuck)) {
-        MoveBack(aside);
-        if (bound) {
-            Reinstate(&setup, p);
-            FreeLibrary(setup.module);
-        }
-        Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",
-            stuck.c_str());
-        return 0;
-    }
-    DeleteAside(aside, &left);
-    if (bound) {
-        setup.uninstallExit(NULL);
-        FreeLibrary(setup.module);
-    }
-    if (LiesWhereNamed(p.setup))
-        DeleteFileW(p.setup);
-    RemoveFolders(p.folders);
-    return Forget(name, &p, left);
-}
+static int Remove(const wchar_t *name);
 
 // The description as text (UTF-8 in the file).
 static int ReadDescription(const wchar_t *path, PackageDescription *d) {
@@ -180,6 +138,7 @@ struct Update {
     AsidePlan aside;
     size_t keptFrom;       // the originals from here on are kept setup libraries
     int oldStepped;        // the older version's setup library's removal step ran
+    int removal;           // nothing replaces the older version
     std::wstring newFiles; // p.files and the kept setup library
     std::wstring made;     // folders the new version makes, outermost first
 };
@@ -201,7 +160,7 @@ static std::vector<std::wstring> ItemsOf(const std::vector<wchar_t> &list) {
 static void JournalOf(const Update &u, const wchar_t *description, uint32_t state, CiJournal *j) {
     ZeroMemory(j->text, sizeof(j->text));
     j->state = state;
-    j->flags = u.oldPresent ? CIJ_OLD_PRESENT : 0;
+    j->flags = (u.oldPresent ? CIJ_OLD_PRESENT : 0) | (u.removal ? CIJ_REMOVAL : 0);
     lstrcpynW(j->text[CIJ_NAME], u.name, CIJ_TEXT_MAX);
     lstrcpynW(j->text[CIJ_DESCRIPTION], description, CIJ_TEXT_MAX);
     lstrcpynW(j->text[CIJ_INSTALL_DIR], u.p.installDir, CIJ_TEXT_MAX);
@@ -220,6 +179,7 @@ static void JournalOf(const Update &u, const wchar_t *description, uint32_t stat
 static void UpdateOfJournal(const CiJournal &j, Update *u) {
     lstrcpynW(u->name, j.text[CIJ_NAME], PACKAGE_NAME_MAX);
     u->oldPresent = (j.flags & CIJ_OLD_PRESENT) != 0;
+    u->removal = (j.flags & CIJ_REMOVAL) != 0;
     lstrcpynW(u->p.installDir, j.text[CIJ_INSTALL_DIR], MAX_PATH);
     lstrcpynW(u->p.setup, j.text[CIJ_SETUP], MAX_PATH);
     lstrcpynW(u->old.installDir, j.text[CIJ_OLD_INSTALL_DIR], MAX_PATH);
@@ -272,6 +232,18 @@ static int Finish(Update *u) {
     u->p.files += left;
     WritePackageRecord(u->name, &u->p);
     return RetireJournal();
+}
+
+// Every file of the removed package is moved aside: they go, then its kept setup library and
+// its folders (those still empty), and the record; the journal goes; 1 when nothing was left.
+static int FinishRemoval(Update *u) {
+    std::wstring left;
+    DeleteAside(u->aside, &left);
+    if (LiesWhereNamed(u->old.setup))
+        DeleteFileW(u->old.setup);
+    RemoveFolders(u->old.folders);
+    int all = Forget(u->name, &u->old, left);
+    return RetireJournal() && all;
 }
 
 // The installed version's setup library's installation step; 1 unless it takes the package
@@ -461,6 +433,67 @@ static int AgreesWithRecord(const CiJournal &j) {
     return 1;
 }
 
+// A removal is an update to nothing: its journal names every file of the package and where
+// it is moved aside, and once every one is moved the removal is as good as done. Every file is
+// moved aside before any is deleted: one that cannot be (a file another program holds) stops
+// the removal with the package whole and still recorded.
+static int Remove(const wchar_t *name) {
+    static Update u;
+    u = Update();
+    if (!ReadPackageRecord(name, &u.old)) {
+        Say(L"not installed: ", name);
+        return 0;
+    }
+    lstrcpynW(u.name, name, PACKAGE_NAME_MAX);
+    u.oldPresent = 1;
+    u.removal = 1;
+    lstrcpynW(u.p.installDir, u.old.installDir, MAX_PATH);
+    lstrcpynW(u.p.setup, u.old.setup, MAX_PATH);
+    u.p.folders = u.old.folders;
+    unsigned unique = GetTickCount();
+    std::wstring stuck;
+    for (size_t at = 0; at < u.old.files.size(); at = u.old.files.find(L'\0', at) + 1)
+        if (!PlanAside(&u.aside, u.old.files.c_str() + at, &unique)) {
+            stuck = u.old.files.c_str() + at;
+            break;
+        }
+    u.keptFrom = u.aside.original.size();
+    if (!stuck.empty()) {
+        Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",
+            stuck.c_str());
+        return 0;
+    }
+    static CiJournal journal;
+    JournalOf(u, L"", CIJ_BEGUN, &journal);
+    if (!WriteJournal(&journal)) {
+        Say(L"nothing was removed: the installer's journal cannot be written: ", JOURNAL_PATH);
+        return 0;
+    }
+    SetupLibrary setup;
+    int bound = BindSetup(u.old.setup, &setup);
+    if (bound && setup.uninstallInit(NULL, u.old.installDir) != SETUP_INIT_CONTINUE) {
+        FreeLibrary(setup.module);
+        RetireJournal();
+        Say(L"the setup library stopped the removal (a program may still be running): ", name);
+        return 0;
+    }
+    u.oldStepped = bound;
+    journal.state = CIJ_COPIED;
+    if (!MoveAside(u.aside, 0, u.aside.original.size(), &stuck) || !WriteJournal(&journal)) {
+        if (bound)
+            FreeLibrary(setup.module);
+        RollBack(&u);
+        Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",
+            stuck.c_str());
+        return 0;
+    }
+    if (bound) {
+        setup.uninstallExit(NULL);
+        FreeLibrary(setup.module);
+    }
+    return FinishRemoval(&u);
+}
+
 // An installation that was ended half way (the journal it left) is finished or undone before
 // anything else: 1 when nothing is left unfinished.
 static int Recover(void) {
@@ -482,6 +515,11 @@ static int Recover(void) {
             return 0;
         Say(L"an installation that was ended half way is undone: ", u.name);
         return 1;
+    }
+    if (u.removal) {
+        FinishRemoval(&u);
+        Say(L"a removal that was ended half way is finished: ", u.name);
+        return GetFileAttributesW(JOURNAL_PATH) == INVALID_FILE_ATTRIBUTES;
     }
     if (!Finish(&u))
         return 0;

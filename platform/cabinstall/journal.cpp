@@ -116,7 +116,9 @@ int CiJournalDecode(const uint8_t *bytes, size_t n, CiJournal *j) {
         return 0;
     j->state = Get32(bytes + 8);
     j->flags = Get32(bytes + 12);
-    if ((j->state != CIJ_BEGUN && j->state != CIJ_COPIED) || (j->flags & ~CIJ_OLD_PRESENT))
+    if ((j->state != CIJ_BEGUN && j->state != CIJ_COPIED) ||
+        (j->flags & ~(CIJ_OLD_PRESENT | CIJ_REMOVAL)) ||
+        ((j->flags & CIJ_REMOVAL) && !(j->flags & CIJ_OLD_PRESENT)))
         return 0;
     size_t at = CIJ_HEAD, end = n - 4;
     for (int t = 0; t < CIJ_TEXTS; t++)

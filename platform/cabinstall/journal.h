@@ -6,10 +6,10 @@
 // checked as they stand, and the paths are checked as texts.
 //
 // Layout, little-endian: u32 magic "CIJ1", u32 size of the whole file, u32 state, u32 flags
-// (bit 0: an older version is installed), then the texts (u32 count of UTF-16 units, the
-// units, no NUL) in the order of CiJournalText, then the lists in the order of CiJournalList
-// (u32 count of items, each item a text), then a u32 FNV-1a checksum of every byte between
-// the magic and the checksum.
+// (bit 0: an older version is installed; bit 1: the package is being removed), then the texts (u32
+// count of UTF-16 units, the units, no NUL) in the order of CiJournalText, then the lists in the
+// order of CiJournalList (u32 count of items, each item a text), then a u32 FNV-1a checksum of
+// every byte between the magic and the checksum.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -17,8 +17,9 @@
 
 enum {
     CIJ_BEGUN = 1,  // files may be moved aside and new ones copied: the way back is taken
-    CIJ_COPIED = 2, // every new file is in place: the update is finished
+    CIJ_COPIED = 2, // every new file is in place (every file moved, for a removal): finished
     CIJ_OLD_PRESENT = 1,
+    CIJ_REMOVAL = 2,    // nothing replaces the older version (a removal)
     CIJ_TEXT_MAX = 260, // units of a text, its NUL included
     CIJ_NAME_MAX = 64,
     CIJ_MAX_BYTES = 4u << 20
