@@ -501,6 +501,11 @@ static int Recover(void) {
     int found = ReadJournal(&journal);
     if (found == 0)
         return 1;
+    if (found == -2) {
+        Say(L"a link stands under the name of the installer's journal; it is not followed: ",
+            JOURNAL_PATH);
+        return 1;
+    }
     if (found < 0 || !AgreesWithRecord(journal)) {
         Say(L"the journal of an unfinished installation is damaged or names places it may not; "
             L"it was not followed and is kept as ",

@@ -25,7 +25,7 @@ int ReadJournal(CiJournal *j) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return 0;
     if (!LiesWhereNamed(JOURNAL_PATH))
-        return -1;
+        return -2;
     HANDLE f =
         CreateFileW(JOURNAL_PATH, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (f == INVALID_HANDLE_VALUE)

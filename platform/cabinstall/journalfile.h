@@ -14,7 +14,9 @@
 int WriteJournal(const CiJournal *j);
 // The journal an ended installer left: 0 when there is none; 1 with it in *j when it is
 // whole and every place it names is allowed and lies where it is named; -1 when there is one
-// that must not be followed.
+// that must not be followed; -2 when a link stands under its name (neither read, nor moved or
+// deleted, which would act on what it leads to; the next journal takes its name, replacing
+// the link alone).
 int ReadJournal(CiJournal *j);
 // The finished (or undone) installation's journal goes; 1 when it is gone.
 int RetireJournal(void);

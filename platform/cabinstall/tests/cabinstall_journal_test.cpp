@@ -132,3 +132,25 @@ TEST(CabInstallJournal, AJournalThatIsNotTheInstallersOwnIsNotFollowed) {
 }
 
 } // namespace
+
+namespace {
+
+// A link under the journal's name is not the installer's journal: it is neither followed nor
+// moved or deleted (which would act on the file it leads to); the installation goes on, and
+// its own journal takes the name, the linked file untouched.
+TEST(CabInstallJournal, ALinkUnderTheJournalsNameIsNotFollowed) {
+    MakePackage();
+    ASSERT_TRUE(wt::WriteFileBytes(kLetter, kLetterBytes));
+    ASSERT_TRUE(wt::MakeHostLink(kJournal, kLetter));
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    EXPECT_TRUE(wt::FileExists(std::wstring(kFolder) + L"\\one.txt"));
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(kLetter, &bytes));
+    EXPECT_EQ(bytes, kLetterBytes);
+    EXPECT_FALSE(wt::FileExists(kRefused));
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    EXPECT_TRUE(wt::ReadFileBytes(kLetter, &bytes));
+    EXPECT_EQ(bytes, kLetterBytes);
+}
+
+} // namespace
