@@ -367,6 +367,7 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
     lstrcpynW(u.p.installDir, folder.c_str(), MAX_PATH);
     std::wstring kept = std::wstring(KEPT_SETUP_FOLDER) + L"\\" + d.name + L".dll";
     lstrcpynW(u.p.setup, kept.c_str(), MAX_PATH);
+    PlacesAre(u.p.installDir, u.oldPresent ? u.old.installDir : NULL);
     CopyPlan plan;
     static CiJournal journal;
     std::wstring why;
@@ -447,6 +448,7 @@ static int Remove(const wchar_t *name) {
     lstrcpynW(u.name, name, PACKAGE_NAME_MAX);
     u.oldPresent = 1;
     u.removal = 1;
+    PlacesAre(u.old.installDir, NULL);
     lstrcpynW(u.p.installDir, u.old.installDir, MAX_PATH);
     lstrcpynW(u.p.setup, u.old.setup, MAX_PATH);
     u.p.folders = u.old.folders;
@@ -561,6 +563,7 @@ int wmain(void) {
     // Device paths ("\Windows") lie on the device's own drive.
     SetCurrentDirectoryW(L"C:\\");
     int done = 0;
+    PlacesAre(NULL, NULL);
     if (!Recover())
         Say(L"an installation that was ended half way could not be finished or undone; nothing "
             L"else was changed",

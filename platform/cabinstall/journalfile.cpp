@@ -40,6 +40,8 @@ int ReadJournal(CiJournal *j) {
     CloseHandle(f);
     if (!whole || !CiJournalDecode(bytes.data(), size, j) || !CiJournalPlacesAllowed(j))
         return -1;
+    PlacesAre(j->text[CIJ_INSTALL_DIR],
+              (j->flags & CIJ_OLD_PRESENT) ? j->text[CIJ_OLD_INSTALL_DIR] : NULL);
     for (int l = 0; l < CIJ_LISTS; l++)
         if (!ListLiesWhereNamed(j->list[l]))
             return -1;
