@@ -1,8 +1,8 @@
 // The installer's journal on bytes: a journal reads back as written; one cut short, grown, with
-// any bit changed or with counts that point past its end is refused (its checksum made to fit
-// again, so that the reader's own bounds are what refuses it); and a whole journal whose
-// places reach outside the folders it names (other folders, "..", device names, host paths,
-// misplaced aside names, a setup library elsewhere) is refused.
+// any bit changed, an unknown state or flag, or counts that point past its end is refused (its
+// checksum made to fit again, so that the reader's own bounds are what refuses it); and a whole
+// journal whose places reach outside the folders it names (other folders, "..", device names, host
+// paths, misplaced aside names, a setup library elsewhere) is refused.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <vector>
@@ -128,10 +128,24 @@ TEST(InstallerJournal, CountsPastTheEndAreRefused) {
                 EXPECT_TRUE(CiJournalCount(j.list[CIJ_ORIGINALS]) ==
                             CiJournalCount(j.list[CIJ_ASIDE]));
         }
-    std::vector<uint8_t> b = good;
-    Put32(&b, 8, 3); // no such state
-    Reseal(&b);
-    EXPECT_FALSE(Decode(b, &j));
+    struct Head {
+        size_t at;
+        uint32_t value;
+        bool taken;
+    };
+    const Head heads[] = {
+        {8, 3, false},                             // no such state
+        {12, CIJ_REMOVAL, false},                  // a removal of nothing
+        {12, 4, false},                            // no such flag
+        {12, CIJ_REMOVAL | CIJ_OLD_PRESENT, true}, // the removal of the installed version
+        {12, 0, true},                             // an installation over nothing
+    };
+    for (const Head &h : heads) {
+        std::vector<uint8_t> b = good;
+        Put32(&b, h.at, h.value);
+        Reseal(&b);
+        EXPECT_EQ(Decode(b, &j), h.taken ? 1 : 0) << h.at << " " << h.value;
+    }
     // A journal with an aside name too few.
     CiJournal fewer = Sample();
     fewer.list[CIJ_ASIDE].clear();
