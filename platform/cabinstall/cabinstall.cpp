@@ -225,13 +225,13 @@ static int RollBack(Update *u) {
 }
 
 // The new version is whole: the moved files go, the record names the new version, and the
-// journal goes; 1 then.
+// journal goes; 1 then. A record that cannot be written keeps the journal, so that the next
+// start writes it.
 static int Finish(Update *u) {
     std::wstring left;
     DeleteAside(u->aside, &left);
     u->p.files += left;
-    WritePackageRecord(u->name, &u->p);
-    return RetireJournal();
+    return WritePackageRecord(u->name, &u->p) && RetireJournal();
 }
 
 // Every file of the removed package is moved aside: they go, then its kept setup library and
@@ -407,7 +407,13 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
         Say(L"some files could not be copied, the installed version is kept: ", u.p.installDir);
         return 0;
     }
-    Finish(&u);
+    if (!Finish(&u)) {
+        FreeLibrary(setup.module);
+        Say(L"the new version is in place but its record cannot be written yet (the next start "
+            L"writes it): ",
+            d.name);
+        return 0;
+    }
     return RunInstallStep(d.name, &setup, u.p);
 }
 
