@@ -162,7 +162,9 @@ static void JournalOf(const Update &u, const wchar_t *description, uint32_t stat
     j->state = state;
     j->flags = (u.oldPresent ? CIJ_OLD_PRESENT : 0) | (u.removal ? CIJ_REMOVAL : 0);
     lstrcpynW(j->text[CIJ_NAME], u.name, CIJ_TEXT_MAX);
-    lstrcpynW(j->text[CIJ_DESCRIPTION], description, CIJ_TEXT_MAX);
+    // The description only says what was being installed: one too long to name is left out.
+    if (lstrlenW(description) < CIJ_TEXT_MAX)
+        lstrcpyW(j->text[CIJ_DESCRIPTION], description);
     lstrcpynW(j->text[CIJ_INSTALL_DIR], u.p.installDir, CIJ_TEXT_MAX);
     lstrcpynW(j->text[CIJ_SETUP], u.p.setup, CIJ_TEXT_MAX);
     if (u.oldPresent) {
@@ -360,6 +362,11 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
     std::wstring folder = folderChoice ? folderChoice : d.installDir;
     while (folder.size() > 1 && folder.back() == L'\\')
         folder.pop_back();
+    // A folder too long to name is never cut into another one.
+    if (folder.size() >= MAX_PATH - 14) {
+        Say(L"nothing was changed: the installation folder's name is too long: ", d.name);
+        return 0;
+    }
     static Update u;
     u = Update();
     lstrcpynW(u.name, d.name, PACKAGE_NAME_MAX);
