@@ -1,7 +1,9 @@
-// The cabinet installer putting version 2 of a small package over version 1. The invariant:
-// the device holds one whole version (every file of version 1 with its bytes, or every file
-// of version 2 with its bytes; version 2 when the update finished), and the package record
-// names the version whose files are there.
+// The cabinet installer putting version 2 of a small package over version 1. After the
+// device's restart (which runs the installer's recovery, as a device start does) the
+// invariant holds: the device holds one whole version (every file of version 1 with its
+// bytes, or every file of version 2 with its bytes; version 2 when the update finished) and
+// nothing of the other, the package record names the version whose files are there, and
+// neither a moved-aside file nor the installer's journal is left.
 #include "crashop.h"
 #include "wrentest.h"
 
@@ -51,26 +53,37 @@ DWORD RunInstaller(const std::wstring &args) {
     return installer.Wait(60000);
 }
 
-// Deletes the installer's own names an ended run left in the package's folder.
+// The folders where the installer moves the package's files aside: the package's own and
+// the one of the kept setup libraries.
+const wchar_t *const kAsideFolders[] = {kFolder, L"C:\\Windows\\Packages"};
+
+// Deletes the installer's own names an ended run left (a run's recovery normally takes them).
 void ClearAside() {
-    WIN32_FIND_DATAW f;
-    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &f);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do
-        DeleteFileW((std::wstring(kFolder) + L"\\" + f.cFileName).c_str());
-    while (FindNextFileW(find, &f));
-    FindClose(find);
+    for (const wchar_t *folder : kAsideFolders) {
+        WIN32_FIND_DATAW f;
+        HANDLE find = FindFirstFileW((std::wstring(folder) + L"\\~ci*").c_str(), &f);
+        if (find == INVALID_HANDLE_VALUE)
+            continue;
+        do
+            DeleteFileW((std::wstring(folder) + L"\\" + f.cFileName).c_str());
+        while (FindNextFileW(find, &f));
+        FindClose(find);
+    }
 }
 
-// Version 1 installed afresh, version 2 laid out in the package's folder.
-int Lay() {
+// Version 1 installed afresh (for its removal).
+int LayInstalled() {
     RunInstaller(L"/remove WrenCheck");
     ClearAside();
     for (int v = 1; v <= 2; v++)
         for (const std::wstring &f : FilesOf(v))
             DeleteFileW((std::wstring(kFolder) + L"\\" + f).c_str());
-    return LayVersion(1) && RunInstaller(L"/install C:\\Pack\\Check.pkg") == 0 && LayVersion(2);
+    return LayVersion(1) && RunInstaller(L"/install C:\\Pack\\Check.pkg") == 0;
+}
+
+// Version 1 installed afresh, version 2 laid out in the package's folder.
+int Lay() {
+    return LayInstalled() && LayVersion(2);
 }
 
 void Drive(CrashRun *run) {
@@ -95,16 +108,18 @@ int RecordedVersion() {
 // message.
 std::string Aside() {
     std::string names;
-    WIN32_FIND_DATAW f;
-    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &f);
-    if (find == INVALID_HANDLE_VALUE)
-        return "none";
-    do
-        names += (names.empty() ? "" : " ") + CrashNarrow(f.cFileName) + " (" +
-                 std::to_string(f.nFileSizeLow) + " bytes)";
-    while (FindNextFileW(find, &f));
-    FindClose(find);
-    return names;
+    for (const wchar_t *folder : kAsideFolders) {
+        WIN32_FIND_DATAW f;
+        HANDLE find = FindFirstFileW((std::wstring(folder) + L"\\~ci*").c_str(), &f);
+        if (find == INVALID_HANDLE_VALUE)
+            continue;
+        do
+            names += (names.empty() ? "" : " ") + CrashNarrow(f.cFileName) + " (" +
+                     std::to_string(f.nFileSizeLow) + " bytes)";
+        while (FindNextFileW(find, &f));
+        FindClose(find);
+    }
+    return names.empty() ? "none" : names;
 }
 
 int Whole(int version, std::string *why) {
@@ -122,7 +137,71 @@ int Whole(int version, std::string *why) {
     return 1;
 }
 
+// The device starts again: what a device start runs of the installer, its recovery of an
+// installation that was ended half way.
+int Restart(std::string *why) {
+    DWORD code = RunInstaller(L"/recover");
+    if (code != 0)
+        *why =
+            "the installer's recovery at the device's start failed (" + std::to_string(code) + ")";
+    return code == 0;
+}
+
+// Nothing of the installer's own is left once it recovered, and nothing of the other version.
+int Clean(int version, std::string *why) {
+    std::string aside = Aside();
+    if (aside != "none") {
+        *why = "files moved aside are left: " + aside;
+        return 0;
+    }
+    if (GetFileAttributesW(L"C:\\Windows\\CabInstall.cij") != INVALID_FILE_ATTRIBUTES) {
+        *why = "the installer's journal is left";
+        return 0;
+    }
+    if (GetFileAttributesW(L"C:\\Windows\\Packages\\WrenCheck.dll") == INVALID_FILE_ATTRIBUTES) {
+        *why = "the kept setup library is gone";
+        return 0;
+    }
+    std::wstring other = std::wstring(kFolder) + L"\\" + FilesOf(3 - version)[2];
+    if (GetFileAttributesW(other.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        *why = "version " + std::to_string(version) + " is installed but " +
+               CrashNarrow(FilesOf(3 - version)[2]) + " of the other is left";
+        return 0;
+    }
+    return 1;
+}
+
+// The removal of version 1: after the restart, version 1 whole and recorded, or nothing of the
+// package at all (nothing when the removal finished).
+int CheckRemoval(int finished, std::string *why) {
+    if (!Restart(why))
+        return 0;
+    if (wt::RegKeyExists(HKEY_LOCAL_MACHINE, kRecordKey)) {
+        if (finished) {
+            *why = "the finished removal left the package's record";
+            return 0;
+        }
+        return RecordedVersion() == 1 && Whole(1, why) && Clean(1, why);
+    }
+    std::string aside = Aside();
+    std::vector<std::wstring> left;
+    for (const std::wstring &f : FilesOf(1))
+        if (GetFileAttributesW((std::wstring(kFolder) + L"\\" + f).c_str()) !=
+            INVALID_FILE_ATTRIBUTES)
+            left.push_back(f);
+    if (!left.empty() || aside != "none" ||
+        GetFileAttributesW(L"C:\\Windows\\CabInstall.cij") != INVALID_FILE_ATTRIBUTES ||
+        GetFileAttributesW(L"C:\\Windows\\Packages\\WrenCheck.dll") != INVALID_FILE_ATTRIBUTES) {
+        *why = "the package's record is gone but not all of it: " +
+               (left.empty() ? std::string("aside ") + aside : CrashNarrow(left[0]) + " is left");
+        return 0;
+    }
+    return 1;
+}
+
 int Check(int finished, std::string *why) {
+    if (!Restart(why))
+        return 0;
     int version = RecordedVersion();
     if (!version) {
         *why = "no package record names a version";
@@ -132,12 +211,13 @@ int Check(int finished, std::string *why) {
         *why = "the finished update left version 1";
         return 0;
     }
-    return Whole(version, why);
+    return Whole(version, why) && Clean(version, why);
 }
 
 } // namespace
 
 const CrashOp kCrashInstallOps[] = {
     {"installer-update", kInstaller, L"/install C:\\Pack\\Check.pkg", Lay, Drive, Check},
+    {"installer-remove", kInstaller, L"/remove WrenCheck", LayInstalled, Drive, CheckRemoval},
     {NULL, NULL, NULL, NULL, NULL, NULL},
 };

@@ -2,7 +2,7 @@
 # and undefined-behaviour sanitizers, the formats' unit tests and their libFuzzer targets.
 NATIVE_BUILD="${WREN_NATIVE_BUILD:-$ROOT/build-native}"
 NATIVE_PACKAGES="clang libclang-rt-14-dev g++-multilib zlib1g-dev"
-NATIVE_FUZZ_TARGETS="nlstable localize settings regtext zip picture buttonfile shortcut theme phrase peheader"
+NATIVE_FUZZ_TARGETS="nlstable localize settings regtext zip picture buttonfile shortcut theme phrase peheader journal"
 
 native_build() {
     if [ ! -f "$NATIVE_BUILD/build.ninja" ]; then

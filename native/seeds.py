@@ -214,6 +214,29 @@ def pe_seeds(out):
         b"PE\0\0" + file_header + bytes(optional))
 
 
+def journal_text(s):
+    u = s.encode("utf-16-le")
+    return struct.pack("<I", len(u) // 2) + u
+
+
+def journal_seeds(out):
+    folder = "\\Program Files\\Wren Check"
+    texts = ["WrenCheck", "C:\\Pack\\Check.pkg", folder, "\\Windows\\Packages\\WrenCheck.dll",
+             folder, "\\Windows\\Packages\\WrenCheck.dll"]
+    lists = [[folder + "\\a.bin"], [folder + "\\~ci1a.tmp"], [folder + "\\a.bin", folder + "\\b.bin"],
+             [folder + "\\Icons"], [folder, folder + "\\Icons"]]
+    for state in (1, 2):
+        body = struct.pack("<II", state, 1) + b"".join(journal_text(t) for t in texts)
+        for items in lists:
+            body += struct.pack("<I", len(items)) + b"".join(journal_text(i) for i in items)
+        size = 4 + 4 + len(body) + 4
+        sealed = struct.pack("<I", size) + body
+        h = 2166136261
+        for b in sealed:
+            h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+        put(out, "journal", "state%d.cij" % state, b"CIJ1" + sealed + struct.pack("<I", h))
+
+
 def main(out, src):
     nlstable_seeds(out)
     localize_seeds(out, src)
@@ -225,6 +248,7 @@ def main(out, src):
     phrase_seeds(out)
     skin_seeds(out)
     pe_seeds(out)
+    journal_seeds(out)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Old files moved aside under names of the installer's making, and back, or deleted.
 #include "aside.h"
 #include "record.h"
+#include "placecheck.h"
 #include <windows.h>
 
 #define ASIDE_PREFIX L"~ci"
@@ -10,43 +11,65 @@ static std::wstring FolderOf(const std::wstring &path) {
     return cut == std::wstring::npos ? std::wstring(L".") : path.substr(0, cut);
 }
 
-// One file to a fresh name in its folder; 1 when it moved.
-static int MoveOne(const std::wstring &file, std::wstring *moved) {
-    wchar_t temp[MAX_PATH];
-    if (!GetTempFileNameW(FolderOf(file).c_str(), ASIDE_PREFIX, 0, temp))
+int PlanAside(AsidePlan *plan, const std::wstring &file, unsigned *unique) {
+    if (!LiesWhereNamed(file.c_str()))
         return 0;
-    if (!MoveFileExW(file.c_str(), temp, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(temp);
-        return 0;
+    std::wstring folder = FolderOf(file);
+    for (int tries = 0; tries < 0x10000; tries++) {
+        *unique = (*unique + 1) & 0xFFFF;
+        if (!*unique)
+            *unique = 1;
+        wchar_t name[MAX_PATH];
+        // With a number of its own the call only makes the name.
+        if (!GetTempFileNameW(folder.c_str(), ASIDE_PREFIX, *unique, name))
+            return 0;
+        if (GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES || PlanHas(*plan, name))
+            continue;
+        plan->original.push_back(file);
+        plan->aside.push_back(name);
+        return 1;
     }
-    *moved = temp;
-    return 1;
+    return 0;
 }
 
-int MoveAside(const std::wstring &files, std::vector<AsideFile> *moved, std::wstring *stuck) {
-    for (size_t at = 0; at < files.size(); at = files.find(L'\0', at) + 1) {
-        std::wstring file = files.c_str() + at;
-        DWORD attributes = GetFileAttributesW(file.c_str());
+int PlanHas(const AsidePlan &plan, const std::wstring &file) {
+    for (size_t i = 0; i < plan.original.size(); i++)
+        if (lstrcmpiW(plan.original[i].c_str(), file.c_str()) == 0 ||
+            lstrcmpiW(plan.aside[i].c_str(), file.c_str()) == 0)
+            return 1;
+    return 0;
+}
+
+int MoveAside(const AsidePlan &plan, size_t from, size_t to, std::wstring *stuck) {
+    for (size_t i = from; i < to && i < plan.original.size(); i++) {
+        const wchar_t *file = plan.original[i].c_str();
+        DWORD attributes = GetFileAttributesW(file);
         if (attributes == INVALID_FILE_ATTRIBUTES)
             continue;
-        AsideFile a;
-        a.original = file;
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !MoveOne(file, &a.moved)) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            !MoveFileExW(file, plan.aside[i].c_str(), MOVEFILE_WRITE_THROUGH)) {
             *stuck = file;
-            MoveBack(moved);
             return 0;
         }
-        moved->push_back(a);
     }
     return 1;
 }
 
-void MoveBack(std::vector<AsideFile> *moved) {
-    for (size_t i = moved->size(); i > 0; i--) {
-        const AsideFile &a = (*moved)[i - 1];
-        MoveFileExW(a.moved.c_str(), a.original.c_str(), MOVEFILE_REPLACE_EXISTING);
+int MoveBack(const AsidePlan &plan) {
+    int all = 1;
+    for (size_t i = plan.original.size(); i > 0; i--) {
+        const wchar_t *aside = plan.aside[i - 1].c_str();
+        if (GetFileAttributesW(aside) == INVALID_FILE_ATTRIBUTES)
+            continue;
+        const wchar_t *original = plan.original[i - 1].c_str();
+        // A read-only copy of the new version under the name is taken away too.
+        DWORD attributes = GetFileAttributesW(original);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesW(original, attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (!MoveFileExW(aside, original, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            all = 0;
     }
-    moved->clear();
+    return all;
 }
 
 int DeleteInstalledFile(const wchar_t *file) {
@@ -56,16 +79,15 @@ int DeleteInstalledFile(const wchar_t *file) {
     return DeleteFileW(file) != 0;
 }
 
-int DeleteAside(std::vector<AsideFile> *moved, std::wstring *left) {
+int DeleteAside(const AsidePlan &plan, std::wstring *left) {
     int all = 1;
-    for (const AsideFile &a : *moved) {
-        if (DeleteInstalledFile(a.moved.c_str()) ||
-            GetFileAttributesW(a.moved.c_str()) == INVALID_FILE_ATTRIBUTES)
+    for (const std::wstring &moved : plan.aside) {
+        if (DeleteInstalledFile(moved.c_str()) ||
+            GetFileAttributesW(moved.c_str()) == INVALID_FILE_ATTRIBUTES)
             continue;
-        MoveFileExW(a.moved.c_str(), NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
-        AddToList(left, a.moved.c_str());
+        MoveFileExW(moved.c_str(), NULL, MOVEFILE_DELAY_UNTIL_REBOOT);
+        AddToList(left, moved.c_str());
         all = 0;
     }
-    moved->clear();
     return all;
 }

@@ -1,25 +1,34 @@
 // Moving a package's old files out of the way before anything of it is deleted: each file
-// is renamed to a name of the installer's own making in its own folder. Either every file is
-// moved, or every one moved so far goes back and nothing has changed; the moved files are
-// deleted only once what replaces them is in place.
+// is renamed to a name of the installer's own making in its own folder ("~ci" + hex +
+// ".tmp"), chosen before anything moves so that the journal can name it: a name that is not
+// taken when it is chosen, and that the move never takes over when something else took it
+// since. A file exists under its aside name only because it was moved there, so every aside
+// name that exists is a file to put back (or, once what replaces it is in place, to delete).
 #pragma once
 #include <string>
 #include <vector>
 
-struct AsideFile {
-    std::wstring original;
-    std::wstring moved;
+struct AsidePlan {
+    std::vector<std::wstring> original;
+    std::vector<std::wstring> aside; // the name each original moves to
 };
 
-// Moves every file of the list (each path ended by a NUL; files that do not exist are passed
-// over). 1 when all were moved; else the ones moved are back, *stuck names the first that
-// could not be moved, and 0.
-int MoveAside(const std::wstring &files, std::vector<AsideFile> *moved, std::wstring *stuck);
-// Puts every moved file back under its own name (a file that took the name meanwhile goes).
-void MoveBack(std::vector<AsideFile> *moved);
+// Adds file to the plan under a fresh aside name in its folder (*unique counts on, so that no
+// two files of one run get the same name); 0 when no name could be found or the file's path
+// leads through a link (moving it would move what the link leads to).
+int PlanAside(AsidePlan *plan, const std::wstring &file, unsigned *unique);
+// 1 when the plan names the file (in any case).
+int PlanHas(const AsidePlan &plan, const std::wstring &file);
+// Moves the originals [from, to) to their aside names (an original that does not exist is
+// passed over); 0 at the first one that cannot be moved (a folder, a file in use), named in
+// *stuck.
+int MoveAside(const AsidePlan &plan, size_t from, size_t to, std::wstring *stuck);
+// Puts every moved file back under its own name, the last moved first (a file that took the
+// name meanwhile goes); 1 when every one is back.
+int MoveBack(const AsidePlan &plan);
 // Deletes the moved files. Those that cannot go yet (a running program's) go when the device
 // restarts and are added to *left; 1 when every file went now.
-int DeleteAside(std::vector<AsideFile> *moved, std::wstring *left);
+int DeleteAside(const AsidePlan &plan, std::wstring *left);
 // A file the installer put down deleted, read-only or not (a package copied from a read-only
 // source has read-only files); 1 when it went.
 int DeleteInstalledFile(const wchar_t *file);

@@ -4,6 +4,8 @@
 // deletion, Uninstall_Exit. A package that is installed again is first removed.
 //   CabInstall.exe /install DESCRIPTION [FOLDER]   (FOLDER instead of the package's own)
 //   CabInstall.exe /remove NAME
+//   CabInstall.exe /recover   (what the device runs at its start)
+// Every start first finishes or undoes an installation that was ended half way (journal.h).
 // Exit code 0 when everything was done, 1 otherwise (said on the error output).
 #include <windows.h>
 #include <shellapi.h>
@@ -13,6 +15,8 @@
 #include "copying.h"
 #include "setuplib.h"
 #include "aside.h"
+#include "journalfile.h"
+#include "placecheck.h"
 
 #define KEPT_SETUP_FOLDER L"\\Windows\\Packages"
 #define WINDOWS_FOLDER L"\\Windows"
@@ -56,17 +60,6 @@ static void RemoveFolders(const std::wstring &folders) {
     }
 }
 
-// 1 when every file is gone (one that is missing already counts as gone).
-static int DeleteFiles(const std::wstring &files) {
-    int all = 1;
-    for (size_t at = 0; at < files.size(); at = files.find(L'\0', at) + 1) {
-        const wchar_t *file = files.c_str() + at;
-        if (!DeleteInstalledFile(file) && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
-            all = 0;
-    }
-    return all;
-}
-
 // A removal that stops half way gives the package back what its setup library's removal
 // step took away (its registrations, its programs started): the library's installation step
 // runs again over the files, which are all still there.
@@ -87,40 +80,7 @@ static int Forget(const wchar_t *name, InstalledPackage *p, const std::wstring &
     return 0;
 }
 
-// Every file of the package is moved aside before any is deleted: one that cannot be (a file
-// another program holds) stops the removal with the package whole and still recorded.
-static int Remove(const wchar_t *name) {
-    InstalledPackage p;
-    if (!ReadPackageRecord(name, &p)) {
-        Say(L"not installed: ", name);
-        return 0;
-    }
-    SetupLibrary setup;
-    int bound = BindSetup(p.setup, &setup);
-    if (bound && setup.uninstallInit(NULL, p.installDir) != SETUP_INIT_CONTINUE) {
-        FreeLibrary(setup.module);
-        Say(L"the setup library stopped the removal (a program may still be running): ", name);
-        return 0;
-    }
-    std::vector<AsideFile> aside;
-    std::wstring stuck, left;
-    if (!MoveAside(p.files, &aside, &stuck)) {
-        if (bound) {
-            Reinstate(&setup, p);
-            FreeLibrary(setup.module);
-        }
-        Say(L"nothing was removed: a file cannot be moved (it may be in use): ", stuck.c_str());
-        return 0;
-    }
-    DeleteAside(&aside, &left);
-    if (bound) {
-        setup.uninstallExit(NULL);
-        FreeLibrary(setup.module);
-    }
-    DeleteFileW(p.setup);
-    RemoveFolders(p.folders);
-    return Forget(name, &p, left);
-}
+static int Remove(const wchar_t *name);
 
 // The description as text (UTF-8 in the file).
 static int ReadDescription(const wchar_t *path, PackageDescription *d) {
@@ -167,87 +127,231 @@ static std::wstring MergeFolders(const std::wstring &older, const std::wstring &
     return merged;
 }
 
-// An older version being replaced: its record, its files moved aside (the kept setup library
-// with them) and whether its setup library's removal step ran.
-struct Replaced {
-    int present;
-    InstalledPackage record;
-    std::vector<AsideFile> aside;
+// An installation in hand, as its journal names it: the new version's record once it is
+// installed, the older version's record, every file moved out of its way and every file and
+// folder the new version puts down.
+struct Update {
+    wchar_t name[PACKAGE_NAME_MAX];
+    int oldPresent;
+    InstalledPackage old;
+    InstalledPackage p;
+    AsidePlan aside;
+    size_t keptFrom;       // the originals from here on are kept setup libraries
+    int oldStepped;        // the older version's setup library's removal step ran
+    int removal;           // nothing replaces the older version
+    std::wstring newFiles; // p.files and the kept setup library
+    std::wstring made;     // folders the new version makes, outermost first
 };
 
-// The older version goes out of the way: its setup library's removal step (which closes its
-// programs), then every one of its files moved aside. When one cannot be moved, everything is
-// as it was, the older version reinstated, and 0.
-static int SetOlderAside(const wchar_t *name, Replaced *old) {
-    SetupLibrary setup;
-    int bound = BindSetup(old->record.setup, &setup);
-    if (bound && setup.uninstallInit(NULL, old->record.installDir) != SETUP_INIT_CONTINUE) {
-        FreeLibrary(setup.module);
-        Say(L"the setup library stopped the update (a program may still be running): ", name);
+static std::wstring ListOf(const std::vector<std::wstring> &items) {
+    std::wstring list;
+    for (const std::wstring &item : items)
+        AddToList(&list, item.c_str());
+    return list;
+}
+
+static std::vector<std::wstring> ItemsOf(const std::vector<wchar_t> &list) {
+    std::vector<std::wstring> items;
+    for (size_t i = 0, n = CiJournalCount(list); i < n; i++)
+        items.push_back(CiJournalItem(list, i));
+    return items;
+}
+
+static void JournalOf(const Update &u, const wchar_t *description, uint32_t state, CiJournal *j) {
+    ZeroMemory(j->text, sizeof(j->text));
+    j->state = state;
+    j->flags = (u.oldPresent ? CIJ_OLD_PRESENT : 0) | (u.removal ? CIJ_REMOVAL : 0);
+    lstrcpynW(j->text[CIJ_NAME], u.name, CIJ_TEXT_MAX);
+    // The description only says what was being installed: one too long to name is left out.
+    if (lstrlenW(description) < CIJ_TEXT_MAX)
+        lstrcpyW(j->text[CIJ_DESCRIPTION], description);
+    lstrcpynW(j->text[CIJ_INSTALL_DIR], u.p.installDir, CIJ_TEXT_MAX);
+    lstrcpynW(j->text[CIJ_SETUP], u.p.setup, CIJ_TEXT_MAX);
+    if (u.oldPresent) {
+        lstrcpynW(j->text[CIJ_OLD_INSTALL_DIR], u.old.installDir, CIJ_TEXT_MAX);
+        lstrcpynW(j->text[CIJ_OLD_SETUP], u.old.setup, CIJ_TEXT_MAX);
+    }
+    j->list[CIJ_ORIGINALS] = JournalList(ListOf(u.aside.original));
+    j->list[CIJ_ASIDE] = JournalList(ListOf(u.aside.aside));
+    j->list[CIJ_NEW_FILES] = JournalList(u.newFiles);
+    j->list[CIJ_MADE_FOLDERS] = JournalList(u.made);
+    j->list[CIJ_RECORD_FOLDERS] = JournalList(u.p.folders);
+}
+
+static void UpdateOfJournal(const CiJournal &j, Update *u) {
+    lstrcpynW(u->name, j.text[CIJ_NAME], PACKAGE_NAME_MAX);
+    u->oldPresent = (j.flags & CIJ_OLD_PRESENT) != 0;
+    u->removal = (j.flags & CIJ_REMOVAL) != 0;
+    lstrcpynW(u->p.installDir, j.text[CIJ_INSTALL_DIR], MAX_PATH);
+    lstrcpynW(u->p.setup, j.text[CIJ_SETUP], MAX_PATH);
+    lstrcpynW(u->old.installDir, j.text[CIJ_OLD_INSTALL_DIR], MAX_PATH);
+    lstrcpynW(u->old.setup, j.text[CIJ_OLD_SETUP], MAX_PATH);
+    u->aside.original = ItemsOf(j.list[CIJ_ORIGINALS]);
+    u->aside.aside = ItemsOf(j.list[CIJ_ASIDE]);
+    u->keptFrom = u->aside.original.size();
+    u->oldStepped = 1; // it may have run
+    u->newFiles = ListOfJournal(j.list[CIJ_NEW_FILES]);
+    u->made = ListOfJournal(j.list[CIJ_MADE_FOLDERS]);
+    u->p.folders = ListOfJournal(j.list[CIJ_RECORD_FOLDERS]);
+    // The record's files are the new ones but the kept setup library.
+    u->p.files.clear();
+    for (size_t at = 0; at < u->newFiles.size(); at = u->newFiles.find(L'\0', at) + 1)
+        if (lstrcmpiW(u->newFiles.c_str() + at, u->p.setup) != 0)
+            AddToList(&u->p.files, u->newFiles.c_str() + at);
+}
+
+// An update that cannot complete (or was ended before it had copied everything) leaves the
+// older version as it was: every moved file back under its name, what the new one put down
+// gone (a name that was an older file's keeps the older file), the folders it made taken
+// away when empty, and the older version's setup library's installation step run again. The
+// journal goes once everything is back; 1 then.
+static int RollBack(Update *u) {
+    if (!MoveBack(u->aside)) {
+        Say(L"some moved files could not be put back yet (the next start tries again): ", u->name);
         return 0;
     }
-    std::wstring stuck, files = old->record.files;
-    if (MoveAside(files, &old->aside, &stuck)) {
-        if (bound) {
-            setup.uninstallExit(NULL);
+    for (size_t at = 0; at < u->newFiles.size(); at = u->newFiles.find(L'\0', at) + 1) {
+        const wchar_t *file = u->newFiles.c_str() + at;
+        if (!PlanHas(u->aside, file) && LiesWhereNamed(file))
+            DeleteInstalledFile(file);
+    }
+    RemoveFolders(u->made);
+    if (u->oldPresent && u->oldStepped) {
+        SetupLibrary setup;
+        if (BindSetup(u->old.setup, &setup)) {
+            Reinstate(&setup, u->old);
             FreeLibrary(setup.module);
-            bound = 0;
         }
-        // The kept setup library last, once it is let go.
-        std::wstring setupFile = std::wstring(old->record.setup) + L'\0';
-        std::vector<AsideFile> kept;
-        if (MoveAside(setupFile, &kept, &stuck)) {
-            old->aside.insert(old->aside.end(), kept.begin(), kept.end());
-            return 1;
-        }
-        MoveBack(&old->aside);
-        bound = BindSetup(old->record.setup, &setup);
     }
-    if (bound) {
-        Reinstate(&setup, old->record);
-        FreeLibrary(setup.module);
-    }
-    Say(L"nothing was changed: a file of the installed version cannot be moved (it may be in "
-        L"use): ",
-        stuck.c_str());
+    return RetireJournal();
+}
+
+// The new version is whole: the moved files go, the record names the new version, and the
+// journal goes; 1 then. A record that cannot be written keeps the journal, so that the next
+// start writes it.
+static int Finish(Update *u) {
+    std::wstring left;
+    DeleteAside(u->aside, &left);
+    u->p.files += left;
+    return WritePackageRecord(u->name, &u->p) && RetireJournal();
+}
+
+// Every file of the removed package is moved aside: they go, then its kept setup library and
+// its folders (those still empty), and the record; the journal goes; 1 when nothing was left.
+static int FinishRemoval(Update *u) {
+    std::wstring left;
+    DeleteAside(u->aside, &left);
+    if (LiesWhereNamed(u->old.setup))
+        DeleteFileW(u->old.setup);
+    RemoveFolders(u->old.folders);
+    int all = Forget(u->name, &u->old, left);
+    return RetireJournal() && all;
+}
+
+// The installed version's setup library's installation step; 1 unless it takes the package
+// away again.
+static int RunInstallStep(const wchar_t *name, SetupLibrary *setup, const InstalledPackage &p) {
+    int answer = setup->installExit(NULL, p.installDir, 0, 0, 0, 0, 0);
+    FreeLibrary(setup->module);
+    if (answer != SETUP_EXIT_UNINSTALL)
+        return 1;
+    Remove(name);
+    Say(L"the setup library took the package away again: ", name);
     return 0;
 }
 
-// An update that cannot complete leaves the older version as it was: what the new one put
-// down goes, the older files come back and its setup library's installation step runs again.
-static void BringOlderBack(Replaced *old, const InstalledPackage &p) {
-    DeleteFiles(p.files);
-    DeleteFileW(p.setup);
-    RemoveFolders(p.folders);
-    if (!old->present)
-        return;
-    MoveBack(&old->aside);
-    SetupLibrary setup;
-    if (BindSetup(old->record.setup, &setup)) {
-        Reinstate(&setup, old->record);
-        FreeLibrary(setup.module);
-    }
-}
-
-// The files of the package, copied; 1 when every one was.
-static int CopySources(const PackageDescription &d, const std::wstring &base, InstalledPackage *p,
-                       CopyCounts *counts) {
-    if (!MakeFolders(p->installDir, &p->folders))
-        counts->failedFolders++;
+// What the update will do, planned before anything changes: the files it copies and the
+// folders it makes, and every file moved out of its way (the older version's, then any other
+// file under a name the new one takes, then the kept setup libraries); 0 when it cannot be
+// planned (a folder where a file must go, no aside name).
+static int PlanUpdate(const PackageDescription &d, const std::wstring &base, Update *u,
+                      CopyPlan *plan, std::wstring *why) {
+    CopyCounts counts = {};
+    *why = u->p.installDir;
+    if (!PlanFolder(KEPT_SETUP_FOLDER, plan) || !PlanFolder(u->p.installDir, plan))
+        return 0;
     for (int i = 0; i < d.sourceCount; i++) {
         const PackageSource &s = d.sources[i];
-        CopyPattern((base + L"\\" + s.pattern).c_str(),
-                    s.destination == PACKAGE_TO_WINDOWS ? WINDOWS_FOLDER : p->installDir, p,
-                    counts);
+        PlanPattern((base + L"\\" + s.pattern).c_str(),
+                    s.destination == PACKAGE_TO_WINDOWS ? WINDOWS_FOLDER : u->p.installDir, plan,
+                    &counts);
     }
-    if (counts->skippedLinks)
+    if (counts.skippedLinks)
         Say(L"links in the package were left out: ", d.name);
-    return !counts->failedFolders && !counts->failedFiles;
+    if (counts.failedFolders)
+        return 0;
+    // Nothing is put down through a link.
+    std::vector<std::wstring> places = plan->to;
+    places.push_back(u->p.setup);
+    for (size_t at = 0; at < plan->folders.size(); at = plan->folders.find(L'\0', at) + 1)
+        places.push_back(plan->folders.c_str() + at);
+    for (const std::wstring &place : places)
+        if (!LiesWhereNamed(place.c_str())) {
+            *why = place;
+            return 0;
+        }
+    u->p.files = ListOf(plan->to);
+    u->newFiles = u->p.files;
+    AddToList(&u->newFiles, u->p.setup);
+    u->made = plan->folders;
+    u->p.folders = u->oldPresent ? MergeFolders(u->old.folders, plan->folders) : plan->folders;
+    unsigned unique = GetTickCount();
+    std::vector<std::wstring> first, kept;
+    if (u->oldPresent)
+        for (size_t at = 0; at < u->old.files.size(); at = u->old.files.find(L'\0', at) + 1)
+            first.push_back(u->old.files.c_str() + at);
+    first.insert(first.end(), plan->to.begin(), plan->to.end());
+    if (u->oldPresent)
+        kept.push_back(u->old.setup);
+    kept.push_back(u->p.setup);
+    for (int k = 0; k < 2; k++) {
+        if (k == 1)
+            u->keptFrom = u->aside.original.size();
+        for (const std::wstring &file : k == 0 ? first : kept) {
+            DWORD attributes = GetFileAttributesW(file.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || PlanHas(u->aside, file))
+                continue;
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !PlanAside(&u->aside, file, &unique)) {
+                *why = file;
+                return 0;
+            }
+        }
+    }
+    return 1;
 }
 
-// Installing over an older version replaces it whole or not at all: its files are moved aside
-// first (one that cannot be stops everything), and come back when the new version cannot be
-// put down completely; the record always names what is installed.
+// The older version goes out of the way: its setup library's removal step (which closes its
+// programs), then every file under a name the update takes moved aside, the kept setup
+// library last, once it is let go. 0 when something stopped it (everything is then put back
+// by the caller).
+static int SetOlderAside(Update *u) {
+    SetupLibrary setup;
+    int bound = u->oldPresent && BindSetup(u->old.setup, &setup);
+    if (bound && setup.uninstallInit(NULL, u->old.installDir) != SETUP_INIT_CONTINUE) {
+        FreeLibrary(setup.module);
+        Say(L"the setup library stopped the update (a program may still be running): ", u->name);
+        return 0;
+    }
+    u->oldStepped = bound;
+    std::wstring stuck;
+    int moved = MoveAside(u->aside, 0, u->keptFrom, &stuck);
+    if (bound) {
+        if (moved)
+            setup.uninstallExit(NULL);
+        FreeLibrary(setup.module);
+    }
+    moved = moved && MoveAside(u->aside, u->keptFrom, u->aside.original.size(), &stuck);
+    if (!moved)
+        Say(L"nothing was changed: a file of the installed version cannot be moved (it may be "
+            L"in use): ",
+            stuck.c_str());
+    return moved;
+}
+
+// Installing over an older version replaces it whole or not at all. The journal, written
+// before the first file is moved, names everything the update changes, so that an installer
+// ended at any instant leaves the older version (the update undone at the next start) or the
+// new one (finished at the next start); the record always names what is installed.
 static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) {
     static PackageDescription d;
     if (!ReadDescription(descriptionPath, &d)) {
@@ -258,50 +362,191 @@ static int Install(const wchar_t *descriptionPath, const wchar_t *folderChoice) 
     std::wstring folder = folderChoice ? folderChoice : d.installDir;
     while (folder.size() > 1 && folder.back() == L'\\')
         folder.pop_back();
-    Replaced old;
-    old.present = ReadPackageRecord(d.name, &old.record);
-    if (old.present && !SetOlderAside(d.name, &old))
+    // A folder too long to name is never cut into another one.
+    if (folder.size() >= MAX_PATH - 14) {
+        Say(L"nothing was changed: the installation folder's name is too long: ", d.name);
         return 0;
-
-    InstalledPackage p;
-    lstrcpynW(p.installDir, folder.c_str(), MAX_PATH);
+    }
+    static Update u;
+    u = Update();
+    lstrcpynW(u.name, d.name, PACKAGE_NAME_MAX);
+    u.oldPresent = ReadPackageRecord(d.name, &u.old);
+    lstrcpynW(u.p.installDir, folder.c_str(), MAX_PATH);
     std::wstring kept = std::wstring(KEPT_SETUP_FOLDER) + L"\\" + d.name + L".dll";
-    lstrcpynW(p.setup, kept.c_str(), MAX_PATH);
+    lstrcpynW(u.p.setup, kept.c_str(), MAX_PATH);
+    PlacesAre(u.p.installDir, u.oldPresent ? u.old.installDir : NULL);
+    CopyPlan plan;
+    static CiJournal journal;
+    std::wstring why;
+    if (!PlanUpdate(d, base, &u, &plan, &why)) {
+        Say(L"nothing was changed: a folder or a link stands where the package puts a file: ",
+            why.c_str());
+        return 0;
+    }
+    JournalOf(u, descriptionPath, CIJ_BEGUN, &journal);
+    if (!WriteJournal(&journal)) {
+        Say(L"nothing was changed: the installer's journal cannot be written: ", JOURNAL_PATH);
+        return 0;
+    }
+    if (!SetOlderAside(&u)) {
+        RollBack(&u);
+        return 0;
+    }
     SetupLibrary setup;
-    if (!MakeFolders(KEPT_SETUP_FOLDER, &p.folders) ||
-        !CopyFileW((base + L"\\" + d.setup).c_str(), p.setup, FALSE) ||
-        !BindSetup(p.setup, &setup)) {
-        BringOlderBack(&old, p);
+    CopyCounts counts = {};
+    if (!MakePlannedFolders(plan) || !CopyAndFlush((base + L"\\" + d.setup).c_str(), u.p.setup) ||
+        !BindSetup(u.p.setup, &setup)) {
+        RollBack(&u);
         Say(L"cannot load the setup library ", d.setup);
         return 0;
     }
-    if (setup.installInit(NULL, TRUE, old.present, p.installDir) != SETUP_INIT_CONTINUE) {
+    if (setup.installInit(NULL, TRUE, u.oldPresent, u.p.installDir) != SETUP_INIT_CONTINUE) {
         FreeLibrary(setup.module);
-        BringOlderBack(&old, p);
+        RollBack(&u);
         Say(L"the setup library stopped the installation (a program may still be running): ",
             d.name);
         return 0;
     }
-    CopyCounts counts = {};
-    if (!CopySources(d, base, &p, &counts)) {
+    journal.state = CIJ_COPIED;
+    if (!CopyPlanned(plan, &counts) || !WriteJournal(&journal)) {
         FreeLibrary(setup.module);
-        BringOlderBack(&old, p);
-        Say(L"some files could not be copied, the installed version is kept: ", p.installDir);
+        RollBack(&u);
+        Say(L"some files could not be copied, the installed version is kept: ", u.p.installDir);
         return 0;
     }
-    std::wstring left;
-    DeleteAside(&old.aside, &left);
-    p.files += left;
-    if (old.present)
-        p.folders = MergeFolders(old.record.folders, p.folders);
-    WritePackageRecord(d.name, &p);
-    int answer = setup.installExit(NULL, p.installDir, 0, 0, 0, 0, 0);
-    FreeLibrary(setup.module);
-    if (answer == SETUP_EXIT_UNINSTALL) {
-        Remove(d.name);
-        Say(L"the setup library took the package away again: ", d.name);
+    if (!Finish(&u)) {
+        FreeLibrary(setup.module);
+        Say(L"the new version is in place but its record cannot be written yet (the next start "
+            L"writes it): ",
+            d.name);
         return 0;
     }
+    return RunInstallStep(d.name, &setup, u.p);
+}
+
+// A journal of an update that had not finished copying agrees with the record as it still
+// stands: the older version's (every file it moves aside one of that version's, one the new
+// version puts down, or a kept setup library), or none when it names no older version.
+static int AgreesWithRecord(const CiJournal &j) {
+    if (j.state != CIJ_BEGUN)
+        return 1;
+    InstalledPackage record;
+    int present = ReadPackageRecord(j.text[CIJ_NAME], &record);
+    if (!(j.flags & CIJ_OLD_PRESENT))
+        return !present;
+    if (!present || lstrcmpiW(record.installDir, j.text[CIJ_OLD_INSTALL_DIR]) != 0 ||
+        lstrcmpiW(record.setup, j.text[CIJ_OLD_SETUP]) != 0)
+        return 0;
+    std::wstring newFiles = ListOfJournal(j.list[CIJ_NEW_FILES]);
+    for (size_t i = 0, n = CiJournalCount(j.list[CIJ_ORIGINALS]); i < n; i++) {
+        const wchar_t *file = CiJournalItem(j.list[CIJ_ORIGINALS], i);
+        if (!ListHas(record.files, file) && !ListHas(newFiles, file) &&
+            lstrcmpiW(file, record.setup) != 0 && lstrcmpiW(file, j.text[CIJ_SETUP]) != 0)
+            return 0;
+    }
+    return 1;
+}
+
+// A removal is an update to nothing: its journal names every file of the package and where
+// it is moved aside, and once every one is moved the removal is as good as done. Every file is
+// moved aside before any is deleted: one that cannot be (a file another program holds) stops
+// the removal with the package whole and still recorded.
+static int Remove(const wchar_t *name) {
+    static Update u;
+    u = Update();
+    if (!ReadPackageRecord(name, &u.old)) {
+        Say(L"not installed: ", name);
+        return 0;
+    }
+    lstrcpynW(u.name, name, PACKAGE_NAME_MAX);
+    u.oldPresent = 1;
+    u.removal = 1;
+    PlacesAre(u.old.installDir, NULL);
+    lstrcpynW(u.p.installDir, u.old.installDir, MAX_PATH);
+    lstrcpynW(u.p.setup, u.old.setup, MAX_PATH);
+    u.p.folders = u.old.folders;
+    unsigned unique = GetTickCount();
+    std::wstring stuck;
+    for (size_t at = 0; at < u.old.files.size(); at = u.old.files.find(L'\0', at) + 1)
+        if (!PlanAside(&u.aside, u.old.files.c_str() + at, &unique)) {
+            stuck = u.old.files.c_str() + at;
+            break;
+        }
+    u.keptFrom = u.aside.original.size();
+    if (!stuck.empty()) {
+        Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",
+            stuck.c_str());
+        return 0;
+    }
+    static CiJournal journal;
+    JournalOf(u, L"", CIJ_BEGUN, &journal);
+    if (!WriteJournal(&journal)) {
+        Say(L"nothing was removed: the installer's journal cannot be written: ", JOURNAL_PATH);
+        return 0;
+    }
+    SetupLibrary setup;
+    int bound = BindSetup(u.old.setup, &setup);
+    if (bound && setup.uninstallInit(NULL, u.old.installDir) != SETUP_INIT_CONTINUE) {
+        FreeLibrary(setup.module);
+        RetireJournal();
+        Say(L"the setup library stopped the removal (a program may still be running): ", name);
+        return 0;
+    }
+    u.oldStepped = bound;
+    journal.state = CIJ_COPIED;
+    if (!MoveAside(u.aside, 0, u.aside.original.size(), &stuck) || !WriteJournal(&journal)) {
+        if (bound)
+            FreeLibrary(setup.module);
+        RollBack(&u);
+        Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",
+            stuck.c_str());
+        return 0;
+    }
+    if (bound) {
+        setup.uninstallExit(NULL);
+        FreeLibrary(setup.module);
+    }
+    return FinishRemoval(&u);
+}
+
+// An installation that was ended half way (the journal it left) is finished or undone before
+// anything else: 1 when nothing is left unfinished.
+static int Recover(void) {
+    static CiJournal journal;
+    int found = ReadJournal(&journal);
+    if (found == 0)
+        return 1;
+    if (found == -2) {
+        Say(L"a link stands under the name of the installer's journal; it is not followed: ",
+            JOURNAL_PATH);
+        return 1;
+    }
+    if (found < 0 || !AgreesWithRecord(journal)) {
+        Say(L"the journal of an unfinished installation is damaged or names places it may not; "
+            L"it was not followed and is kept as ",
+            JOURNAL_REFUSED_PATH);
+        return RefuseJournal();
+    }
+    static Update u;
+    u = Update();
+    UpdateOfJournal(journal, &u);
+    if (journal.state != CIJ_COPIED) {
+        if (!RollBack(&u))
+            return 0;
+        Say(L"an installation that was ended half way is undone: ", u.name);
+        return 1;
+    }
+    if (u.removal) {
+        FinishRemoval(&u);
+        Say(L"a removal that was ended half way is finished: ", u.name);
+        return GetFileAttributesW(JOURNAL_PATH) == INVALID_FILE_ATTRIBUTES;
+    }
+    if (!Finish(&u))
+        return 0;
+    Say(L"an installation that was ended half way is finished: ", u.name);
+    SetupLibrary setup;
+    if (BindSetup(u.p.setup, &setup))
+        RunInstallStep(u.name, &setup, u.p);
     return 1;
 }
 
@@ -331,12 +576,19 @@ int wmain(void) {
     // Device paths ("\Windows") lie on the device's own drive.
     SetCurrentDirectoryW(L"C:\\");
     int done = 0;
-    if (argv && argc >= 3 && argc <= 4 && lstrcmpiW(argv[1], L"/install") == 0)
+    PlacesAre(NULL, NULL);
+    if (!Recover())
+        Say(L"an installation that was ended half way could not be finished or undone; nothing "
+            L"else was changed",
+            NULL);
+    else if (argv && argc == 2 && lstrcmpiW(argv[1], L"/recover") == 0)
+        done = 1;
+    else if (argv && argc >= 3 && argc <= 4 && lstrcmpiW(argv[1], L"/install") == 0)
         done = Install(argv[2], argc == 4 ? argv[3] : NULL);
     else if (argv && argc == 3 && lstrcmpiW(argv[1], L"/remove") == 0)
         done = Remove(argv[2]);
     else
-        Say(L"usage: CabInstall /install DESCRIPTION [FOLDER] | /remove NAME", NULL);
+        Say(L"usage: CabInstall /install DESCRIPTION [FOLDER] | /remove NAME | /recover", NULL);
     LocalFree(argv);
     ReleaseMutex(lock);
     CloseHandle(lock);

@@ -31,13 +31,13 @@ static int ReadList(HKEY key, const wchar_t *name, std::wstring *list) {
     return 1;
 }
 
-static void WriteList(HKEY key, const wchar_t *name, const std::wstring &list) {
+static int WriteList(HKEY key, const wchar_t *name, const std::wstring &list) {
     std::wstring stored = list;
     stored.push_back(0);
     if (list.empty())
         stored.push_back(0);
-    RegSetValueExW(key, name, 0, REG_MULTI_SZ, (const BYTE *)stored.data(),
-                   (DWORD)(stored.size() * sizeof(wchar_t)));
+    return RegSetValueExW(key, name, 0, REG_MULTI_SZ, (const BYTE *)stored.data(),
+                          (DWORD)(stored.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 int ReadPackageRecord(const wchar_t *name, InstalledPackage *p) {
@@ -58,14 +58,16 @@ int WritePackageRecord(const wchar_t *name, const InstalledPackage *p) {
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key,
                         NULL) != ERROR_SUCCESS)
         return 0;
-    RegSetValueExW(key, L"InstallDir", 0, REG_SZ, (const BYTE *)p->installDir,
-                   (DWORD)((lstrlenW(p->installDir) + 1) * sizeof(wchar_t)));
-    RegSetValueExW(key, L"Setup", 0, REG_SZ, (const BYTE *)p->setup,
-                   (DWORD)((lstrlenW(p->setup) + 1) * sizeof(wchar_t)));
-    WriteList(key, L"Files", p->files);
-    WriteList(key, L"Folders", p->folders);
+    int ok =
+        RegSetValueExW(key, L"InstallDir", 0, REG_SZ, (const BYTE *)p->installDir,
+                       (DWORD)((lstrlenW(p->installDir) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    ok = RegSetValueExW(key, L"Setup", 0, REG_SZ, (const BYTE *)p->setup,
+                        (DWORD)((lstrlenW(p->setup) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS &&
+         ok;
+    ok = WriteList(key, L"Files", p->files) && ok;
+    ok = WriteList(key, L"Folders", p->folders) && ok;
     RegCloseKey(key);
-    return 1;
+    return ok;
 }
 
 void DeletePackageRecord(const wchar_t *name) {

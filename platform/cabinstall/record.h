@@ -14,5 +14,6 @@ struct InstalledPackage {
 
 void AddToList(std::wstring *list, const wchar_t *path);
 int ReadPackageRecord(const wchar_t *name, InstalledPackage *p);
+// 1 when every value of the record was written.
 int WritePackageRecord(const wchar_t *name, const InstalledPackage *p);
 void DeletePackageRecord(const wchar_t *name);

@@ -346,3 +346,42 @@ TEST(CabInstall, ReadOnlyFilesOfAPackageGoOnUpdateAndRemoval) {
         wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Packages\\WrenCheck"));
     SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
+
+namespace {
+
+const wchar_t kLetter[] = L"C:\\My Documents\\letter.txt";
+
+// A link under a name of the package (a file of the user's that another program put there):
+// on this platform a call on it would act on the file it leads to, so the installer moves,
+// deletes and writes nothing through it; the update and the removal stop, the user's file
+// whole. name: a file the installed version has (its removal stops too), or one only the new
+// version puts down (the removal takes the package's own files and leaves the link).
+void ExpectTheLinkIsNotFollowed(const wchar_t *name, bool installed) {
+    StoreStartFlags();
+    MakePackage(true);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    ASSERT_TRUE(wt::WriteFileBytes(kLetter, "the user's letter"));
+    const std::wstring link = std::wstring(kFolder) + L"\\" + name;
+    DeleteFileW(link.c_str());
+    ASSERT_TRUE(wt::MakeHostLink(link, kLetter));
+    ASSERT_TRUE(wt::WriteFileBytes(std::wstring(kPack) + L"\\files\\" + name, "the new version's"));
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
+    std::string letter;
+    EXPECT_TRUE(wt::ReadFileBytes(kLetter, &letter));
+    EXPECT_EQ(letter, "the user's letter") << "after the update";
+    ExpectFirstVersionInstalled();
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenCheck"), installed ? 1u : 0u);
+    EXPECT_TRUE(wt::ReadFileBytes(kLetter, &letter));
+    EXPECT_EQ(letter, "the user's letter") << "after the removal";
+    EXPECT_EQ(wt::FileExists(std::wstring(kFolder) + L"\\Pictor.exe"), installed);
+}
+
+TEST(CabInstall, ALinkInPlaceOfAnInstalledFileIsNotFollowed) {
+    ExpectTheLinkIsNotFollowed(L"two.txt", true);
+}
+
+TEST(CabInstall, ALinkUnderANameOfTheNewVersionIsNotFollowed) {
+    ExpectTheLinkIsNotFollowed(L"three.txt", false);
+}
+
+} // namespace
