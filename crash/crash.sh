@@ -7,13 +7,18 @@
 # ends the program one of three ways: TerminateProcess (0), kill -9 of its wine process (1),
 # or the device's wine server killed with everything in it (2). A run's seed is 3 K + way; a
 # SEED given runs that one instant. Prints, per operation, the runs, the instants covered and
-# each failure with its seed; exits 1 when anything failed.
+# each failure with its seed; exits 1 when anything failed. WREN_CRASH_JOBS operations run side
+# by side (4); WREN_CRASH_SPLIT=J shares each operation's runs among J devices (1).
 set -u
 SOURCE="$1"
 BUILD="$2"
 OPERATION="${3:-all}"
 COUNT="${4:-50}"
 SEED="${5:-}"
+# PART "p/J": this run takes the stretches p, p + J, ... of J devices sharing the operation.
+PART="${6:-0/1}"
+PART_INDEX="${PART%/*}"
+PARTS="${PART#*/}"
 source "$SOURCE/device/device.sh"
 STAGE="$BUILD/stage"
 WAYS=(terminate kill-9 wineserver-k)
@@ -140,7 +145,7 @@ check_operation() {
         remove_device
         return 1
     fi
-    if ! out="$(driver check "$OPERATION_NOW" done)"; then
+    if [ "$PART_INDEX" = 0 ] && ! out="$(driver check "$OPERATION_NOW" done)"; then
         echo "$OPERATION_NOW: FAILED when it ran to its end: $out"
         failures=1
     fi
@@ -149,7 +154,7 @@ check_operation() {
         seeds=("$SEED")
     else
         local i u k
-        for ((i = 0; i < COUNT; i++)); do
+        for ((i = PART_INDEX; i < COUNT; i += PARTS)); do
             # A random place in each of COUNT equal stretches; every instant once there are
             # at least as many runs as instants.
             u=$(( (RANDOM * 32768 + RANDOM) % 1000 ))
@@ -187,8 +192,38 @@ check_operation() {
     distinct="$(tr ' ' '\n' <<<"$covered" | sed '/^$/d' | sort -un | wc -l)"
     local ended=""
     [ "$shorter" != 0 ] && ended=", ended on their own before their instant $shorter"
-    echo "$OPERATION_NOW: runs $runs, instants covered $distinct of $length$ended, failures $failures"
+    if [ "$PARTS" -gt 1 ]; then
+        echo "part: $runs $length $shorter $failures$covered"
+    else
+        echo "$OPERATION_NOW: runs $runs, instants covered $distinct of $length$ended, failures $failures"
+    fi
     remove_device
+    [ "$failures" = 0 ]
+}
+
+# One operation's runs shared among J devices side by side (WREN_CRASH_SPLIT=J): for a long
+# operation such as the import of 300 shortcuts. The parts' counts are summed in one line.
+split_operation() {
+    local op="$1" parts="$2" logs rc=0 p
+    logs="$(mktemp -d)"
+    for ((p = 0; p < parts; p++)); do
+        "$0" "$SOURCE" "$BUILD" "$op" "$COUNT" "" "$p/$parts" > "$logs/$p" 2>&1 &
+    done
+    wait
+    local runs=0 length=0 shorter=0 failures=0 covered="" line
+    for ((p = 0; p < parts; p++)); do
+        grep -v '^part: ' "$logs/$p"
+        line="$(grep '^part: ' "$logs/$p")" || { echo "$op: part $p did not report"; failures=$((failures + 1)); continue; }
+        set -- ${line#part: }
+        runs=$((runs + $1)) length=$2 shorter=$((shorter + $3)) failures=$((failures + $4))
+        shift 4
+        covered="$covered $*"
+    done
+    rm -rf "$logs"
+    local distinct ended=""
+    distinct="$(tr ' ' '\n' <<<"$covered" | sed '/^$/d' | sort -un | wc -l)"
+    [ "$shorter" != 0 ] && ended=", ended on their own before their instant $shorter"
+    echo "$op: runs $runs, instants covered $distinct of $length$ended, failures $failures ($parts devices)"
     [ "$failures" = 0 ]
 }
 
@@ -206,5 +241,9 @@ if [ "$OPERATION" = all ]; then
     for op in "${OPERATIONS[@]}"; do cat "$logs/$op"; done
     rm -rf "$logs"
     exit $rc
+fi
+if [ -z "$SEED" ] && [ "$PARTS" = 1 ] && [ "${WREN_CRASH_SPLIT:-1}" -gt 1 ]; then
+    split_operation "$OPERATION" "$WREN_CRASH_SPLIT"
+    exit $?
 fi
 check_operation "$OPERATION"
