@@ -386,6 +386,11 @@ bool NextWriterStores(std::string *why) {
             ok = false;
         }
     }
+    std::wstring caption, text;
+    if (ok && CrashMessageBox(&caption, &text)) {
+        *why = "the watch said \"" + CrashNarrow(caption) + ": " + CrashNarrow(text) + "\"";
+        ok = false;
+    }
     if (w)
         PostMessageW(w, WM_CLOSE, 0, 0);
     if (watch.Wait(15000) == STILL_ACTIVE)
