@@ -14,7 +14,9 @@
 #include <string.h>
 
 #define CRASH_HELD_FILE L"C:\\crash-held.txt"
-#define CRASH_RUN_MS 180000
+// The longest a run may take to reach its instant: the import of 300 shortcuts takes about
+// 150 s under the debugger on a quiet machine.
+#define CRASH_RUN_MS 420000
 
 const CrashOp *CrashFindOp(const char *name) {
     for (const CrashOp *table :
