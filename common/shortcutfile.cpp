@@ -1,5 +1,5 @@
 // Reading and writing shortcut files: code-page conversion around the shortcut codec. Each
-// write creates the file anew and answers 1 only when every byte reached it.
+// write puts a whole new file in place and answers 1 only when every byte reached it.
 #include "shortcutfile.h"
 #include "shortcut.h"
 #include "tempbeside.h"
@@ -17,27 +17,21 @@ static int WriteWhole(const wchar_t *file, DWORD disposition, const char *text, 
     if (h == INVALID_HANDLE_VALUE)
         return 0;
     DWORD written = 0;
-    BOOL ok = WriteFile(h, text, (DWORD)length, &written, NULL);
+    BOOL ok = WriteFile(h, text, (DWORD)length, &written, NULL) && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
     return ok && written == length;
 }
 
-// A new file is written in place (and removed when it fails); an existing one is replaced
-// only by a whole copy written beside it, and kept when anything fails.
+// Every shortcut, a new one too, is written whole beside its place and then takes it in one
+// step: a program ended half way leaves no shortcut or the old one, never a part of one.
 static int WriteText(const wchar_t *file, const char *text, size_t length) {
     if (length == 0)
         return 0;
-    if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
-        if (WriteWhole(file, CREATE_NEW, text, length))
-            return 1;
-        DeleteFileW(file);
-        return 0;
-    }
     wchar_t temp[MAX_PATH];
     if (!CreateTempBeside(file, temp, MAX_PATH))
         return 0;
     if (WriteWhole(temp, TRUNCATE_EXISTING, text, length) &&
-        MoveFileExW(temp, file, MOVEFILE_REPLACE_EXISTING))
+        MoveFileExW(temp, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 1;
     DeleteFileW(temp);
     return 0;

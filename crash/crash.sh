@@ -59,8 +59,10 @@ run_instant() {
     fi
     driver run "$OPERATION_NOW" "$k" hold > "$out" &
     local job=$!
+    # As long as the driver may take to reach the instant (CRASH_RUN_MS): a long operation
+    # (the import of 300 shortcuts) reaches its late instants only after minutes.
     local i
-    for i in $(seq 1 600); do
+    for i in $(seq 1 4200); do
         [ -s "$held" ] && break
         kill -0 "$job" 2>/dev/null || break
         sleep 0.1

@@ -11,6 +11,36 @@
 #include <commctrl.h>
 #include <set>
 #include <string.h>
+#include <vector>
+#include "listtaps.h"
+
+// The settings of a fresh desktop (the root shown), as the shell's tests store them.
+void CrashStoreSettings() {
+    std::string s(132, '\0');
+    auto set = [&](int at, unsigned v) {
+        s[at] = (char)(v & 0xFF);
+        s[at + 1] = (char)(v >> 8);
+    };
+    const int words[][2] = {{0, 21},      {2, 2},       {4, 75},      {6, 80},      {8, 4},
+                            {10, 1},      {12, 239},    {14, 1},      {16, 239},    {18, 160},
+                            {22, 0x82},   {24, 8},      {44, 21140},  {46, 660},    {48, 5},
+                            {54, 0xFE00}, {58, 0x0008}, {64, 0x8000}, {66, 0x0080}, {84, 2}};
+    for (auto &w : words)
+        set(w[0], (unsigned)w[1]);
+    wt::RegWriteBytes(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Marlin", L"riRegInfo", REG_BINARY,
+                      s.data(), (DWORD)s.size());
+}
+
+bool CrashTypeInto(CrashRun *run, HWND dialog, int id, const std::wstring &text) {
+    HWND field = GetDlgItem(dialog, id);
+    lt::TapWindow(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    lt::TypeText(text);
+    if (lt::WaitText(field, text, 15000))
+        return true;
+    CrashFail(run, "a field of a dialog did not take the text typed");
+    return false;
+}
 
 namespace {
 
@@ -56,29 +86,35 @@ uint32_t Add(ButtonFile *bf, uint32_t folder, const std::wstring &name, bool isF
     return made;
 }
 
-// The settings of a fresh desktop (the root shown), as the shell's tests store them.
-void StoreSettings() {
-    std::string s(132, '\0');
-    auto set = [&](int at, unsigned v) {
-        s[at] = (char)(v & 0xFF);
-        s[at + 1] = (char)(v >> 8);
-    };
-    const int words[][2] = {{0, 21},      {2, 2},       {4, 75},      {6, 80},      {8, 4},
-                            {10, 1},      {12, 239},    {14, 1},      {16, 239},    {18, 160},
-                            {22, 0x82},   {24, 8},      {44, 21140},  {46, 660},    {48, 5},
-                            {54, 0xFE00}, {58, 0x0008}, {64, 0x8000}, {66, 0x0080}, {84, 2}};
-    for (auto &w : words)
-        set(w[0], (unsigned)w[1]);
-    wt::RegWriteBytes(HKEY_CURRENT_USER, kSuiteKey, L"riRegInfo", REG_BINARY, s.data(),
-                      (DWORD)s.size());
-}
+// A button as the tree holds it: its strings, its place and whether its image is blue.
+struct TreeItem {
+    std::wstring strings[4];
+    uint32_t self = 0, folder = 0;
+    bool blue = false;
+};
 
-// The names of every record of the tree (a walk that never follows a link twice).
+// The names of every record of the tree (a walk that never follows a link twice), the items
+// of the root in their order, and the first fault of its links: an item whose parent field
+// names another folder, or one that two chains share.
 struct Tree {
     std::set<std::wstring> names;
     std::set<std::wstring> inBin; // names inside the Recycle Bin
+    std::vector<TreeItem> items;  // every named item, in walk order
+    std::vector<std::wstring> rootOrder;
+    std::set<uint32_t> seen;
+    std::string fault;
     bool rootOk = false;
 };
+
+// The middle pixel of a colour record's 8-bit image, through its palette.
+bool BlueImage(const ButtonRecord &rec) {
+    if (rec.node.length < BTN_STRINGS_COLOUR)
+        return false;
+    const uint8_t *b = rec.bytes;
+    uint8_t index = b[BTN_COLOUR_IMAGE_AT + 40 + 1024 + 16 * 32 + 16];
+    const uint8_t *rgb = b + BTN_COLOUR_IMAGE_AT + 40 + 4 * index;
+    return rgb[0] > 200 && rgb[2] < 60;
+}
 
 void Collect(ButtonFile *bf, const ButtonNode &folder, bool bin, Tree *t, int depth) {
     BtnWalk w;
@@ -87,15 +123,32 @@ void Collect(ButtonFile *bf, const ButtonNode &folder, bool bin, Tree *t, int de
     do {
         static ButtonRecord rec;
         rec.node = w.node;
+        if (t->fault.empty() && w.node.parent != folder.self)
+            t->fault = "an item at " + std::to_string(w.node.self) +
+                       " names another folder than its own as its parent";
+        if (!t->seen.insert(w.node.self).second) {
+            if (t->fault.empty())
+                t->fault = "the item at " + std::to_string(w.node.self) + " is in two chains";
+            continue;
+        }
         if (!BtnReadRecord(bf, &rec))
             continue;
         const wchar_t *s[4];
         BtnStringTable(&rec, bf->colour, s);
         bool isBin = BtnIsFolder(&w.node) && s[3][0] == BTN_MARKER_RECYCLE;
+        if (depth == 0)
+            t->rootOrder.push_back(s[3]);
         if (s[3][0] > 2) {
             t->names.insert(s[3]);
             if (bin)
                 t->inBin.insert(s[3]);
+            TreeItem item;
+            for (int i = 0; i < 4; i++)
+                item.strings[i] = s[i];
+            item.self = w.node.self;
+            item.folder = folder.self;
+            item.blue = !BtnIsFolder(&w.node) && BlueImage(rec);
+            t->items.push_back(item);
         }
         if (BtnIsFolder(&w.node) && w.node.link > BTN_MAX_KIND) {
             ButtonNode sub = w.node;
@@ -145,7 +198,7 @@ int Lay(Layout layout) {
     gCase.before.clear();
     for (const wchar_t *f : {L"Marlin.btn", L"Marlin.btb", L"Marlin.Btc", L"Marlin.btj"})
         DeleteFileW(wt::SuitePath(f).c_str());
-    StoreSettings();
+    CrashStoreSettings();
     HKEY key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kSuiteKey, 0, KEY_ALL_ACCESS, &key) == 0) {
         RegDeleteValueW(key, L"spShortPos");
@@ -419,6 +472,10 @@ int CheckDesk(int finished, const std::set<std::wstring> &added, bool binEmptied
     Tree t;
     if (!ReadTree(&t, why))
         return 0;
+    if (!t.fault.empty()) {
+        *why = t.fault;
+        return 0;
+    }
     std::set<std::wstring> want;
     for (const std::wstring &n : gCase.before)
         if (!(binEmptied && removed.count(n)))
@@ -471,6 +528,181 @@ int CheckImported(int finished, std::string *why) {
     return CheckImport(finished, why);
 }
 
+// Editing: Button Properties gives Alpha another program (regedit, by Browse), typed
+// parameters, the picture of an icon file and a typed name, then gives the folder Work a new
+// name. Each edit is the whole old item or the whole new one in its place.
+const wchar_t kPropsTitle[] = L"Button Properties";
+const int kProperties = 1139, kAppBrowse = 1036, kIcon = 2074, kDoc = 2094, kName = 2095;
+const wchar_t kEditedName[] = L"edited", kEditedParams[] = L"zz", kEditedFolder[] = L"office";
+const wchar_t kEditedProgram[] = L"\\windows\\regedit.exe";
+
+// An icon file of one opaque blue 32-pixel square, 32 bits a pixel.
+std::string BlueIcon() {
+    std::string image, ico;
+    auto put = [](std::string *to, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            *to += (char)((v >> (8 * i)) & 0xFF);
+    };
+    put(&image, 40, 4), put(&image, 32, 4), put(&image, 64, 4);
+    put(&image, 1, 2), put(&image, 32, 2), put(&image, 0, 4);
+    put(&image, 32 * 32 * 4 + 128, 4);
+    image += std::string(16, '\0');
+    for (int i = 0; i < 32 * 32; i++)
+        image += std::string("\xFF\x00\x00\xFF", 4);
+    image += std::string(128, '\0');
+    put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 1, 2);
+    put(&ico, 32, 1), put(&ico, 32, 1), put(&ico, 0, 2), put(&ico, 1, 2), put(&ico, 32, 2);
+    put(&ico, (uint32_t)image.size(), 4), put(&ico, 22, 4);
+    return ico + image;
+}
+
+int LayEdit() {
+    if (!Lay(LAYOUT_SMALL) || !wt::WriteFileBytes(L"C:\\windows\\blue.ico", BlueIcon()))
+        return 0;
+    return wt::RegWriteString(HKEY_CURRENT_USER, kSuiteKey, L"szBrowsePath", L"\\windows\\");
+}
+
+// Picks a file in the Browse dialog of that title by double-tapping its row.
+bool PickInBrowse(CrashRun *run, const wchar_t *title, const std::wstring &file) {
+    HWND browse = CrashWaitWindow(run, L"#32770", title);
+    if (!browse)
+        return false;
+    HWND list = GetDlgItem(browse, 2228);
+    if (!wt::WaitUntil([&] { return lt::RowOf(list, file) >= 0; }, 15000) ||
+        !lt::DoubleTapRow(list, lt::RowOf(list, file)) || !wt::WaitWindowGone(browse, 15000)) {
+        CrashFail(run, "a file could not be picked in the Browse dialog");
+        return false;
+    }
+    return true;
+}
+
+// Opens Button Properties for an item (tap mode Properties, then a tap on it).
+HWND OpenProperties(CrashRun *run, const Desk &d, const std::wstring &label) {
+    d.Command(kProperties);
+    if (!d.Tap(run, label))
+        return NULL;
+    HWND dialog = CrashWaitWindow(run, L"#32770", kPropsTitle);
+    if (dialog)
+        wt::WaitUntil([&] { return IsWindowVisible(dialog) != 0; }, 5000);
+    return dialog;
+}
+
+bool TapOk(CrashRun *run, HWND dialog) {
+    if (lt::TapWindow(GetDlgItem(dialog, kOk)) && wt::WaitWindowGone(dialog, 60000))
+        return true;
+    CrashFail(run, "Button Properties did not take its OK");
+    return false;
+}
+
+void DriveEdit(CrashRun *run) {
+    Desk d;
+    if (!d.Attach(run))
+        return;
+    HWND dialog = OpenProperties(run, d, L"Alpha");
+    if (!dialog)
+        return;
+    lt::TapWindow(GetDlgItem(dialog, kAppBrowse));
+    if (!PickInBrowse(run, L"Browse for Applications", L"regedit.exe"))
+        return;
+    lt::TapWindow(GetDlgItem(dialog, kIcon));
+    if (!PickInBrowse(run, L"Browse for ICO Files", L"blue.ico") ||
+        !CrashTypeInto(run, dialog, kDoc, kEditedParams) ||
+        !CrashTypeInto(run, dialog, kName, kEditedName))
+        return;
+    CrashArm(run);
+    if (!TapOk(run, dialog))
+        return;
+    d.Settle();
+    dialog = OpenProperties(run, d, L"Work");
+    if (!dialog || !CrashTypeInto(run, dialog, kName, kEditedFolder) || !TapOk(run, dialog))
+        return;
+    d.Settle();
+    CrashClose(run, d.main);
+}
+
+const TreeItem *FindItem(const Tree &t, const std::wstring &name) {
+    for (const TreeItem &i : t.items)
+        if (i.strings[3] == name)
+            return &i;
+    return NULL;
+}
+
+// One edit: the old item in its folder, or the new one with every edited value and the old
+// one in the Recycle Bin. 1 for new, 0 for old, -1 (and why) for anything else.
+int EditState(const Tree &t, const std::wstring &was, const std::wstring &now, bool program,
+              std::string *why) {
+    const TreeItem *old = FindItem(t, was), *edited = FindItem(t, now);
+    if (!edited) {
+        if (old && !t.inBin.count(was))
+            return 0;
+        *why = CrashNarrow(was) + " is gone and " + CrashNarrow(now) + " is not there";
+        return -1;
+    }
+    if (!old || !t.inBin.count(was) || t.inBin.count(now)) {
+        *why = CrashNarrow(now) + " is there but " + CrashNarrow(was) + " is not in the Bin";
+        return -1;
+    }
+    if (program && (lstrcmpiW(edited->strings[0].c_str(), kEditedProgram) != 0 ||
+                    edited->strings[2] != kEditedParams || !edited->blue)) {
+        *why = CrashNarrow(now) + " lacks an edited value (program \"" +
+               CrashNarrow(edited->strings[0]) + "\", parameters \"" +
+               CrashNarrow(edited->strings[2]) + "\", blue " + (edited->blue ? "yes" : "no") + ")";
+        return -1;
+    }
+    if (!program) {
+        for (const wchar_t *inside : {L"Notes", L"Sums"}) {
+            const TreeItem *i = FindItem(t, inside);
+            if (!i || i->folder != edited->self) {
+                *why = CrashNarrow(inside) + " is not in " + CrashNarrow(now);
+                return -1;
+            }
+        }
+    }
+    return 1;
+}
+
+int CheckEdit(int finished, std::string *why) {
+    Recall();
+    if (!CheckKept(finished, why))
+        return 0;
+    Tree t;
+    if (!ReadTree(&t, why))
+        return 0;
+    int button = EditState(t, L"Alpha", kEditedName, true, why);
+    int folder = button < 0 ? -1 : EditState(t, L"Work", kEditedFolder, false, why);
+    if (button < 0 || folder < 0)
+        return 0;
+    if (finished && !(button && folder)) {
+        *why = "the finished edits are not both in the file";
+        return 0;
+    }
+    if (folder && !button) {
+        *why = "the folder was edited before the button";
+        return 0;
+    }
+    // Each edited item stands where the old one stood.
+    std::vector<std::wstring> want;
+    for (const wchar_t *n :
+         {L"Tasks", L"Explorer", L"", L"", L"Clock", L"Alpha", L"Beta", L"Gamma", L"Work"})
+        want.push_back(n);
+    if (button)
+        want[5] = kEditedName;
+    if (folder)
+        want[8] = kEditedFolder;
+    std::vector<std::wstring> got = t.rootOrder;
+    for (std::wstring &n : got)
+        if (!n.empty() && n[0] <= 2)
+            n.clear();
+    if (got != want) {
+        std::string order;
+        for (const std::wstring &n : got)
+            order += " " + (n.empty() ? std::string("(special)") : CrashNarrow(n));
+        *why = "the desktop's order is not the old or the new one:" + order;
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 const CrashOp kCrashDeskOps[] = {
@@ -480,5 +712,6 @@ const CrashOp kCrashDeskOps[] = {
     {"desk-undo", kMarlin, L"", LaySmall, DriveUndo, CheckSmall},
     {"desk-compact", kMarlin, L"", LayBig, DriveCompact, CheckBig},
     {"desk-import", kMarlin, L"", LayStartMenu, DriveImport, CheckImported},
+    {"desk-edit", kMarlin, L"", LayEdit, DriveEdit, CheckEdit},
     {NULL, NULL, NULL, NULL, NULL, NULL},
 };

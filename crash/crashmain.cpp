@@ -5,6 +5,7 @@
 //                                 ends it (HOW "terminate") or waits to be ended from outside
 //                                 (HOW "hold": "C:\crash-held.txt" names the program)
 //   CrashDriver check OP [done]   the invariant, after the program ended (done: it finished)
+//   CrashDriver hold-lock OP      holds a handle on the stub record's lock (a setup starts it)
 // Exit codes: 0 done, 1 the invariant failed, 2 the operation could not be driven, 3 the
 // operation ended before call K.
 #include "crashop.h"
@@ -13,11 +14,14 @@
 #include <string.h>
 
 #define CRASH_HELD_FILE L"C:\\crash-held.txt"
-#define CRASH_RUN_MS 180000
+// The longest a run may take to reach its instant: the import of 300 shortcuts takes about
+// 150 s under the debugger on a quiet machine.
+#define CRASH_RUN_MS 420000
 
 const CrashOp *CrashFindOp(const char *name) {
-    for (const CrashOp *table : {kCrashDeskOps, kCrashSnippetOps, kCrashHiveOps, kCrashUnzipOps,
-                                 kCrashExplorerOps, kCrashThemesOps, kCrashInstallOps})
+    for (const CrashOp *table :
+         {kCrashDeskOps, kCrashSnippetOps, kCrashHiveOps, kCrashUnzipOps, kCrashExplorerOps,
+          kCrashThemesOps, kCrashInstallOps, kCrashStubOps})
         for (const CrashOp *op = table; op->name; op++)
             if (strcmp(op->name, name) == 0)
                 return op;
@@ -139,6 +143,8 @@ int wmain(int argc, wchar_t **argv) {
         return Measure(op);
     if (phase == "run" && argc >= 5)
         return RunTo(op, wcstol(argv[3], NULL, 10), CrashNarrow(argv[4]).c_str());
+    if (phase == "hold-lock")
+        return CrashHoldStubLock();
     if (phase == "check")
         return Check(op, argc >= 4 && wcscmp(argv[3], L"done") == 0);
     fprintf(stderr, "crash: unknown phase %s\n", phase.c_str());

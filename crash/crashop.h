@@ -42,6 +42,7 @@ extern const CrashOp kCrashUnzipOps[];
 extern const CrashOp kCrashExplorerOps[];
 extern const CrashOp kCrashThemesOps[];
 extern const CrashOp kCrashInstallOps[];
+extern const CrashOp kCrashStubOps[];
 
 // Helpers for the operations.
 // Arms the count: the operation begins with the next call.
@@ -61,3 +62,10 @@ std::string CrashNarrow(const std::wstring &w);
 // What the setup notes for the check (names, one a line, in "C:\crash-before.txt").
 int CrashNote(const std::set<std::wstring> &names);
 std::set<std::wstring> CrashRecall();
+// Taps an edit of a dialog, selects its text and types text over it; 1 once it shows it.
+bool CrashTypeInto(CrashRun *run, HWND dialog, int id, const std::wstring &text);
+// Stores the settings record "riRegInfo" of a fresh desktop (the root shown).
+void CrashStoreSettings();
+// Holds a handle on the stub record's lock until the next check ends it (a lock its owner
+// left when it was ended stays, abandoned, for the next writer to meet).
+int CrashHoldStubLock();

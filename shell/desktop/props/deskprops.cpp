@@ -634,6 +634,9 @@ int RunEditButtonDialog(int index) {
     p.editing = 1;
     DescribeItem(&rec);
     BtnEmptyJournal(&gButtons);
+    // The new record, the old one's move into the Recycle Bin and the new one's place in the
+    // chain reach the file as one change: a desktop ended in the middle leaves the old item.
+    BtnChange change(&gButtons);
     INT_PTR made = DialogBoxW(g.instance, MAKEINTRESOURCEW(IDD_PROPS), g.main, PropsProc);
     DropIcon();
     free(p.d);
