@@ -3,18 +3,36 @@
 
 static const wchar_t kSecond[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
 
+// The first try's name: path with "~" for the first character of its name and, where the
+// extension has three characters or more, "tmp" for it, so that a file left by a program
+// ended half way is never taken for a shortcut, archive or document (a "~arlin.lnk" in the
+// StartUp folder would be started). The name is never longer than path's own. Returns where
+// the second character of the name lies when a further try may change it, or 0.
+static int FirstTempName(const wchar_t *path, int at, wchar_t *temp) {
+    lstrcpyW(temp, path);
+    temp[at] = L'~';
+    wchar_t *dot = wcsrchr(temp + at + 1, L'.');
+    int end = lstrlenW(temp);
+    if (dot && lstrlenW(dot + 1) >= 3) {
+        lstrcpyW(dot + 1, L"tmp");
+        end = (int)(dot - temp);
+    } else if (dot) {
+        end = (int)(dot - temp);
+    }
+    return at + 1 < end ? at + 1 : 0;
+}
+
 int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
     int n = lstrlenW(path);
     if (n == 0 || n >= size || path[n - 1] == L'\\')
         return 0;
     const wchar_t *slash = wcsrchr(path, L'\\');
     int at = slash ? (int)(slash - path) + 1 : 0; // where the name starts
-    int tries = n - at >= 2 ? 1 + (int)(sizeof(kSecond) / sizeof(kSecond[0])) - 1 : 1;
+    int second = FirstTempName(path, at, temp);
+    int tries = second ? 1 + (int)(sizeof(kSecond) / sizeof(kSecond[0])) - 1 : 1;
     for (int i = 0; i < tries; i++) {
-        lstrcpyW(temp, path);
-        temp[at] = L'~';
         if (i > 0)
-            temp[at + 1] = kSecond[i - 1];
+            temp[second] = kSecond[i - 1];
         HANDLE h =
             CreateFileW(temp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         if (h != INVALID_HANDLE_VALUE) {

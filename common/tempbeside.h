@@ -5,8 +5,10 @@
 #include <windows.h>
 
 // Creates a new empty file beside path whose name is no longer than path's own name ("~" in
-// place of its first character, and for further tries a digit or letter in place of its
-// second), so it fits wherever path itself fits; when all those names are taken, a name of
+// place of its first character, "tmp" in place of an extension of three characters or more,
+// and for further tries a digit or letter in place of its second character), so it fits
+// wherever path itself fits and is never taken for a file of path's type; when all those
+// names are taken, a name of
 // the system's making in the same folder (given size of at least MAX_PATH). 1 with its path in
 // temp (size characters).
 int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size);

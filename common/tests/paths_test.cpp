@@ -7,6 +7,7 @@
 #include "folderenum.h"
 #include "shortcut.h"
 #include "shortcutfile.h"
+#include "tempbeside.h"
 
 TEST(FolderEnum, ListsEveryEntryButDotAndDotDot) {
     ASSERT_TRUE(CreateDirectoryW(L"\\Listed", NULL));
@@ -57,4 +58,31 @@ TEST(ShortcutFile, WritesExactBytesAndReadsThemBack) {
     // A folder cannot be written as a shortcut: the write answers 0.
     ASSERT_TRUE(CreateDirectoryW(L"\\f.lnk", NULL));
     EXPECT_EQ(0, WriteShortcutQuoted(L"\\f.lnk", L"\\x.exe", NULL));
+}
+
+// A temporary file beside a file to be replaced is never longer than the file's name and never
+// of its type: one left by a program ended half way must not be started from the StartUp
+// folder, listed as a shortcut or opened as an archive.
+TEST(TempBeside, NamesAreNoLongerThanTheFileAndOfNoTypeOfIts) {
+    ASSERT_TRUE(CreateDirectoryW(L"\\Beside", NULL));
+    struct Case {
+        const wchar_t *file, *first, *second;
+    } cases[] = {
+        {L"\\Beside\\Voltmind.lnk", L"\\Beside\\~oltmind.tmp", L"\\Beside\\~0ltmind.tmp"},
+        {L"\\Beside\\photo.jpeg", L"\\Beside\\~hoto.tmp", L"\\Beside\\~0oto.tmp"},
+        {L"\\Beside\\README", L"\\Beside\\~EADME", L"\\Beside\\~0ADME"},
+        {L"\\Beside\\x.c", L"\\Beside\\~.c", NULL},
+        {L"\\Beside\\a.b.zip", L"\\Beside\\~.b.tmp", L"\\Beside\\~0b.tmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file);
+        wchar_t temp[MAX_PATH];
+        ASSERT_EQ(1, CreateTempBeside(c.file, temp, MAX_PATH));
+        EXPECT_EQ(std::wstring(c.first), temp);
+        if (c.second) {
+            wchar_t next[MAX_PATH];
+            ASSERT_EQ(1, CreateTempBeside(c.file, next, MAX_PATH)); // the first is taken now
+            EXPECT_EQ(std::wstring(c.second), next);
+        }
+    }
 }

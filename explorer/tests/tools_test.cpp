@@ -62,7 +62,7 @@ TEST(ExplorerZip, StrayTemporaryArchivesBesideTheNameDoNotStopTheZip) {
     ex::MakeTree(L"C:\\ZipStray\\", {{L"one.txt", 100, 0}});
     const wchar_t second[] = L"u0123456789abcdefghijklmnopqrstuvwxyz";
     for (const wchar_t *c = second; *c; c++)
-        ASSERT_TRUE(wt::WriteFileBytes(std::wstring(L"C:\\~") + *c + L"t.zip", "stray"));
+        ASSERT_TRUE(wt::WriteFileBytes(std::wstring(L"C:\\~") + *c + L"t.tmp", "stray"));
     Explorer e;
     ASSERT_TRUE(e.Start(L"\\ZipStray\\"));
     ASSERT_TRUE(e.WaitCount(1));
@@ -76,7 +76,7 @@ TEST(ExplorerZip, StrayTemporaryArchivesBesideTheNameDoNotStopTheZip) {
     EXPECT_EQ(0u, RunHost("unzip -t '" + DeviceUnixPath("out.zip") + "'"));
     for (const wchar_t *c = second; *c; c++) {
         std::string bytes;
-        EXPECT_TRUE(wt::ReadFileBytes(std::wstring(L"C:\\~") + *c + L"t.zip", &bytes));
+        EXPECT_TRUE(wt::ReadFileBytes(std::wstring(L"C:\\~") + *c + L"t.tmp", &bytes));
         EXPECT_EQ("stray", bytes);
     }
 }
