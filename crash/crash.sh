@@ -147,7 +147,9 @@ check_operation() {
         remove_device
         return 1
     fi
-    if [ "$PART_INDEX" = 0 ] && ! out="$(driver check "$OPERATION_NOW" done)"; then
+    # Every part checks the finished run: a check may keep what the finished operation wrote
+    # to compare the ended runs with.
+    if ! out="$(driver check "$OPERATION_NOW" done)"; then
         echo "$OPERATION_NOW: FAILED when it ran to its end: $out"
         failures=1
     fi
