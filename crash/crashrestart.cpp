@@ -5,11 +5,17 @@
 
 namespace {
 
-// A visible dialog-class window other than the program's own window: a message box of the
-// program, or of the system about it.
-HWND OtherDialog(HWND own, std::wstring *caption, std::wstring *text) {
+// A visible dialog-class window of the program other than its own window: a message box.
+// The windows of the ended program, which the device may still list for a moment, are not
+// its; nor is its own window shown before it was found.
+HWND OtherDialog(const CrashRestart &r, DWORD pid, HWND own, std::wstring *caption,
+                 std::wstring *text) {
     for (HWND w : wt::TopLevelWindows()) {
-        if (w == own || wt::ClassName(w) != L"#32770" || !IsWindowVisible(w))
+        DWORD of = 0;
+        GetWindowThreadProcessId(w, &of);
+        if (w == own || of != pid || wt::ClassName(w) != L"#32770" || !IsWindowVisible(w))
+            continue;
+        if (!own && r.window(pid) == w)
             continue;
         *caption = wt::WindowText(w);
         text->clear();
@@ -50,7 +56,7 @@ int CrashRestartsClean(const CrashRestart &r, std::string *why) {
         [&] {
             if (!main)
                 main = r.window(p.pi.dwProcessId);
-            if ((box = OtherDialog(main, &caption, &text)) != NULL)
+            if ((box = OtherDialog(r, p.pi.dwProcessId, main, &caption, &text)) != NULL)
                 return true;
             return main && r.read(main);
         },
@@ -58,7 +64,7 @@ int CrashRestartsClean(const CrashRestart &r, std::string *why) {
     // A message shown while the data is read comes a moment later.
     if (!box) {
         wt::Pump(300);
-        box = OtherDialog(main, &caption, &text);
+        box = OtherDialog(r, p.pi.dwProcessId, main, &caption, &text);
     }
     int ok = 0;
     if (box) {
