@@ -15,6 +15,10 @@ int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
         temp[at] = L'~';
         if (i > 0)
             temp[at + 1] = kSecond[i - 1];
+        // A name that begins with "~" would be its own temporary name: the file would then be
+        // written in place, and a program ended half way would leave it torn.
+        if (lstrcmpiW(temp, path) == 0)
+            continue;
         HANDLE h =
             CreateFileW(temp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         if (h != INVALID_HANDLE_VALUE) {

@@ -6,9 +6,9 @@
 
 // Creates a new empty file beside path whose name is no longer than path's own name ("~" in
 // place of its first character, and for further tries a digit or letter in place of its
-// second), so it fits wherever path itself fits; when all those names are taken, a name of
-// the system's making in the same folder (given size of at least MAX_PATH). 1 with its path in
-// temp (size characters).
+// second), so it fits wherever path itself fits, and never path itself; when all those names are
+// taken, a name of the system's making in the same folder (given size of at least MAX_PATH). 1 with
+// its path in temp (size characters).
 int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size);
 // Puts a whole temporary file in path's place in one step: its bytes are flushed to the disk
 // first, then it is moved over path (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). 0

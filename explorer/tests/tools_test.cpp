@@ -433,3 +433,15 @@ TEST(ExplorerDelete, TheCurrentFolderGoesFromTheTreeAndItsParentIsShown) {
     EXPECT_TRUE(e.WaitCount(1));
     EXPECT_EQ(L"keep.txt", wt::ListViewItemText(e.list, 0, 0));
 }
+
+// Explorer ended while it zips into a new archive whose name begins with "~" (the first
+// character the temporary name takes) leaves nothing torn under the chosen name.
+TEST(ExplorerZip, AnExplorerEndedWhileZippingLeavesNoTornArchiveUnderATildeName) {
+    Explorer e;
+    ASSERT_NE(nullptr, ZipBigFolder(e, "ZipTilde", L"~big"));
+    ASSERT_TRUE(TerminateProcess(e.program.pi.hProcess, 9));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(e.program.pi.hProcess, 30000));
+    EXPECT_FALSE(wt::FileExists(L"C:\\~big.zip"))
+        << "a torn archive under the chosen name: "
+        << RunHost("unzip -t '" + DeviceUnixPath("~big.zip") + "'");
+}
