@@ -193,6 +193,9 @@ static void UpdateOfJournal(const CiJournal &j, Update *u) {
     u->newFiles = ListOfJournal(j.list[CIJ_NEW_FILES]);
     u->made = ListOfJournal(j.list[CIJ_MADE_FOLDERS]);
     u->p.folders = ListOfJournal(j.list[CIJ_RECORD_FOLDERS]);
+    // A removal's record folders are the removed version's own: they go once empty.
+    if (u->removal)
+        u->old.folders = u->p.folders;
     // The record's files are the new ones but the kept setup library.
     u->p.files.clear();
     for (size_t at = 0; at < u->newFiles.size(); at = u->newFiles.find(L'\0', at) + 1)
