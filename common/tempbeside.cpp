@@ -43,6 +43,11 @@ int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
 }
 
 int PutTempInPlace(const wchar_t *temp, const wchar_t *path) {
+    // A read-only file is the user's to keep: it is never written over (the device would let
+    // the move replace it).
+    DWORD old = GetFileAttributesW(path);
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+        return 0;
     // A copy of a read-only file carries its attribute: it is set aside while the copy is
     // opened to be flushed.
     DWORD attributes = GetFileAttributesW(temp);

@@ -12,5 +12,6 @@
 int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size);
 // Puts a whole temporary file in path's place in one step: its bytes are flushed to the disk
 // first, then it is moved over path (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). 0
-// when either step failed; path is then as it was and the temporary file is left to the caller.
+// when either step failed or path is a read-only file; path is then as it was and the temporary
+// file is left to the caller.
 int PutTempInPlace(const wchar_t *temp, const wchar_t *path);
