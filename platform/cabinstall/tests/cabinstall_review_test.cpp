@@ -1,4 +1,5 @@
-// The installer's journal of a removal ended once every file was moved, at the next start.
+// The installer's journal of a removal ended once every file was moved, at the next start; an
+// update that cannot copy every file.
 #include "cabinstall_fixture.h"
 #include "journal.h"
 #include "record.h"
@@ -73,6 +74,40 @@ TEST(CabInstallJournal, ARemovalEndedOnceEveryFileWasMovedIsFinishedWhole) {
     EXPECT_FALSE(wt::FileExists(L"C:\\Windows\\Packages\\WrenCheck.dll"));
     EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\Icons")) << "its folders are left";
     EXPECT_FALSE(wt::FileExists(kFolder)) << "its folders are left";
+}
+
+// An update whose new files cannot all be copied (one of them held by another program) keeps
+// the installed version whole: its files with their bytes, nothing of the new one, its record.
+TEST(CabInstallJournal, AnUpdateThatCannotCopyEveryFileKeepsTheInstalledVersionWhole) {
+    MakePackage(2);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    InstalledPackage before;
+    ASSERT_TRUE(ReadPackageRecord(L"WrenCheck", &before));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\files\\f0.txt", "the new f0"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\files\\new.txt", "only new"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\files\\zheld.txt", "held"));
+    HANDLE held =
+        CreateFileW(L"C:\\Pack\\files\\zheld.txt", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 1u);
+    CloseHandle(held);
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(std::wstring(kFolder) + L"\\f0.txt", &bytes));
+    EXPECT_EQ(bytes, "f");
+    EXPECT_TRUE(wt::ReadFileBytes(std::wstring(kFolder) + L"\\Icons\\one.txt", &bytes));
+    EXPECT_EQ(bytes, "one");
+    EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\new.txt"));
+    EXPECT_FALSE(wt::FileExists(std::wstring(kFolder) + L"\\zheld.txt"));
+    EXPECT_FALSE(wt::FileExists(kJournal));
+    InstalledPackage after;
+    ASSERT_TRUE(ReadPackageRecord(L"WrenCheck", &after));
+    EXPECT_TRUE(after.files == before.files);
+    WIN32_FIND_DATAW f;
+    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\~ci*").c_str(), &f);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Windows\\Packages\\WrenCheck.dll"));
 }
 
 } // namespace
