@@ -470,11 +470,18 @@ static int Remove(const wchar_t *name) {
     u.p.folders = u.old.folders;
     unsigned unique = GetTickCount();
     std::wstring stuck;
-    for (size_t at = 0; at < u.old.files.size(); at = u.old.files.find(L'\0', at) + 1)
+    // A file another installed package's record names too is that package's as well: it stays.
+    std::unordered_set<std::wstring> others = FilesOfOtherPackages(name);
+    for (size_t at = 0; at < u.old.files.size(); at = u.old.files.find(L'\0', at) + 1) {
+        std::wstring file = u.old.files.c_str() + at;
+        CharUpperBuffW(&file[0], (DWORD)file.size());
+        if (others.count(file))
+            continue;
         if (!PlanAside(&u.aside, u.old.files.c_str() + at, &unique)) {
             stuck = u.old.files.c_str() + at;
             break;
         }
+    }
     u.keptFrom = u.aside.original.size();
     if (!stuck.empty()) {
         Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",

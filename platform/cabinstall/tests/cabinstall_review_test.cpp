@@ -1,5 +1,5 @@
 // The installer's journal of a removal ended once every file was moved, at the next start; an
-// update that cannot copy every file.
+// update that cannot copy every file; a removal of one of two packages sharing a file.
 #include "cabinstall_fixture.h"
 #include "journal.h"
 #include "record.h"
@@ -110,4 +110,34 @@ TEST(CabInstallJournal, AnUpdateThatCannotCopyEveryFileKeepsTheInstalledVersionW
     EXPECT_TRUE(wt::FileExists(L"C:\\Windows\\Packages\\WrenCheck.dll"));
 }
 
+} // namespace
+
+namespace {
+
+// Two packages that put down the same file in "\\Windows": removing one keeps the file the
+// other one's record names, and that one's removal then takes it.
+TEST(CabInstallJournal, ARemovalKeepsAFileAnotherPackageNamesToo) {
+    MakePackage(1);
+    CreateDirectoryW(L"C:\\Pack\\windows", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\windows\\shared.txt", "shared"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\Other.pkg",
+                                   "Name=WrenOther\r\n"
+                                   "InstallDir=\\Program Files\\Wren Other\r\n"
+                                   "Setup=setup\\wrenset.dll\r\n"
+                                   "WindowsFiles=windows\\shared.txt\r\n"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\Pack\\Check.pkg",
+                                   "Name=WrenCheck\r\n"
+                                   "InstallDir=\\Program Files\\Wren Check\r\n"
+                                   "Setup=setup\\wrenset.dll\r\n"
+                                   "InstallDirFiles=files\\*\r\n"
+                                   "WindowsFiles=windows\\shared.txt\r\n"));
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Other.pkg"), 0u);
+    ASSERT_EQ(ci::RunInstaller(L"/install C:\\Pack\\Check.pkg"), 0u);
+    ASSERT_EQ(ci::RunInstaller(L"/remove WrenCheck"), 0u);
+    EXPECT_TRUE(wt::FileExists(L"C:\\Windows\\shared.txt")) << "the other package's file is gone";
+    EXPECT_FALSE(
+        wt::RegKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WrenDevice\\Packages\\WrenCheck"));
+    EXPECT_EQ(ci::RunInstaller(L"/remove WrenOther"), 0u);
+    EXPECT_FALSE(wt::FileExists(L"C:\\Windows\\shared.txt"));
+}
 } // namespace
