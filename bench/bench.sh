@@ -36,6 +36,10 @@ in_device 'C:\Bench\benchnls.exe' || true
 step "registry text export and import of 10,000 values against regedit (in a device)"
 WREN_SHARED_DISPLAY= "$IN_DEVICE" 'C:\Bench\benchreg.exe' 2>/dev/null | tr -d '\r' || true
 
+step "the cabinet installer over 1,000 and 4,000 files (in a device)"
+setup_dll="$BUILD/stage/setup/wrenset.dll"
+WREN_DEVICE_IN="$setup_dll" in_device 'C:\Bench\benchinstall.exe' "C:\Host${setup_dll//\//\\}" || true
+
 step "making a 50 MB archive of 200 members (half text, half random)"
 python3 - "$WORK/bench.zip" <<'PY'
 import os, random, sys, zipfile

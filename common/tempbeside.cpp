@@ -33,6 +33,10 @@ int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
     for (int i = 0; i < tries; i++) {
         if (i > 0)
             temp[second] = kSecond[i - 1];
+        // A name that begins with "~" would be its own temporary name: the file would then be
+        // written in place, and a program ended half way would leave it torn.
+        if (lstrcmpiW(temp, path) == 0)
+            continue;
         HANDLE h =
             CreateFileW(temp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         if (h != INVALID_HANDLE_VALUE) {
@@ -57,6 +61,11 @@ int CreateTempBeside(const wchar_t *path, wchar_t *temp, int size) {
 }
 
 int PutTempInPlace(const wchar_t *temp, const wchar_t *path) {
+    // A read-only file is the user's to keep: it is never written over (the device would let
+    // the move replace it).
+    DWORD old = GetFileAttributesW(path);
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+        return 0;
     // A copy of a read-only file carries its attribute: it is set aside while the copy is
     // opened to be flushed.
     DWORD attributes = GetFileAttributesW(temp);

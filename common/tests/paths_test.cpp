@@ -72,6 +72,7 @@ TEST(TempBeside, NamesAreNoLongerThanTheFileAndOfNoTypeOfIts) {
         {L"\\Beside\\photo.jpeg", L"\\Beside\\~hoto.tmp", L"\\Beside\\~0oto.tmp"},
         {L"\\Beside\\README", L"\\Beside\\~EADME", L"\\Beside\\~0ADME"},
         {L"\\Beside\\x.c", L"\\Beside\\~.c", NULL},
+        {L"\\Beside\\~log", L"\\Beside\\~0og", L"\\Beside\\~1og"}, // never the file itself
         {L"\\Beside\\a.b.zip", L"\\Beside\\~.b.tmp", L"\\Beside\\~0b.tmp"},
     };
     for (const Case &c : cases) {

@@ -433,3 +433,54 @@ TEST(ExplorerDelete, TheCurrentFolderGoesFromTheTreeAndItsParentIsShown) {
     EXPECT_TRUE(e.WaitCount(1));
     EXPECT_EQ(L"keep.txt", wt::ListViewItemText(e.list, 0, 0));
 }
+
+// Explorer ended while it zips into a new archive whose name begins with "~" (the first
+// character the temporary name takes) leaves nothing torn under the chosen name.
+TEST(ExplorerZip, AnExplorerEndedWhileZippingLeavesNoTornArchiveUnderATildeName) {
+    Explorer e;
+    ASSERT_NE(nullptr, ZipBigFolder(e, "ZipTilde", L"~big"));
+    ASSERT_TRUE(TerminateProcess(e.program.pi.hProcess, 9));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(e.program.pi.hProcess, 30000));
+    EXPECT_FALSE(wt::FileExists(L"C:\\~big.zip"))
+        << "a torn archive under the chosen name: "
+        << RunHost("unzip -t '" + DeviceUnixPath("~big.zip") + "'");
+}
+
+// Zip 'Em! over a read-only file, or over a folder under the archive's name, even once the
+// user says Yes, keeps it as it was and says the archive could not be written; no temporary
+// archive is left.
+TEST(ExplorerZip, AReadOnlyFileOrAFolderUnderTheArchivesNameIsKept) {
+    ex::MakeTree(L"C:\\ZipKept\\", {{L"one.txt", 100, 0}});
+    CreateDirectoryW(L"C:\\dir.zip", NULL);
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\dir.zip\\inside.txt", "inside"));
+    ASSERT_TRUE(wt::WriteFileBytes(L"C:\\ro.zip", "read-only archive"));
+    ASSERT_TRUE(SetFileAttributesW(L"C:\\ro.zip", FILE_ATTRIBUTE_READONLY));
+    Explorer e;
+    ASSERT_TRUE(e.Start(L"\\ZipKept\\"));
+    ASSERT_TRUE(e.WaitCount(1));
+    for (const wchar_t *name : {L"dir.zip", L"ro.zip"}) {
+        SCOPED_TRACE(std::string(name, name + lstrlenW(name)));
+        ZipEverythingAs(e, name);
+        HWND ask = e.WaitDialog(L"Are You Sure?");
+        ASSERT_NE(nullptr, ask);
+        PostMessageW(ask, WM_COMMAND, IDYES, 0);
+        HWND said = e.WaitDialog(L"I Don't Think So!", 30000);
+        EXPECT_NE(nullptr, said) << "the archive was written";
+        if (said) {
+            PostMessageW(said, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(wt::WaitWindowGone(said));
+        }
+        ASSERT_TRUE(Idle(e));
+    }
+    std::string bytes;
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\dir.zip\\inside.txt", &bytes) && bytes == "inside");
+    EXPECT_TRUE(wt::ReadFileBytes(L"C:\\ro.zip", &bytes));
+    EXPECT_EQ("read-only archive", bytes);
+    EXPECT_TRUE(GetFileAttributesW(L"C:\\ro.zip") & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(L"C:\\ro.zip", FILE_ATTRIBUTE_NORMAL);
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW(L"C:\\~*", &f);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+}

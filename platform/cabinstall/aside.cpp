@@ -32,12 +32,23 @@ int PlanAside(AsidePlan *plan, const std::wstring &file, unsigned *unique) {
     return 0;
 }
 
+static std::wstring Capitals(const std::wstring &name) {
+    std::wstring upper = name;
+    if (!upper.empty())
+        CharUpperBuffW(&upper[0], (DWORD)upper.size());
+    return upper;
+}
+
 int PlanHas(const AsidePlan &plan, const std::wstring &file) {
-    for (size_t i = 0; i < plan.original.size(); i++)
-        if (lstrcmpiW(plan.original[i].c_str(), file.c_str()) == 0 ||
-            lstrcmpiW(plan.aside[i].c_str(), file.c_str()) == 0)
-            return 1;
-    return 0;
+    if (plan.named > plan.original.size()) {
+        plan.names.clear();
+        plan.named = 0;
+    }
+    for (; plan.named < plan.original.size() && plan.named < plan.aside.size(); plan.named++) {
+        plan.names.insert(Capitals(plan.original[plan.named]));
+        plan.names.insert(Capitals(plan.aside[plan.named]));
+    }
+    return plan.names.count(Capitals(file)) != 0;
 }
 
 int MoveAside(const AsidePlan &plan, size_t from, size_t to, std::wstring *stuck) {

@@ -6,11 +6,16 @@
 // name that exists is a file to put back (or, once what replaces it is in place, to delete).
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct AsidePlan {
     std::vector<std::wstring> original;
     std::vector<std::wstring> aside; // the name each original moves to
+    // Every name of the plan in capitals, taken in by PlanHas from original and aside as they
+    // grow, so that a package of thousands of files is planned in time linear in their count.
+    mutable std::unordered_set<std::wstring> names;
+    mutable size_t named = 0; // the entries taken into names so far
 };
 
 // Adds file to the plan under a fresh aside name in its folder (*unique counts on, so that no

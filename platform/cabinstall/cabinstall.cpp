@@ -193,6 +193,9 @@ static void UpdateOfJournal(const CiJournal &j, Update *u) {
     u->newFiles = ListOfJournal(j.list[CIJ_NEW_FILES]);
     u->made = ListOfJournal(j.list[CIJ_MADE_FOLDERS]);
     u->p.folders = ListOfJournal(j.list[CIJ_RECORD_FOLDERS]);
+    // A removal's record folders are the removed version's own: they go once empty.
+    if (u->removal)
+        u->old.folders = u->p.folders;
     // The record's files are the new ones but the kept setup library.
     u->p.files.clear();
     for (size_t at = 0; at < u->newFiles.size(); at = u->newFiles.find(L'\0', at) + 1)
@@ -467,11 +470,18 @@ static int Remove(const wchar_t *name) {
     u.p.folders = u.old.folders;
     unsigned unique = GetTickCount();
     std::wstring stuck;
-    for (size_t at = 0; at < u.old.files.size(); at = u.old.files.find(L'\0', at) + 1)
+    // A file another installed package's record names too is that package's as well: it stays.
+    std::unordered_set<std::wstring> others = FilesOfOtherPackages(name);
+    for (size_t at = 0; at < u.old.files.size(); at = u.old.files.find(L'\0', at) + 1) {
+        std::wstring file = u.old.files.c_str() + at;
+        CharUpperBuffW(&file[0], (DWORD)file.size());
+        if (others.count(file))
+            continue;
         if (!PlanAside(&u.aside, u.old.files.c_str() + at, &unique)) {
             stuck = u.old.files.c_str() + at;
             break;
         }
+    }
     u.keptFrom = u.aside.original.size();
     if (!stuck.empty()) {
         Say(L"nothing was removed: a file cannot be moved (it may be in use, or a link): ",

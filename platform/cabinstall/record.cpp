@@ -84,3 +84,25 @@ void DeletePackageRecord(const wchar_t *name) {
     if (!subkeys && !values)
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, PACKAGES_KEY);
 }
+
+std::unordered_set<std::wstring> FilesOfOtherPackages(const wchar_t *name) {
+    std::unordered_set<std::wstring> files;
+    HKEY packages;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, PACKAGES_KEY, 0, KEY_READ, &packages) != ERROR_SUCCESS)
+        return files;
+    wchar_t other[256];
+    for (DWORD i = 0, n = 256;
+         RegEnumKeyExW(packages, i, other, &n, NULL, NULL, NULL, NULL) == ERROR_SUCCESS;
+         i++, n = 256) {
+        InstalledPackage p;
+        if (lstrcmpiW(other, name) == 0 || !ReadPackageRecord(other, &p))
+            continue;
+        for (size_t at = 0; at < p.files.size(); at = p.files.find(L'\0', at) + 1) {
+            std::wstring file = p.files.c_str() + at;
+            CharUpperBuffW(&file[0], (DWORD)file.size());
+            files.insert(file);
+        }
+    }
+    RegCloseKey(packages);
+    return files;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <unordered_set>
 
 struct InstalledPackage {
     wchar_t installDir[MAX_PATH];
@@ -17,3 +18,5 @@ int ReadPackageRecord(const wchar_t *name, InstalledPackage *p);
 // 1 when every value of the record was written.
 int WritePackageRecord(const wchar_t *name, const InstalledPackage *p);
 void DeletePackageRecord(const wchar_t *name);
+// Every file the records of the other installed packages name, in capitals.
+std::unordered_set<std::wstring> FilesOfOtherPackages(const wchar_t *name);
