@@ -214,9 +214,61 @@ int Check(int finished, std::string *why) {
     return Whole(version, why) && Clean(version, why);
 }
 
+// The recovery itself ended: an update ended at a counted call of its own (by a driver of its
+// own, so that this one's debugger is left alone) leaves its journal in the state named; the
+// recovery that follows it is then ended at an instant, and the next one must still leave one
+// whole version: the older one when the update was to be rolled back, the newer one when it
+// was to be finished.
+const wchar_t kDriver[] = L"C:\\Windows\\CrashDriver.exe";
+const wchar_t kJournal[] = L"C:\\Windows\\CabInstall.cij";
+
+int LayEnded(long call, DWORD state) {
+    wt::Program p; // the driver lays out the update itself
+    if (!wt::Start(kDriver, L"run installer-update " + std::to_wstring(call) + L" terminate", &p))
+        return 0;
+    if (p.Wait(180000) == STILL_ACTIVE) {
+        p.Kill();
+        return 0;
+    }
+    std::string journal;
+    DWORD now = 0;
+    if (!wt::ReadFileBytes(kJournal, &journal) || journal.size() < 12)
+        return 0;
+    memcpy(&now, journal.data() + 8, 4);
+    return now == state;
+}
+
+// Before counted call 100 every old file is moved aside and some new ones are copied; before
+// call 167 every new file is in place and the moved-aside ones are being deleted.
+int LayRollBack() {
+    return LayEnded(100, 1);
+}
+int LayFinish() {
+    return LayEnded(167, 2);
+}
+
+int CheckRecovered(int version, std::string *why) {
+    if (!Restart(why))
+        return 0;
+    if (RecordedVersion() != version) {
+        *why = "the recovery left the record naming version " + std::to_string(RecordedVersion()) +
+               ", not " + std::to_string(version);
+        return 0;
+    }
+    return Whole(version, why) && Clean(version, why);
+}
+int CheckRolledBack(int, std::string *why) {
+    return CheckRecovered(1, why);
+}
+int CheckFinished(int, std::string *why) {
+    return CheckRecovered(2, why);
+}
+
 } // namespace
 
 const CrashOp kCrashInstallOps[] = {
+    {"installer-recover-back", kInstaller, L"/recover", LayRollBack, Drive, CheckRolledBack},
+    {"installer-recover-on", kInstaller, L"/recover", LayFinish, Drive, CheckFinished},
     {"installer-update", kInstaller, L"/install C:\\Pack\\Check.pkg", Lay, Drive, Check},
     {"installer-remove", kInstaller, L"/remove WrenCheck", LayInstalled, Drive, CheckRemoval},
     {NULL, NULL, NULL, NULL, NULL, NULL},
