@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The crash check: every writing operation of the suite, ended at instants spread over its
 # whole length, in a device of its own per operation.
-#   crash.sh SOURCE BUILD [OPERATION|all] [COUNT] [SEED]
+#   crash.sh SOURCE BUILD [OPERATION|OP,OP,...|all] [COUNT] [SEED]
 # The length of an operation is the number of changes it makes to files and the registry
 # (CrashDriver measure); instant K ends the program just before its K-th change. Each run
 # ends the program one of three ways: TerminateProcess (0), kill -9 of its wine process (1),
@@ -231,18 +231,26 @@ split_operation() {
     [ "$failures" = 0 ]
 }
 
+# A list of operations (a,b,c) runs as all of them does.
+if [[ "$OPERATION" == *,* ]]; then
+    IFS=, read -ra OPERATIONS <<<"$OPERATION"
+    OPERATION=all
+fi
 if [ "$OPERATION" = all ]; then
     # Each operation in a device of its own, a few at a time.
     logs="$(mktemp -d)"
     rc=0
-    pids=()
+    # Each operation notes its exit code in a file: a job that `jobs` has already reported
+    # ended cannot be waited for by its number.
     for op in "${OPERATIONS[@]}"; do
-        "$0" "$SOURCE" "$BUILD" "$op" "$COUNT" > "$logs/$op" 2>&1 &
-        pids+=($!)
+        ( "$0" "$SOURCE" "$BUILD" "$op" "$COUNT" > "$logs/$op" 2>&1; echo $? > "$logs/$op.rc" ) &
         while [ "$(jobs -rp | wc -l)" -ge "${WREN_CRASH_JOBS:-4}" ]; do sleep 0.5; done
     done
-    for p in "${pids[@]}"; do wait "$p" || rc=1; done
-    for op in "${OPERATIONS[@]}"; do cat "$logs/$op"; done
+    wait
+    for op in "${OPERATIONS[@]}"; do
+        cat "$logs/$op"
+        [ "$(cat "$logs/$op.rc" 2>/dev/null)" = 0 ] || rc=1
+    done
     rm -rf "$logs"
     exit $rc
 fi
