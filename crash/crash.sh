@@ -55,6 +55,9 @@ run_instant() {
         local rc=0
         driver run "$OPERATION_NOW" "$k" terminate > "$out" || rc=$?
         cat "$out"
+        # Held is reached, whatever the driver's own end (Wine's loader may fail after it).
+        grep -q '^held before' "$out" && return 0
+        [ "$rc" = 0 ] && rc=2
         return $rc
     fi
     driver run "$OPERATION_NOW" "$k" hold > "$out" &
