@@ -91,9 +91,12 @@ run_instant() {
 
 make_device() {
     wren_make_pristine || exit 1
-    # A folder of its own: the devices of the test runs are cleaned up by others.
+    # A folder of its own: the devices of the test runs are cleaned up by others. A device an
+    # ended run left is known by its inode's change time: a copy being made carries the
+    # pristine device's old modification time, and another run taking that for an old device
+    # removed it under the copy.
     mkdir -p "$WREN_CACHE/crash-devices"
-    find "$WREN_CACHE/crash-devices" -maxdepth 1 -name 'dev.*' -mmin +240 -exec rm -rf {} + 2>/dev/null
+    find "$WREN_CACHE/crash-devices" -maxdepth 1 -name 'dev.*' -cmin +240 -exec rm -rf {} + 2>/dev/null
     DEV="$(mktemp -d "$WREN_CACHE/crash-devices/dev.XXXXXX")"
     rmdir "$DEV"
     wren_copy_device "$DEV"

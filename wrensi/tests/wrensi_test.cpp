@@ -475,6 +475,15 @@ TEST_F(WrensiTest, HelpOpensTheTopicOfTheTabShown) {
         info.hItemHandle = dialog;
         SendMessageW(dialog, WM_HELP, 0, (LPARAM)&info);
         EXPECT_EQ(c.request, helptest::RequestAfter(before, c.request));
+        // The viewer is closed as a user would before going back to the sheet: one that comes
+        // up after the next tab's tap was aimed would take the tap.
+        HWND viewer = NULL;
+        wt::WaitUntil(
+            [&] { return (viewer = FindWindowW(L"PegHelp", NULL)) && IsWindowVisible(viewer); });
+        if (viewer) {
+            PostMessageW(viewer, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(wt::WaitWindowGone(viewer));
+        }
     }
     Done();
 }
