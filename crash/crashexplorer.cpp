@@ -115,14 +115,7 @@ int Holds(const std::wstring &path, const std::string &one, const std::string *o
 }
 
 HWND WaitMain(CrashRun *run) {
-    DWORD pid = run->stop->pi.dwProcessId;
-    HWND w = NULL;
-    wt::WaitUntil(
-        [&] {
-            return (w = wt::FindProcessWindow(pid, L"MrlExplorer", L"Wren Explorer")) &&
-                   IsWindowVisible(w);
-        },
-        20000);
+    HWND w = CrashWaitShown(run->stop->pi.dwProcessId, L"MrlExplorer", L"Wren Explorer");
     if (!w)
         CrashFail(run, "Explorer's window did not come");
     return w;
@@ -144,14 +137,7 @@ void SelectAll(HWND list) {
 
 // Answers the first "Are You Sure?" of the operation with Yes To All.
 int AnswerYesToAll(CrashRun *run) {
-    DWORD pid = run->stop->pi.dwProcessId;
-    HWND ask = NULL;
-    wt::WaitUntil(
-        [&] {
-            return (ask = wt::FindProcessWindow(pid, L"#32770", L"Are You Sure?")) &&
-                   IsWindowVisible(ask);
-        },
-        20000);
+    HWND ask = CrashWaitShown(run->stop->pi.dwProcessId, L"#32770", L"Are You Sure?");
     if (!ask)
         return 0;
     PostMessageW(ask, WM_COMMAND, MAKEWPARAM(kYesToAll, BN_CLICKED),
@@ -269,13 +255,7 @@ void DriveZip(CrashRun *run) {
         return CrashFail(run, "Explorer did not list the folder");
     SendMessageW(main, WM_COMMAND, kSelectAll, 0);
     PostMessageW(main, WM_COMMAND, kZipEm, 0);
-    HWND browse = NULL;
-    wt::WaitUntil(
-        [&] {
-            return (browse = wt::FindProcessWindow(pid, NULL, L"Select Zip File:")) &&
-                   IsWindowVisible(browse);
-        },
-        20000);
+    HWND browse = CrashWaitShown(pid, NULL, L"Select Zip File:");
     if (!browse)
         return CrashFail(run, "the Select Zip File: dialog did not come");
     SendMessageW(GetDlgItem(browse, 2229), WM_SETTEXT, 0, (LPARAM)L"out");

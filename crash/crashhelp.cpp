@@ -15,6 +15,13 @@ HWND CrashWaitWindow(CrashRun *run, const wchar_t *cls, const wchar_t *title, DW
     return w;
 }
 
+HWND CrashWaitShown(DWORD pid, const wchar_t *cls, const wchar_t *title, DWORD ms) {
+    HWND w = NULL;
+    wt::WaitUntil(
+        [&] { return (w = wt::FindProcessWindow(pid, cls, title)) && IsWindowVisible(w); }, ms);
+    return w;
+}
+
 void CrashClose(CrashRun *run, HWND w) {
     InterlockedExchange(&run->driven, 1);
     PostMessageW(w, WM_CLOSE, 0, 0);

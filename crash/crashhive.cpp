@@ -54,13 +54,7 @@ struct Editor {
             CrashFail(run, "the editor's dialog did not come");
         return dialog != NULL;
     }
-    HWND Wait(const wchar_t *title) {
-        HWND w = NULL;
-        wt::WaitUntil(
-            [&] { return (w = wt::FindProcessWindow(pid, NULL, title)) && IsWindowVisible(w); },
-            30000);
-        return w;
-    }
+    HWND Wait(const wchar_t *title) { return CrashWaitShown(pid, NULL, title, 30000); }
     bool Choose(const wchar_t *entry) {
         HWND list = GetDlgItem(dialog, 2205);
         LRESULT at = CB_ERR;

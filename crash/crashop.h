@@ -54,6 +54,9 @@ inline void CrashArm(CrashRun *run) {
 void CrashFail(CrashRun *run, const char *what);
 // A top-level window of the running program with that class and title.
 HWND CrashWaitWindow(CrashRun *run, const wchar_t *cls, const wchar_t *title, DWORD ms = 15000);
+// A visible top-level window of process pid with that class and title (either may be NULL),
+// once one shows within ms; NULL when none did.
+HWND CrashWaitShown(DWORD pid, const wchar_t *cls, const wchar_t *title, DWORD ms = 20000);
 // Asks the program to close (WM_CLOSE to w) and marks the script finished.
 void CrashClose(CrashRun *run, HWND w);
 // A visible message box of the device (any program), or NULL.

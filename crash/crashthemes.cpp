@@ -139,11 +139,7 @@ int Lay() {
 }
 
 HWND WaitVisible(DWORD pid, const wchar_t *title) {
-    HWND w = NULL;
-    wt::WaitUntil(
-        [&] { return (w = wt::FindProcessWindow(pid, L"#32770", title)) && IsWindowVisible(w); },
-        20000);
-    return w;
+    return CrashWaitShown(pid, L"#32770", title);
 }
 
 void Drive(CrashRun *run) {

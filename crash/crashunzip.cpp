@@ -43,11 +43,7 @@ int Lay() {
 }
 
 HWND WaitVisible(DWORD pid, const wchar_t *title, DWORD ms = 20000) {
-    HWND w = NULL;
-    wt::WaitUntil(
-        [&] { return (w = wt::FindProcessWindow(pid, L"#32770", title)) && IsWindowVisible(w); },
-        ms);
-    return w;
+    return CrashWaitShown(pid, L"#32770", title, ms);
 }
 
 void Drive(CrashRun *run) {
